@@ -1,0 +1,59 @@
+// The user-interface captions: one text array per caption, element 0 Korean, element 1 English.
+// The list is written once: X(Property, textArray). The property is what the game asks the
+// translation tables for; the text array's name is the key in content/data/captions.json.
+#pragma once
+#include "data/Texts.h"
+
+#define COOPRAID_CAPTIONS(X)                                                  \
+    X(LoadingArr, loadingArr)                                                 \
+    X(PressToStartArr, pressToStartArr)                                       \
+    X(Feed, feedArr)                                                          \
+    X(Back, backArr)                                                          \
+    X(Upgrade, upgradeArr)                                                    \
+    X(PreparingRaid, preparingRaidArr)                                        \
+    X(ChickenRestaurant, chickenRestaurantArr)                                \
+    X(ChickenRestaurantArr2, chickenRestaurantArr2)                           \
+    X(ChickenRestaurantDestroyed, chickenRestaurantDestroyedArr)              \
+    X(YouAreFried, youAreFriedArr)                                            \
+    X(Ok, okArr)                                                              \
+    X(Retry, retryArr)                                                        \
+    X(Raid, raidArr)                                                          \
+    X(Pause, pauseArr)                                                        \
+    X(War, warArr)                                                            \
+    X(Fried, friedArr)                                                        \
+    X(Bgm, bgmArr)                                                            \
+    X(Sfx, sfxArr)                                                            \
+    X(Gold, goldArr)                                                          \
+    X(GoldDesc_0, goldDesc_0)                                                 \
+    X(GoldDesc_1, goldDesc_1)                                                 \
+    X(GoldDesc_2, goldDesc_2)                                                 \
+    X(GoldDesc_3, goldDesc_3)                                                 \
+    X(Mineral, mineralArr)                                                    \
+    X(FoodBox, foodBoxArr)                                                    \
+    X(Food, foodArr)                                                          \
+    X(LuxuryFoodBox, luxuryFoodBoxArr)                                        \
+    X(LuxuryFood, luxuryFoodArr)                                              \
+    X(TrophyFishing, trophyFishingArr)                                        \
+    X(TrophyFishDesc, trophyFishDescArr)                                      \
+    X(TabBtnName1, tabBtnName1)                                               \
+    X(TabBtnName2, tabBtnName2)                                               \
+    X(TabBtnName3, tabBtnName3)                                               \
+    X(StoreRoom_Ask, storeRoom_Ask)                                           \
+    X(GachaBox, gachaBox)                                                     \
+    X(TrophyName, trophyName)                                                 \
+    X(trophyRoomNumDesc, trophyRoomNumDescArr)                                \
+    X(FeedingRoom_Food0NeedText, feedingRoom_Food0NeedText)                   \
+    X(FeedingRoom_Food1NeedText, feedingRoom_Food1NeedText)                   \
+    X(FeedingRoom_Food2NeedText, feedingRoom_Food2NeedText)                   \
+    X(FeedingRoom_Food3NeedText, feedingRoom_Food3NeedText)                   \
+    X(FeedingRoom_Food4NeedText, feedingRoom_Food4NeedText)                   \
+    X(FeedingRoom_FoodBtnText, feedingRoom_FoodBtnText)
+
+struct CaptionTable {
+#define COOPRAID_CAPTION_FIELD(property, array) Texts array;
+    COOPRAID_CAPTIONS(COOPRAID_CAPTION_FIELD)
+#undef COOPRAID_CAPTION_FIELD
+};
+
+// Captions that are format texts: each takes one whole number for "{0}" (the store's trophy boxes).
+#define COOPRAID_FORMAT_CAPTIONS(X) X(trophyFishingArr) X(trophyFishDescArr)

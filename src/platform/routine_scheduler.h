@@ -1,0 +1,91 @@
+// Owns every running routine of one engine: the slots, the wait queues and the delayed calls.
+// Slots are reused with a generation counter, wait queues are vectors that keep their capacity,
+// so after warm-up resuming and restarting routines allocates nothing.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/routine.h"
+
+class Behaviour;
+
+class RoutineScheduler {
+public:
+    enum class Wait : std::uint8_t { None, Seconds, Frame, FixedStep, Routine };
+
+    RoutineScheduler();
+    ~RoutineScheduler();
+    RoutineScheduler(const RoutineScheduler&) = delete;
+    RoutineScheduler& operator=(const RoutineScheduler&) = delete;
+
+    static RoutineScheduler& Current();
+
+    RoutineRef Start(Behaviour* host, std::string_view name, Routine routine);
+    void Stop(RoutineRef ref);
+    void StopNamed(Behaviour* host, std::string_view name);
+    void StopAll(Behaviour* host);
+    bool IsRunning(RoutineRef ref) const;
+    int CountOn(const Behaviour* host) const;
+    // Debug: "<name> waiting <kind>".
+    std::string Describe(RoutineRef ref) const;
+
+    // Awaiters register here.
+    void WaitFor(std::uint32_t slot, Wait kind, float seconds = 0);
+    bool WaitForRoutine(std::uint32_t slot, RoutineRef target);
+    bool StartChild(std::uint32_t parentSlot, Routine::Handle child);
+    void Finished(std::uint32_t slot);
+    void Failed(std::uint32_t slot);
+
+    // Delayed calls of a behaviour, in scaled game time.
+    void Invoke(Behaviour* host, std::string_view name, float delay, std::function<void()> call);
+    void CancelInvoke(Behaviour* host, std::string_view name);
+    void CancelAllInvokes(Behaviour* host);
+    bool IsInvoking(const Behaviour* host, std::string_view name) const;
+
+    // Frame loop entry points.
+    void RunFixedStepWaiters(std::int64_t stepIndex);
+    void RunRoutinePhase(std::int64_t frameIndex, std::int64_t timeUs);
+
+private:
+    struct Slot {
+        Routine::Handle handle;
+        Behaviour* host = nullptr;
+        std::string name;
+        std::uint32_t generation = 1;
+        std::uint32_t hostPrev = kNoRoutineSlot, hostNext = kNoRoutineSlot;
+        std::uint32_t waiterHead = kNoRoutineSlot;   // routines waiting for this one
+        std::uint32_t nextWaiter = kNoRoutineSlot;   // link in the waited routine's list
+        std::uint32_t waitingOn = kNoRoutineSlot;
+        Wait wait = Wait::None;
+        bool used = false, running = false, stopRequested = false, finished = false;
+    };
+    struct Waiter {
+        std::uint32_t slot, generation;
+        std::int64_t stamp;  // due time (µs) for Seconds; frame or step index of the wait otherwise
+    };
+    struct Delayed {
+        Behaviour* host;
+        std::string name;
+        std::int64_t dueUs;
+        std::function<void()> call;
+        bool live;
+    };
+
+    std::uint32_t AllocSlot();
+    void Resume(std::uint32_t slot);
+    void Destroy(std::uint32_t slot);
+    void WakeWaiters(std::uint32_t slot, bool now);
+    void UnlinkFromTarget(std::uint32_t slot);
+    void Queue(std::vector<Waiter>& queue, std::uint32_t slot, std::int64_t stamp);
+    bool Valid(const Waiter& w, Wait kind) const;
+
+    std::vector<Slot> slots_;
+    std::vector<std::uint32_t> freeSlots_;
+    std::vector<Waiter> frameQueue_, timedQueue_, fixedQueue_, scratch_;
+    std::vector<Delayed> delayed_;
+    bool inDelayedPass_ = false;
+    RoutineScheduler* previous_;
+};

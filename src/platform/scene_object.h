@@ -1,0 +1,137 @@
+// Scene objects form trees: each parent owns its children, the scene owns the roots.
+// An object is active in the hierarchy when it and all its parents are active. The pool keeps
+// objects for the whole run; a generation counter tells a stale reference it sees a new life.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/behaviour.h"
+#include "platform/math.h"
+
+class SceneObject;
+
+class Transform {
+public:
+    explicit Transform(SceneObject* owner) : owner_(owner) {}
+    SceneObject* gameObject() const { return owner_; }
+
+    Vector3 localPosition() const { return localPosition_; }
+    void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+    Vector3 localEulerAngles() const { return localEuler_; }
+    void SetLocalEulerAngles(Vector3 e) { localEuler_ = e; }
+    Vector3 localScale() const { return localScale_; }
+    void SetLocalScale(Vector3 s) { localScale_ = s; }
+
+    Vector3 position() const;
+    void SetPosition(Vector3 world);
+    Quaternion rotation() const;
+    Vector3 eulerAngles() const { return rotation().ToEuler(); }
+    void SetEulerAngles(Vector3 world);
+    Vector3 lossyScale() const;
+    // Point in this transform's local space -> world.
+    Vector3 TransformPoint(Vector3 local) const;
+
+private:
+    friend class SceneObject;
+    SceneObject* owner_;
+    Vector3 localPosition_{};
+    Vector3 localEuler_{};
+    Vector3 localScale_{1, 1, 1};
+};
+
+class SceneObject {
+public:
+    explicit SceneObject(std::string name = "GameObject");
+    ~SceneObject();
+    SceneObject(const SceneObject&) = delete;
+    SceneObject& operator=(const SceneObject&) = delete;
+
+    const std::string& name() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+    const std::string& tag() const { return tag_; }
+    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+    std::uint32_t id() const { return id_; }
+    std::uint32_t generation() const { return generation_; }
+    void NextGeneration() { ++generation_; }
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    void SetActive(bool active);
+
+    Transform& transform() { return transform_; }
+    const Transform& transform() const { return transform_; }
+
+    // Hierarchy. Children keep their order; the sibling index is the position in it.
+    SceneObject* parent() const { return parent_; }
+    SceneObject* CreateChild(std::string name);
+    void SetParent(SceneObject* parent, bool worldPositionStays = false);
+    int childCount() const { return static_cast<int>(children_.size()); }
+    SceneObject* GetChild(int index) const;
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling();
+    SceneObject* FindChild(std::string_view name) const;  // direct children only
+    SceneObject* Find(std::string_view path) const;       // "Pivot/Image"
+    bool IsDescendantOf(const SceneObject* ancestor) const;
+
+    // Behaviours.
+    template <class T, class... Args>
+    T* AddComponent(Args&&... args) {
+        auto b = std::make_unique<T>(std::forward<Args>(args)...);
+        T* raw = b.get();
+        Attach(std::move(b));
+        return raw;
+    }
+    template <class T>
+    T* GetComponent() const {
+        for (const auto& b : behaviours_)
+            if (auto* t = dynamic_cast<T*>(b.get())) return t;
+        return nullptr;
+    }
+    template <class T>
+    T* GetComponentInChildren() const {
+        if (auto* t = GetComponent<T>()) return t;
+        for (const auto& c : children_)
+            if (auto* t = c->GetComponentInChildren<T>()) return t;
+        return nullptr;
+    }
+    const std::vector<std::unique_ptr<Behaviour>>& behaviours() const { return behaviours_; }
+
+    // A copy of this tree with every behaviour's fields; inactive copies wait for SetActive.
+    // The copy is placed under `parent` (or made a scene root when null).
+    SceneObject* Instantiate(SceneObject* parent) const;
+
+    // Removed at the end of the frame; its behaviours get OnDisable and OnDestroy.
+    void Destroy();
+    bool destroyPending() const { return destroyPending_; }
+
+private:
+    friend class Engine;
+    friend class Scene;
+
+    void Attach(std::unique_ptr<Behaviour> behaviour);
+    void RefreshActive(bool parentActive);
+    void ActivateBehaviour(Behaviour* b);
+    void DeactivateBehaviour(Behaviour* b);
+    std::unique_ptr<SceneObject> CloneTree(CloneMap& map) const;
+    void CollectBehaviours(std::vector<Behaviour*>& out) const;
+    std::unique_ptr<SceneObject> DetachFromParent();
+
+    std::string name_;
+    std::string tag_ = "Untagged";
+    std::uint32_t id_;
+    std::uint32_t generation_ = 0;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = false;  // becomes true once placed in the scene
+    bool inScene_ = false;
+    bool destroyPending_ = false;
+    Transform transform_;
+    SceneObject* parent_ = nullptr;
+    std::vector<std::unique_ptr<SceneObject>> children_;
+    std::vector<std::unique_ptr<Behaviour>> behaviours_;
+};

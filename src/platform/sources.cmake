@@ -1,0 +1,17 @@
+# sources of src/platform
+list(APPEND CORE_SOURCES src/platform/log.cpp)
+list(APPEND CORE_SOURCES src/platform/math.cpp)
+list(APPEND CORE_SOURCES src/platform/settings_store.cpp)
+list(APPEND CORE_SOURCES
+  src/platform/frame_allocator.cpp
+  src/platform/routine.cpp
+  src/platform/routine_scheduler.cpp
+  src/platform/behaviour.cpp
+  src/platform/scene_object.cpp
+  src/platform/scene.cpp
+  src/platform/engine.cpp
+  src/platform/time.cpp
+  src/platform/random.cpp
+  src/platform/input.cpp
+  src/platform/tween.cpp
+)

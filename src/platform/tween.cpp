@@ -1,0 +1,4 @@
+#include "platform/tween.h"
+
+void TweenManager::TweenUpdate(float, float) {}
+void TweenManager::OnObjectRetired(SceneObject*) {}

@@ -1,0 +1,138 @@
+// Scene objects: hierarchy, activity, lifecycle hooks and template copies.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/engine.h"
+#include "platform/scene_object.h"
+
+namespace {
+
+struct Probe : Cloneable<Probe> {
+    std::vector<std::string>* trace = nullptr;
+    std::string label = "probe";
+    int hp = 10;
+    std::vector<int> list;
+    SceneObject* inner = nullptr;  // points into the same tree
+    SceneObject* outside = nullptr;
+    void Note(const char* hook) {
+        if (trace) trace->push_back(label + ":" + hook);
+    }
+    void Awake() override { Note("Awake"); }
+    void OnEnable() override { Note("OnEnable"); }
+    void OnDisable() override { Note("OnDisable"); }
+    void Start() override { Note("Start"); }
+    void Update() override { Note("Update"); }
+    void FixedUpdate() override { Note("FixedUpdate"); }
+    void OnDestroy() override { Note("OnDestroy"); }
+    void RemapReferences(const CloneMap& map) override { map.Remap(inner); }
+};
+
+TEST(Scene, FindByNameAndPathAndSiblingOrder) {
+    Engine engine;
+    SceneObject* root = engine.scene().Create("Unit");
+    SceneObject* pivot = root->CreateChild("Pivot");
+    SceneObject* image = pivot->CreateChild("Image");
+    SceneObject* shadow = pivot->CreateChild("Shadow");
+    EXPECT_EQ(root->Find("Pivot/Image"), image);
+    EXPECT_EQ(engine.scene().Find("Unit/Pivot/Shadow"), shadow);
+    EXPECT_EQ(root->Find("Pivot/Nope"), nullptr);
+    EXPECT_EQ(root->FindChild("Image"), nullptr);  // not a direct child
+    shadow->SetAsFirstSibling();
+    EXPECT_EQ(pivot->GetChild(0), shadow);
+    EXPECT_EQ(image->GetSiblingIndex(), 1);
+}
+
+TEST(Scene, ActiveInHierarchyFollowsParentsAndHooksRunInOrder) {
+    Engine engine;
+    std::vector<std::string> trace;
+    SceneObject* root = engine.scene().Create("root");
+    SceneObject* child = root->CreateChild("child");
+    child->SetActive(false);
+    Probe* p = child->AddComponent<Probe>();
+    p->trace = &trace;
+    EXPECT_TRUE(trace.empty());  // no Awake while inactive
+    child->SetActive(true);
+    engine.RunFrame(20000);  // first frame: delta 0, no fixed step
+    engine.RunFrame(20000);
+    root->SetActive(false);
+    EXPECT_FALSE(child->activeInHierarchy());
+    EXPECT_TRUE(child->activeSelf());
+    std::vector<std::string> want = {"probe:Awake",       "probe:OnEnable", "probe:Start", "probe:Update",
+                                     "probe:FixedUpdate", "probe:Update",   "probe:OnDisable"};
+    EXPECT_EQ(trace, want);
+    engine.RunFrames(2, 20000);
+    EXPECT_EQ(trace.size(), want.size());  // inactive: no hooks
+}
+
+TEST(Scene, WorldPositionComposesParentsRotationAndScale) {
+    Engine engine;
+    SceneObject* root = engine.scene().Create("root");
+    root->transform().SetLocalPosition({10, 0, 0});
+    root->transform().SetLocalScale({2, 2, 2});
+    root->transform().SetLocalEulerAngles({0, 0, 90});
+    SceneObject* child = root->CreateChild("child");
+    child->transform().SetLocalPosition({1, 0, 0});
+    Vector3 w = child->transform().position();
+    EXPECT_NEAR(w.x, 10, 1e-4);
+    EXPECT_NEAR(w.y, 2, 1e-4);
+    child->transform().SetPosition({10, 4, 0});
+    EXPECT_NEAR(child->transform().localPosition().x, 2, 1e-4);
+    EXPECT_NEAR(child->transform().localPosition().y, 0, 1e-4);
+}
+
+TEST(Scene, CopyOfATemplateKeepsFieldsAndChildrenAndSharesNothingMutable) {
+    Engine engine;
+    std::vector<std::string> trace;
+    SceneObject* outsider = engine.scene().Create("outsider");
+    SceneObject* tmpl = engine.scene().Create("Unit");
+    tmpl->SetActive(false);
+    tmpl->SetTag("Character");
+    SceneObject* pivot = tmpl->CreateChild("Pivot");
+    pivot->transform().SetLocalScale({1, 2, 1});
+    Probe* p = tmpl->AddComponent<Probe>();
+    p->trace = &trace;
+    p->hp = 77;
+    p->list = {1, 2, 3};
+    p->inner = pivot;
+    p->outside = outsider;
+
+    SceneObject* copy = tmpl->Instantiate(nullptr);
+    Probe* c = copy->GetComponent<Probe>();
+    ASSERT_NE(c, p);
+    EXPECT_EQ(c->hp, 77);
+    EXPECT_EQ(c->list, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(copy->tag(), "Character");
+    EXPECT_FALSE(copy->activeSelf());
+    ASSERT_NE(copy->Find("Pivot"), nullptr);
+    EXPECT_NE(copy->Find("Pivot"), pivot);
+    EXPECT_EQ(c->inner, copy->Find("Pivot"));  // rewired into the copy
+    EXPECT_EQ(c->outside, outsider);           // outside references stay
+    EXPECT_EQ(copy->Find("Pivot")->transform().localScale(), (Vector3{1, 2, 1}));
+
+    c->hp = 1;
+    c->list.push_back(4);
+    copy->Find("Pivot")->transform().SetLocalScale({3, 3, 3});
+    EXPECT_EQ(p->hp, 77);
+    EXPECT_EQ(p->list.size(), 3u);
+    EXPECT_EQ(pivot->transform().localScale(), (Vector3{1, 2, 1}));
+
+    EXPECT_TRUE(trace.empty());  // the inactive copy is not awake yet
+    copy->SetActive(true);
+    EXPECT_EQ(trace, (std::vector<std::string>{"probe:Awake", "probe:OnEnable"}));
+}
+
+TEST(Scene, DestroyRemovesAtTheEndOfTheFrameWithOnDestroy) {
+    Engine engine;
+    std::vector<std::string> trace;
+    SceneObject* o = engine.scene().Create("gone");
+    o->AddComponent<Probe>()->trace = &trace;
+    o->Destroy();
+    EXPECT_EQ(engine.scene().Find("gone"), o);
+    engine.RunFrame(16667);
+    EXPECT_EQ(engine.scene().Find("gone"), nullptr);
+    EXPECT_EQ(trace.back(), "probe:OnDestroy");
+}
+
+}  // namespace

@@ -1,0 +1,3 @@
+# tests of platform
+list(APPEND TEST_SOURCES tests/platform/routine_test.cpp tests/platform/scene_test.cpp)
+list(APPEND TEST_SOURCES tests/platform/settings_store_test.cpp)
