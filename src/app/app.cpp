@@ -9,13 +9,28 @@
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/settings_store.h"
+#include "scene/GameScene.h"
 
 namespace {
+
+// The device's language as the C library reports it (LC_ALL, then LC_MESSAGES, then LANG).
+std::string EnvironmentLanguage() {
+    for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"})
+        if (const char* v = std::getenv(var); v && *v) return v;
+    return "en_US";
+}
 
 int RunHeadless(const Options& opt) {
     std::unique_ptr<SettingsStore> store = SettingsStore::Open(ResolveDataDir(opt.dataDir));
     Engine engine(opt.seed);
-    engine.RunFrames(opt.frames, opt.frameUs);
+    engine.device().systemLanguage = EnvironmentLanguage();
+    GameScene scene;
+    std::string error;
+    if (!scene.Build(engine, {opt.contentDir, opt.lang, store.get()}, error)) {
+        if (!error.empty()) std::fprintf(stderr, "coopraid: %s\n", error.c_str());
+        return 3;
+    }
+    for (int i = 0; i < opt.frames && !engine.device().quitRequested; ++i) engine.RunFrame(opt.frameUs);
     store->Flush();
     return 0;
 }

@@ -1,1 +1,16 @@
 # sources of src/data
+list(APPEND CORE_SOURCES src/data/SaveSystem_Manager.cpp)
+list(APPEND CORE_SOURCES
+  src/data/Enums.cpp
+  src/data/JsonReader.cpp
+  src/data/SkillBehaviours.cpp
+  src/data/ContentLoader.cpp
+  src/data/ContentValidator.cpp
+  src/data/DataBase_Manager.cpp
+)
+list(APPEND CORE_SOURCES
+  src/data/Player_Data.cpp
+  src/data/Player_Data_Roster.cpp
+  src/data/Player_Data_Items.cpp
+  src/data/PlayerWealth_Script.cpp
+)

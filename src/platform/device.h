@@ -9,6 +9,7 @@ struct Device {
     int requestedWidth = 0, requestedHeight = 0;
     bool requestedFullScreen = false;
     bool quitRequested = false;
+    std::string sceneToLoad;  // a fade asked for the game to start again
 
     void SetResolution(int width, int height, bool fullScreen) {
         requestedWidth = width;

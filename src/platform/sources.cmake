@@ -15,3 +15,9 @@ list(APPEND CORE_SOURCES
   src/platform/input.cpp
   src/platform/tween.cpp
 )
+list(APPEND CORE_SOURCES
+  src/platform/ease.cpp
+  src/platform/tween_manager.cpp
+  src/platform/tween_shapes.cpp
+)
+list(APPEND CORE_SOURCES src/platform/text_format.cpp)

@@ -1,1 +1,2 @@
 # sources of src/scene
+list(APPEND CORE_SOURCES src/scene/GameScene.cpp)

@@ -1,3 +1,5 @@
 # tests of platform
 list(APPEND TEST_SOURCES tests/platform/routine_test.cpp tests/platform/scene_test.cpp)
 list(APPEND TEST_SOURCES tests/platform/settings_store_test.cpp)
+list(APPEND TEST_SOURCES tests/platform/tween_test.cpp)
+list(APPEND TEST_SOURCES tests/platform/text_format_test.cpp)

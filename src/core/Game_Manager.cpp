@@ -1,0 +1,87 @@
+#include "core/Game_Manager.h"
+
+#include "core/TranslationSystem_Manager.h"
+#include "data/DataBase_Manager.h"
+#include "data/Player_Data.h"
+#include "data/SaveSystem_Manager.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/tween.h"
+#include "platform/ui.h"
+
+Game_Manager* Game_Manager::Instance = nullptr;
+
+void Game_Manager::Awake() { StartRoutine("Init_Cor", Init_Cor()); }
+
+void Game_Manager::InitMain_Func() {
+    Instance = this;
+    Device& device = Engine::Current().device();
+    device.sleepTimeout = -1;  // never dim while the game runs
+    device.SetResolution(1920, 1080, true);
+}
+
+Routine Game_Manager::Init_Cor() {
+    InitMain_Func();
+    if (translationSystem) translationSystem->Init_Func(Engine::Current().device().systemLanguage, languageOverride);
+    if (loadingText && translationSystem) loadingText->text = translationSystem->LoadingArr();
+
+    if (saveSystemManager) co_await saveSystemManager->Init_Cor();
+    co_await CatalogueInit_Cor();
+    if (loadingFailed) co_return;
+    // The object pool starts here once the characters exist; it registers the samples.
+    if (playerDataClass) co_await playerDataClass->Init_Cor();
+    // Lobby, battle opening, battle, skills, scenery, sound and tutorials join here, in that
+    // order, as they are built; each may use every manager started before it.
+
+    co_await Loading_Cor();
+    LobbyEnter_Func();
+}
+
+Routine Game_Manager::CatalogueInit_Cor() {
+    if (databaseClass && content && !databaseClass->Load(*content)) {
+        loadingFailed = true;
+        Engine::Current().device().Quit();
+    }
+    co_return;
+}
+
+Routine Game_Manager::Loading_Cor() {
+    if (loadingText && translationSystem) loadingText->text = translationSystem->PressToStartArr();
+    AlphaOn_Func();
+    if (loadingBtn) loadingBtn->interactable = true;
+    co_return;
+}
+
+void Game_Manager::AlphaOn_Func() {
+    if (!loadingText) return;
+    Text* text = loadingText;
+    TweenAlpha([text] { return text->color; }, [text](Color c) { text->color = c; }, 0.f, 0.5f, text->gameObject())
+        .OnComplete([this] { AlphaOff_Func(); });
+}
+
+void Game_Manager::AlphaOff_Func() {
+    if (!loadingText) return;
+    Text* text = loadingText;
+    TweenAlpha([text] { return text->color; }, [text](Color c) { text->color = c; }, 1.f, 0.5f, text->gameObject())
+        .OnComplete([this] { AlphaOn_Func(); });
+}
+
+void Game_Manager::BattleEnter_Func(BattleType battleType, std::int32_t stageID_Next) {
+    gameState = GameState::Battle;
+    if (stageID_Next == -1) {
+        Player_Data* p = playerDataClass;
+        stageID_Next = !p ? -1
+                       : battleType == BattleType::Special ? p->stageID_Special()
+                       : battleType == BattleType::Normal  ? p->stageID_Normal()
+                                                           : -1;
+    }
+    // Progress counts cleared stages: progress p plays stage p + 1.
+    enteredBattleType = battleType;
+    enteredStage = stageID_Next + 1;
+    // The battle manager, the opening direction and the sky take it from here once they exist.
+}
+
+void Game_Manager::LobbyEnter_Func() {
+    gameState = GameState::Lobby;
+    // The lobby's main room and the opening's lobby direction join here once they exist.
+}

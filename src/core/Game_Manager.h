@@ -1,0 +1,52 @@
+// The entry of the game: the start-up sequence that starts every manager in a fixed order, the
+// game state, and the two entries that switch between the lobby and a battle. Its object also
+// hosts the routines of plain records that are not scene objects.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "data/Enums.h"
+#include "platform/behaviour.h"
+#include "platform/routine.h"
+
+class Button;
+class DataBase_Manager;
+class Player_Data;
+class SaveSystem_Manager;
+class Text;
+class TranslationSystem_Manager;
+struct ContentData;
+
+class Game_Manager : public Cloneable<Game_Manager> {
+public:
+    static Game_Manager* Instance;
+
+    // Authored references, set by the scene builder.
+    TranslationSystem_Manager* translationSystem = nullptr;
+    SaveSystem_Manager* saveSystemManager = nullptr;
+    DataBase_Manager* databaseClass = nullptr;
+    Player_Data* playerDataClass = nullptr;
+    Button* loadingBtn = nullptr;
+    Text* loadingText = nullptr;
+    const ContentData* content = nullptr;  // what the catalogue is built from
+    std::string languageOverride;          // "ko", "en" or "" (the device decides)
+
+    GameState gameState = GameState::None;
+    bool loadingFailed = false;  // the catalogue refused the content; start-up stopped
+
+    // The stage a battle entry asked the battle manager for (1 = the first stage).
+    BattleType enteredBattleType = BattleType::None;
+    std::int32_t enteredStage = -1;
+
+    void Awake() override;  // starts Init_Cor
+    Routine Init_Cor();
+    void BattleEnter_Func(BattleType battleType, std::int32_t stageID_Next);
+    void LobbyEnter_Func();
+
+private:
+    void InitMain_Func();
+    Routine CatalogueInit_Cor();
+    Routine Loading_Cor();
+    void AlphaOn_Func();
+    void AlphaOff_Func();
+};

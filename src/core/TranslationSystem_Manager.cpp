@@ -1,0 +1,53 @@
+#include "core/TranslationSystem_Manager.h"
+
+#include "platform/log.h"
+
+TranslationSystem_Manager* TranslationSystem_Manager::Instance = nullptr;
+
+namespace {
+
+std::string Lower(std::string_view s) {
+    std::string out(s);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+// The language part of a locale text: "ko_KR.UTF-8" → "ko", "Korean_Korea.949" → "korean".
+std::string LanguagePart(std::string_view localeText) {
+    const std::size_t end = localeText.find_first_of("_-.@");
+    return Lower(localeText.substr(0, end));
+}
+
+}  // namespace
+
+TranslationSystem_Manager::~TranslationSystem_Manager() {
+    if (Instance == this) Instance = nullptr;
+}
+
+int TranslationSystem_Manager::LanguageIDFor(std::string_view localeText) {
+    const std::string lang = LanguagePart(localeText);
+    return (lang == "ko" || lang == "kor" || lang == "korean") ? 0 : 1;
+}
+
+void TranslationSystem_Manager::Init_Func(std::string_view systemLanguage, std::string_view overrideLanguage) {
+    Instance = this;
+    if (!overrideLanguage.empty()) {
+        const std::string choice = Lower(overrideLanguage);
+        if (choice == "ko") {
+            languageTypeID = 0;
+            return;
+        }
+        if (choice == "en") {
+            languageTypeID = 1;
+            return;
+        }
+        LogWarning("Unknown language \"" + std::string(overrideLanguage) +
+                   "\" (use ko or en); following the system language");
+    }
+    SetLanguageType_Func(systemLanguage);
+}
+
+void TranslationSystem_Manager::SetLanguageType_Func(std::string_view systemLanguage) {
+    languageTypeID = LanguageIDFor(systemLanguage);
+}

@@ -1,0 +1,144 @@
+// The player profile: the in-memory copy of everything the player owns and has done. Every
+// change goes through an operation here, which updates memory, refreshes what depends on it
+// (the wealth display, the hero's and samples' figures) and saves the changed value at once.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "characters/CharacterFigures.h"
+#include "data/Enums.h"
+#include "data/PlayerRecords.h"
+#include "platform/behaviour.h"
+#include "platform/routine.h"
+
+class PlayerWealth_Script;
+class SaveSystem_Manager;
+enum class SaveType : std::int32_t;
+
+class Player_Data : public Cloneable<Player_Data> {
+public:
+    static Player_Data* Instance;
+    static constexpr int kPartySlots = 5;
+    static constexpr int kSkillGrades = 5;
+    static constexpr int kInventorySlots = 20;
+    static constexpr int kHeroId = 999;
+    static constexpr int kStorePayerId = 1000;
+
+    // Wealth and progress.
+    std::int32_t goldValue = 0;
+    std::int32_t mineralValue = 0;
+    PlayerWealth_Script* playerWealthClass = nullptr;  // authored
+    std::int32_t stageID_Normal() const { return m_stageID_Normal; }
+    std::int32_t stageID_Special() const { return m_stageID_Special; }
+    std::int32_t heroLevel() const { return m_heroLevel; }
+
+    // The hero: figures after the level bonus, before trophies, and the live figures.
+    float hero_healthPoint_RelativeLevel = 0;
+    float hero_attackValue_RelativeLevel = 0;
+    CharacterFigures* heroClass = nullptr;  // the live hero; the profile's own copy until one is set
+
+    // Roster, party and inventory.
+    std::array<std::int32_t, kPartySlots> partyUnitIdArr{-1, -1, -1, -1, -1};
+    std::vector<PlayerUnit_ClassData> playerUnitDataArr;
+    std::vector<PlayerFood_ClassData> inventoryFoodDataArr;
+
+    // Trophies, skills and drinks.
+    std::vector<PlayerTrophy_Data> trophyDataArr;
+    std::vector<PlayerSkill_Data> skillDataArr;
+    std::array<std::int32_t, kSkillGrades> selectSkillIDArr{-1, -1, -1, -1, -1};
+    std::vector<PlayerDrink_Data> drinkDataArr;
+
+    // Settings and lobby flags.
+    bool isTutorial_FirstTutorial = false, isTutorial_ControlGuide = false, isTutorial_BattleClear = false,
+         isTutorial_PartySetting = false, isTutorial_Feeding = false, isTutorial_SpecialBattle = false,
+         isTutorial_Museum = false, isTutorial_Skill = false;
+    bool isBgmOn = true, isSfxOn = true;
+    bool mainLobbyActive = false;
+    bool storePopupActive = false;
+
+    // Test switches (authored settings, off in play).
+    bool isTest_Wealth = false;
+    bool isTest_Stage = false, isTest_StageOnly = false;
+    std::int32_t Test_stageID_Normal = 1, Test_stageID_Special = 1;
+    bool isTest_Inventory = false;
+
+    Routine Init_Cor();
+    Routine LoadWealth_Cor();
+    Routine LoadTrophy_Cor();
+    Routine LoadStage_Cor();
+    Routine LoadParty_Cor();
+    Routine LoadUnit_Cor();
+    Routine LoadHero_Cor();
+    Routine LoadInventory_Cor();
+    Routine LoadSetTrophy_Cor();
+    Routine LoadSkill_Cor();
+    Routine LoadDrink_Cor();
+    Routine LoadPlayData_Cor();
+    Routine LoadTutorialData_Cor();
+
+    void AddWealth_Func(WealthType wealthType, std::int32_t value);
+    bool PayWealth_Func(WealthType wealthType, std::int32_t value, std::int32_t unitID, bool isJustCheck);
+    void ActiveWealthUI_Func();
+    void DeactiveWealthUI_Func();
+    void SetStageID_Func(BattleType battleType, std::int32_t stageID);
+    void Hero_SetLevel_Func(float levelValue, bool isInit);
+
+    // Roster (figure rebuilds of the samples join with the characters).
+    void UnlockUnit_Func(std::int32_t unitID);
+    void JoinParty_Func(std::int32_t partySlotId, std::int32_t unitId);
+    void DisbandParty_Func(std::int32_t partySlotId, std::int32_t unitId);
+    void AddFood_Func(std::int32_t foodID, std::int32_t foodCount);
+    void SaveInvenFoodData_Func();
+    // A unit's level or one food level (0..3): rebuilds the figures, then saves.
+    void SetUnitLevel_Func(PlayerUnit_ClassData& unit, float levelValue, bool isInit);
+    void SetUnitFoodLevel_Func(PlayerUnit_ClassData& unit, int foodIndex, float levelValue, bool isInit);
+
+    // Trophies.
+    float GetCalcTrophyEffect_Func(TrophyType trophyType, bool isAll) const;
+    float GetCalcTrophyEffect_Func(std::int32_t trophyID, bool isAll) const;
+    std::int32_t GetTrophyRandID_Func() const;
+    bool AddTrophy_Func(TrophyType trophyType, bool isAdd);
+    bool AddTrophy_Func(std::int32_t trophyID, bool isAdd);
+    std::int32_t GetTrophyNum_Func(TrophyType trophyType) const { return GetTrophyNum_Func(ToValue(trophyType)); }
+    std::int32_t GetTrophyNum_Func(std::int32_t trophyID) const;
+    void SetTrophyEffect_Func(std::int32_t trophyID, std::int32_t calcNum);
+
+    // Skills.
+    void UnlockSkill_Func(std::int32_t skillID);
+    void LevelUpSkill_Func(std::int32_t skillID, std::int32_t fixedLevel);
+    std::int32_t GetSkillLevel_Func(std::int32_t skillID) const;
+    std::int32_t GetSkillUpCost_Func(std::int32_t skillID) const;
+    void SelectSkill_Func(std::int32_t grade, bool isUpSkill);
+
+    // Drinks; by type and by id are the same, as the type's value is the id.
+    void AddDrink_Func(std::int32_t drinkID, std::int32_t addNum);
+    bool SetDrinkUse_Func(DrinkType drinkType, bool isOn) { return SetDrinkUse_Func(ToValue(drinkType), isOn); }
+    bool SetDrinkUse_Func(std::int32_t drinkID, bool isOn);
+    void UseDrink_Func(DrinkType drinkType) { UseDrink_Func(ToValue(drinkType)); }
+    void UseDrink_Func(std::int32_t drinkID);
+    bool CheckDrinkUse_Func(DrinkType drinkType) const { return CheckDrinkUse_Func(ToValue(drinkType)); }
+    bool CheckDrinkUse_Func(std::int32_t drinkID) const;
+    std::int32_t GetDrinkNum_Func(DrinkType drinkType) const { return GetDrinkNum_Func(ToValue(drinkType)); }
+    std::int32_t GetDrinkNum_Func(std::int32_t drinkID) const;
+
+private:
+    SaveSystem_Manager& Save() const;
+    bool IsContinuePlayer() const;
+    void Hero_SetLevel_InitUnitData_Func();
+    void Hero_SetLevel_Level_Func(float levelValue);
+    void Hero_SetLevel_Trophy_Func();
+    void SaveInt(SaveType type, int id, int value);
+    void RebuildUnitFigures(PlayerUnit_ClassData& unit);
+    PlayerTrophy_Data* Trophy(std::int32_t id, const char* what);
+    const PlayerTrophy_Data* Trophy(std::int32_t id) const;
+    PlayerSkill_Data* Skill(std::int32_t id);
+    const PlayerSkill_Data* Skill(std::int32_t id) const;
+    PlayerDrink_Data* Drink(std::int32_t id);
+    const PlayerDrink_Data* Drink(std::int32_t id) const;
+
+    std::int32_t m_stageID_Normal = 0;
+    std::int32_t m_stageID_Special = 0;
+    std::int32_t m_heroLevel = 1;
+    CharacterFigures ownHero_;
+};

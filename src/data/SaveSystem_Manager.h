@@ -1,0 +1,94 @@
+// The save store: the key names, the value encodings and the first-run rule, on the settings
+// store. Every value is written the moment it changes. A first run is one transaction: the wipe,
+// every default and finally the profile flag commit together, so a run killed half-way leaves
+// the old store untouched and the next start is a first run again.
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/behaviour.h"
+#include "platform/routine.h"
+#include "platform/settings_store.h"
+
+// Member names are the keys, or key templates where an id goes in place of "zzz...zzz".
+enum class SaveType : std::int32_t {
+    None = -1,
+    Wealth_Gold = 0,
+    Wealth_Mineral = 1,
+    Stage_Normal = 3,
+    Stage_Special = 4,
+    Party_Member_zzzSlotIDzzz_UnitID = 5,
+    Unit_zzzUnitIDzzz_Level = 6,
+    Hero_Level = 7,
+    Inventory_zzzFoodHaveIDzzz_FoodID = 8,
+    Inventory_zzzFoodHaveIDzzz_FoodCount = 9,
+    Trophy_zzzTrophyIDzzz_HaveNum = 10,
+    Skill_zzzSkillIDzzz_Level = 11,
+    Skill_zzzSlotIDzzz_SkillID = 12,
+    Drink_zzzDrinkIDzzz_HaveNum = 13,
+    Player_IsContinuePlayer = 15,
+    Player_zzzTutorialIDzzz_IsClear = 16,
+    Player_BGM = 17,
+    Player_SFX = 18,
+    Tutorial_FirstTutorial = 19,
+    Tutorial_ControlGuide = 20,
+    Tutorial_BattleClear = 21,
+    Tutorial_PartySetting = 22,
+    Tutorial_Feeding = 23,
+    Tutorial_SpecialBattle = 24,
+    Tutorial_Museum = 25,
+    Tutorial_Skill = 26,
+};
+const char* ToName(SaveType type);
+
+class SaveSystem_Manager : public Cloneable<SaveSystem_Manager> {
+public:
+    static SaveSystem_Manager* Instance;
+
+    SaveSystem_Manager() = default;
+    // A copy takes the authored switches; an open first run stays with the original.
+    SaveSystem_Manager(const SaveSystem_Manager& o)
+        : Cloneable(o), store(o.store), isDeleteAll(o.isDeleteAll), isTestInit(o.isTestInit) {}
+
+    SettingsStore* store = nullptr;  // set by the scene builder
+    bool isDeleteAll = false;        // test switch: wipe at every start
+    bool isTestInit = false;         // test switch: wipe at every start
+    bool isContinuePlayer = false;
+
+    Routine Init_Cor();
+    void CheckContinuePlayer_Func();
+    // The profile's last first-run loader calls this: the flag is written and the first run's
+    // writes are committed as one.
+    void FinishFirstRun_Func();
+
+    static std::string SetRename_Func(SaveType saveType, int id);
+    static std::string FoodLevelKey(int unitId, int foodIndex);  // 3 -> "3unitFood2Level"
+
+    void SaveData_Func(SaveType type, bool value);
+    void SaveData_Func(SaveType type, int value);
+    void SaveData_Func(SaveType type, float value);
+    void SaveData_Func(SaveType type, std::string_view value);
+    void SaveData_Func(std::string_view key, bool value);
+    void SaveData_Func(std::string_view key, int value);
+    void SaveData_Func(std::string_view key, float value);
+    void SaveData_Func(std::string_view key, const char* value) { SaveData_Func(key, std::string_view(value)); }
+    void SaveData_Func(std::string_view key, std::string_view value);
+    void SaveData_InvenFood_Func(int invenFoodID, int count);
+
+    int LoadDataInt_Func(SaveType type) const;
+    int LoadDataInt_Func(std::string_view key) const;
+    float LoadDataFloat_Func(SaveType type) const;
+    float LoadDataFloat_Func(std::string_view key) const;
+    bool LoadDataBool_Func(SaveType type) const;
+    bool LoadDataBool_Func(std::string_view key) const;
+    std::string LoadDataString_Func(std::string_view key) const;
+
+    void SaveDataStageFailCount(int value);
+    int LoadDataStageFailCount() const;
+    void SaveDataAll_Func() {}  // every value is already saved when it changes
+
+private:
+    void WipeAll();
+    std::unique_ptr<SettingsStore::Transaction> firstRun_;
+};

@@ -1,0 +1,55 @@
+// Canvas widgets as plain behaviours: the game sets their fields, a renderer draws them and the
+// input layer presses buttons. Headless, tests read the same fields a player would see.
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/behaviour.h"
+#include "platform/math.h"
+
+// Placement on the 1920 x 1080 reference canvas, relative to the parent rectangle.
+class RectTransform : public Cloneable<RectTransform> {
+public:
+    Vector2 anchorMin{0.5f, 0.5f}, anchorMax{0.5f, 0.5f};
+    Vector2 pivot{0.5f, 0.5f};
+    Vector2 anchoredPosition{};
+    Vector2 sizeDelta{100, 100};  // size offset beyond the anchors' span
+};
+
+class Text : public Cloneable<Text> {
+public:
+    std::string text;
+    Color color = Color::White();
+    int fontSize = 40;
+    enum class Align { Left, Center, Right } alignment = Align::Center;
+};
+
+class Image : public Cloneable<Image> {
+public:
+    std::string sprite;  // sprite name in content/sprites
+    Color color = Color::White();
+    float fillAmount = 1;  // 0..1, for cooldown overlays and gauges
+    enum class Fill { None, Horizontal, Vertical, Radial } fill = Fill::None;
+    bool nativeSize = false;
+};
+
+// Press and release come from the pointer; a click is a release over the button after a press.
+class Button : public Cloneable<Button> {
+public:
+    bool interactable = true;
+    std::vector<std::function<void()>> onClick, onPress, onRelease;
+
+    void Click() {
+        if (!interactable || !isActiveAndEnabled()) return;
+        for (auto& f : onClick) f();
+    }
+    void Press() {
+        if (!interactable || !isActiveAndEnabled()) return;
+        for (auto& f : onPress) f();
+    }
+    void Release() {
+        if (!interactable || !isActiveAndEnabled()) return;
+        for (auto& f : onRelease) f();
+    }
+};

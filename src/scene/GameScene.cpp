@@ -1,0 +1,82 @@
+#include "scene/GameScene.h"
+
+#include "core/Game_Manager.h"
+#include "data/ContentLoader.h"
+#include "data/PlayerWealth_Script.h"
+#include "data/Player_Data.h"
+#include "data/SaveSystem_Manager.h"
+#include "platform/engine.h"
+#include "platform/scene_object.h"
+#include "platform/ui.h"
+
+namespace {
+
+Text* AddText(SceneObject* parent, const char* name, Vector2 at, int fontSize) {
+    SceneObject* o = parent->CreateChild(name);
+    RectTransform* r = o->AddComponent<RectTransform>();
+    r->anchoredPosition = at;
+    r->sizeDelta = {800, 120};
+    Text* t = o->AddComponent<Text>();
+    t->fontSize = fontSize;
+    return t;
+}
+
+}  // namespace
+
+bool GameScene::Build(Engine& engine, const GameSetup& setup, std::string& error) {
+    std::string dir = setup.contentDir.empty() ? DefaultContentDir() : setup.contentDir;
+    if (!LoadContent(dir, content_, error)) return false;
+    translation_.SetCaptions(content_.captions);
+
+    Scene& scene = engine.scene();
+    // Managers first, inactive until wired; the game manager last, since creating it starts the game.
+    SceneObject* managers = scene.Create("Managers");
+    saveSystem = managers->CreateChild("SaveSystem_Manager")->AddComponent<SaveSystem_Manager>();
+    saveSystem->store = setup.store;
+    saveSystem->isDeleteAll = content_.tuning.isDeleteAll;
+    saveSystem->isTestInit = content_.tuning.isTestInit;
+
+    player = managers->CreateChild("Player_Data")->AddComponent<Player_Data>();
+    player->isTest_Wealth = content_.tuning.isTest_Wealth;
+    player->isTest_Stage = content_.tuning.isTest_Stage;
+    player->isTest_StageOnly = content_.tuning.isTest_StageOnly;
+    player->Test_stageID_Normal = content_.tuning.Test_stageID_Normal;
+    player->Test_stageID_Special = content_.tuning.Test_stageID_Special;
+    player->isTest_Inventory = content_.tuning.isTest_Inventory;
+
+    // Canvas: the loading screen and the wealth display.
+    SceneObject* canvas = scene.Create("Canvas");
+    canvas->AddComponent<RectTransform>()->sizeDelta = {1920, 1080};
+    SceneObject* loading = canvas->CreateChild("Loading");
+    RectTransform* lr = loading->AddComponent<RectTransform>();
+    lr->anchorMin = {0, 0};
+    lr->anchorMax = {1, 1};
+    lr->sizeDelta = {0, 0};
+    loading->AddComponent<Image>()->color = Color::Black();
+    loadingBtn = loading->AddComponent<Button>();
+    loadingBtn->interactable = false;
+    SceneObject* loadingObj = loading;
+    loadingBtn->onClick.push_back([loadingObj] { loadingObj->SetActive(false); });
+    loadingText = AddText(loading, "LoadingText", {0, -380}, 56);
+
+    SceneObject* wealth = canvas->CreateChild("Wealth");
+    wealth->AddComponent<RectTransform>()->anchoredPosition = {700, 480};
+    PlayerWealth_Script* w = wealth->AddComponent<PlayerWealth_Script>();
+    w->goldText = AddText(wealth, "GoldText", {-150, 0}, 40);
+    w->mineralText = AddText(wealth, "MineralText", {150, 0}, 40);
+    player->playerWealthClass = w;
+
+    SceneObject* gm = scene.Create("Game_Manager");
+    gm->SetActive(false);
+    game = gm->AddComponent<Game_Manager>();
+    game->translationSystem = &translation_;
+    game->saveSystemManager = saveSystem;
+    game->databaseClass = &database_;
+    game->playerDataClass = player;
+    game->loadingBtn = loadingBtn;
+    game->loadingText = loadingText;
+    game->content = &content_;
+    game->languageOverride = setup.lang;
+    gm->SetActive(true);
+    return !game->loadingFailed;
+}

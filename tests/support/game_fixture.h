@@ -1,0 +1,51 @@
+// Starts the real game headless against a save folder: the scene from the game's own content,
+// the start-up sequence, a few frames. Restart() closes everything and starts again on the
+// same save, as a player quitting and coming back would.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "platform/engine.h"
+#include "platform/settings_store.h"
+#include "scene/GameScene.h"
+#include "support/temp_dir.h"
+
+class GameFixture {
+public:
+    explicit GameFixture(const TempDir& dir, std::string lang = "ko") : dir_(dir), lang_(std::move(lang)) { Start(); }
+    ~GameFixture() { Stop(); }
+
+    void Start() {
+        store_ = SettingsStore::Open(dir_.path());
+        engine_ = std::make_unique<Engine>(7);
+        scene_ = std::make_unique<GameScene>();
+        std::string error;
+        built_ = scene_->Build(*engine_, {"", lang_, store_.get()}, error);
+        error_ = error;
+        engine_->RunFrames(3);
+    }
+    void Stop() {
+        scene_.reset();
+        engine_.reset();
+        store_.reset();
+    }
+    void Restart() {
+        Stop();
+        Start();
+    }
+
+    bool built() const { return built_; }
+    const std::string& error() const { return error_; }
+    Engine& engine() { return *engine_; }
+    GameScene& scene() { return *scene_; }
+    SettingsStore& store() { return *store_; }
+
+private:
+    const TempDir& dir_;
+    std::string lang_;
+    std::unique_ptr<SettingsStore> store_;
+    std::unique_ptr<Engine> engine_;
+    std::unique_ptr<GameScene> scene_;
+    bool built_ = false;
+    std::string error_;
+};
