@@ -30,7 +30,8 @@ private:
 std::string At(const char* list, std::size_t i) { return std::string(list) + "[" + std::to_string(i) + "]"; }
 
 std::string Count(std::size_t expected, std::size_t found) {
-    return "expected " + std::to_string(expected) + " entries, found " + std::to_string(found);
+    return "expected " + std::to_string(expected) + (expected == 1 ? " entry" : " entries") + ", found " +
+           std::to_string(found);
 }
 
 bool HasName(const ContentData& c, const std::string& name, bool shells, bool effects) {

@@ -309,8 +309,8 @@ std::size_t JsonArrayReader::size() const { return node_ ? node_->size() : 0; }
 bool JsonArrayReader::ExpectSize(std::size_t n) {
     if (node_ == nullptr) return false;
     if (node_->size() != n) {
-        reader_->Fail(path_, "expected " + std::to_string(n) + " entries, found " +
-                                 std::to_string(node_->size()));
+        reader_->Fail(path_, "expected " + std::to_string(n) + (n == 1 ? " entry" : " entries") +
+                                 ", found " + std::to_string(node_->size()));
         return false;
     }
     return true;

@@ -101,7 +101,9 @@ void Player_Data::SetTrophyEffect_Func(std::int32_t trophyID, std::int32_t calcN
     switch (static_cast<TrophyType>(trophyID)) {
     case TrophyType::HealthPoint_Hero: h.healthPoint_Max += n * e * 0.01f * hero_healthPoint_RelativeLevel; break;
     case TrophyType::AttackValue_Hero: h.attackValue += n * e * 0.01f * hero_attackValue_RelativeLevel; break;
-    case TrophyType::CriticalPercent_Hero: h.criticalPercent += n * e * hero.criticalPercent; break;
+    // Percentage points, as the full rebuild adds them; scaling by the record's chance here
+    // would give a figure that the next rebuild takes away again.
+    case TrophyType::CriticalPercent_Hero: h.criticalPercent += n * e; break;
     case TrophyType::CriticalBonus_Hero: h.criticalBonus += n * e * 0.01f * hero.criticalBonus; break;
     case TrophyType::HealthPoint_Monster:
         for (int m = 0; m < db.GetMonsterMaxNum_Func(); ++m)

@@ -13,6 +13,7 @@
 
 class SceneObject;
 class Transform;
+class TriggerVolume;
 
 // Source object/behaviour -> its copy, filled while a template is cloned.
 class CloneMap {
@@ -51,6 +52,11 @@ public:
     virtual void FixedUpdate() {}
     virtual void LateUpdate() {}
     virtual void OnDestroy() {}
+    // Another volume began or stopped touching a trigger volume on this object (fixed step).
+    virtual void OnTriggerEnter(TriggerVolume* /*other*/) {}
+    virtual void OnTriggerExit(TriggerVolume* /*other*/) {}
+    // An event of an animation clip playing on this object's animator.
+    virtual void OnAnimationEvent(std::string_view /*eventName*/) {}
 
     // Routines. Starting one on an inactive object logs an error and runs nothing.
     RoutineRef StartRoutine(Routine routine);

@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 
 // Standard formats: "" or "G[k]" (shortest, up to 7/15 significant digits, 1.234568E+07 style

@@ -1,6 +1,7 @@
-// Inside of the tween system, shared by its .cpp files only. Records live in a deque (stable
-// addresses while callbacks create more) and are recycled through a free list; the vectors and
-// callbacks a record holds keep their capacity from one use to the next.
+// Inside of the tween system, shared by its .cpp files only. Records and sequence items live in
+// deques (stable addresses while callbacks create more) and are recycled through free lists, so
+// once the pools are as large as play needs, nothing is allocated. A shake stores no targets: it
+// keeps the random state it started from and replays its walk.
 #pragma once
 #include <cstdint>
 #include <deque>
@@ -8,9 +9,8 @@
 #include <variant>
 #include <vector>
 
+#include "platform/random.h"
 #include "platform/tween.h"
-
-class Random;
 
 namespace tween_detail {
 
@@ -33,6 +33,7 @@ struct SeqItem {
     std::uint32_t child = kNone;   // kNone: a callback
     std::function<void()> call;
     bool done = false;
+    std::uint32_t next = kNone;    // the sequence's next item
 };
 
 struct Record {
@@ -60,7 +61,7 @@ struct Record {
     float power = 0, elasticity = 0, randomness = 0;
     int count = 0;
     bool fadeOut = true;
-    std::vector<Vector3> points;  // shake targets, drawn at start
+    Random walk;  // shake: the shared stream as it was at start
 
     AnyAccessor access;
     bool alphaOnly = false;
@@ -68,7 +69,7 @@ struct Record {
 
     std::function<void()> onComplete;
 
-    std::vector<SeqItem> items;
+    std::uint32_t firstItem = kNone, lastItem = kNone;
     float joinAt = 0;
 };
 
@@ -77,7 +78,9 @@ int SegmentCount(int vibrato, float duration);
 // Segment holding time t (0 <= t <= duration) and the progress inside it.
 void FindSegment(float t, float duration, int n, bool rising, int& index, float& local);
 Vector3 PunchOffset(Vector3 punch, float elasticity, int n, int i);
-void BuildShake(Record& r, Random& random);
+// Shake targets of segments 0..last (last <= n - 2; the final target is 0), drawn from `rng`:
+// `at` is segment last's, `before` the one before it.
+void ShakeTargets(const Record& r, Random& rng, int last, Vector3& before, Vector3& at);
 // Point of a jump arc at eased arc progress u.
 Vector3 JumpPoint(Vector3 from, Vector3 to, float power, int jumps, float u);
 
@@ -86,11 +89,17 @@ Vector3 JumpPoint(Vector3 from, Vector3 to, float power, int jumps, float u);
 struct TweenManager::Impl {
     using Record = tween_detail::Record;
 
+    Impl();
     std::deque<Record> records;
     std::vector<std::uint32_t> freeList;
+    std::uint32_t firstGeneration;  // differs per manager, so a handle from another engine is stale
+    std::deque<tween_detail::SeqItem> items;
+    std::vector<std::uint32_t> freeItems;
     std::vector<std::uint32_t> active;  // top-level records in creation order (plus fresh nested ones)
 
     Record& At(std::uint32_t index) { return records[index]; }
+    tween_detail::SeqItem& Item(std::uint32_t index) { return items[index]; }
+    tween_detail::SeqItem& AddItem(Record& seq);
     Record* Live(std::uint32_t index, std::uint32_t generation);
     Record* Live(const Tween& t) { return Live(t.index_, t.generation_); }
     Tween Handle(std::uint32_t index) { return Tween(index, At(index).generation); }

@@ -126,6 +126,11 @@ void WriteValue(Record& r, const float* values) {
 
 // ---- records ----
 
+TweenManager::Impl::Impl() {
+    static std::uint32_t managers = 0;
+    firstGeneration = (++managers << 16) | 1;
+}
+
 TweenManager::Impl::Record* TweenManager::Impl::Live(std::uint32_t index, std::uint32_t generation) {
     if (generation == 0 || index >= records.size()) return nullptr;
     Record& r = records[index];
@@ -139,7 +144,7 @@ std::uint32_t TweenManager::Impl::Create(Kind kind, SceneObject* owner, float du
         freeList.pop_back();
     } else {
         index = static_cast<std::uint32_t>(records.size());
-        records.emplace_back();
+        records.emplace_back().generation = firstGeneration;
     }
     Record& r = records[index];
     r.state = State::Alive;
@@ -156,18 +161,21 @@ void TweenManager::Impl::MarkDead(Record& r) {
     r.state = State::Dead;
     ++r.generation;
     if (r.generation == 0) r.generation = 1;
-    if (r.kind == Kind::Sequence)
-        for (SeqItem& item : r.items)
-            if (item.child != kNone) MarkDead(At(item.child));
+    for (std::uint32_t k = r.firstItem; k != kNone; k = Item(k).next)
+        if (Item(k).child != kNone) MarkDead(At(Item(k).child));
 }
 
 void TweenManager::Impl::Release(std::uint32_t index) {
     Record& r = At(index);
     MarkDead(r);
-    for (SeqItem& item : r.items)
+    for (std::uint32_t k = r.firstItem; k != kNone;) {
+        SeqItem& item = Item(k);
         if (item.child != kNone) Release(item.child);
-    std::uint32_t generation = r.generation;
-    // Reset in place: the vectors keep their capacity, the callbacks drop their captures.
+        item.call = nullptr;
+        freeItems.push_back(k);
+        k = item.next;
+    }
+    // Reset in place (the generation stays, bumped at death); the callbacks drop their captures.
     r.state = State::Free;
     r.realTime = r.paused = r.started = r.alphaOnly = false;
     r.parent = kNone;
@@ -177,10 +185,8 @@ void TweenManager::Impl::Release(std::uint32_t index) {
     r.axes = 7;
     r.access = std::monostate{};
     r.onComplete = nullptr;
-    r.items.clear();
-    r.points.clear();
+    r.firstItem = r.lastItem = kNone;
     r.joinAt = 0;
-    r.generation = generation;
     freeList.push_back(index);
 }
 
@@ -188,7 +194,8 @@ void TweenManager::Impl::Compact() {
     std::size_t w = 0;
     for (std::uint32_t index : active) {
         Record& r = At(index);
-        if (r.parent != kNone) continue;  // its sequence drives and releases it
+        // Inner tweens are driven and released by their sequence (which may have gone already).
+        if (r.parent != kNone || r.state == State::Free) continue;
         if (r.state != State::Alive) {
             Release(index);
             continue;
@@ -224,10 +231,15 @@ void TweenManager::Impl::Startup(Record& r) {
         }
         case Kind::Jump:
         case Kind::Punch: Store(r.from, ReadProp(*r.transform, r.prop)); break;
-        case Kind::Shake:
+        case Kind::Shake: {
             Store(r.from, ReadProp(*r.transform, r.prop));
-            BuildShake(r, Random::Global());
+            // Draw the whole walk from the shared stream now, as if the targets were kept.
+            Random& shared = Random::Global();
+            r.walk = shared;
+            Vector3 before, at;
+            ShakeTargets(r, shared, r.count - 2, before, at);
             break;
+        }
         case Kind::Value:
             ReadValue(r, r.from);
             for (int i = 0; i < r.components; ++i) r.span[i] = r.to[i] - r.from[i];
@@ -266,8 +278,13 @@ void TweenManager::Impl::Apply(std::uint32_t index, float t) {
                 b = PunchOffset(r.shape, r.elasticity, r.count, i);
                 local = EaseValue(Ease::OutQuad, local);
             } else {
-                a = i == 0 ? Vector3{} : r.points[static_cast<std::size_t>(i - 1)];
-                b = r.points[static_cast<std::size_t>(i)];
+                Random replay = r.walk;
+                if (i < r.count - 1) {
+                    ShakeTargets(r, replay, i, a, b);
+                } else {
+                    ShakeTargets(r, replay, i - 1, b, a);
+                    b = {};
+                }
             }
             WriteProp(*r.transform, r.prop, V3(r.from) + a + (b - a) * local);
             break;
@@ -284,8 +301,8 @@ void TweenManager::Impl::Advance(std::uint32_t seq, float clock) {
     // Index loop and re-fetch: callbacks may create records (the deque keeps addresses) or kill
     // this sequence.
     Record& s = At(seq);
-    for (std::size_t k = 0; k < s.items.size() && s.state == State::Alive; ++k) {
-        SeqItem& item = s.items[k];
+    for (std::uint32_t k = s.firstItem; k != kNone && s.state == State::Alive; k = Item(k).next) {
+        SeqItem& item = Item(k);
         if (item.done || clock < item.at) continue;
         if (item.child == kNone) {
             item.done = true;
@@ -313,13 +330,8 @@ void TweenManager::Impl::Advance(std::uint32_t seq, float clock) {
 void TweenManager::Impl::Finish(std::uint32_t index) {
     Record& r = At(index);
     switch (r.kind) {
-        case Kind::Property:
-        case Kind::Jump:
-            if (r.kind == Kind::Jump)
-                WriteProp(*r.transform, r.prop, V3(r.to));
-            else
-                WriteAxes(r, r.to);
-            break;
+        case Kind::Property: WriteAxes(r, r.to); break;
+        case Kind::Jump: WriteProp(*r.transform, r.prop, V3(r.to)); break;
         case Kind::Punch:
         case Kind::Shake: WriteProp(*r.transform, r.prop, V3(r.from)); break;
         case Kind::Value: WriteValue(r, r.to); break;
@@ -374,6 +386,28 @@ void TweenManager::Impl::Kill(std::uint32_t index, bool complete) {
 
 // ---- sequences ----
 
+SeqItem& TweenManager::Impl::AddItem(Record& seq) {
+    std::uint32_t k;
+    if (!freeItems.empty()) {
+        k = freeItems.back();
+        freeItems.pop_back();
+    } else {
+        k = static_cast<std::uint32_t>(items.size());
+        items.emplace_back();
+    }
+    SeqItem& item = Item(k);
+    item.at = 0;
+    item.child = kNone;
+    item.done = false;
+    item.next = kNone;
+    if (seq.lastItem == kNone)
+        seq.firstItem = k;
+    else
+        Item(seq.lastItem).next = k;
+    seq.lastItem = k;
+    return item;
+}
+
 // A sequence takes additions until its first update.
 TweenManager::Impl::Record* TweenManager::Impl::FreshSequence(const Tween& seq) {
     Record* s = Live(seq);
@@ -401,7 +435,7 @@ void TweenManager::Impl::Place(const Tween& seq, const Tween& child, Where where
     s->duration = std::fmax(s->duration, begin + c->duration);
     c->parent = seq.index_;
     c->delay = 0;
-    SeqItem& item = s->items.emplace_back();
+    SeqItem& item = AddItem(*s);
     item.at = begin;
     item.child = child.index_;
 }
@@ -409,7 +443,7 @@ void TweenManager::Impl::Place(const Tween& seq, const Tween& child, Where where
 void TweenManager::Impl::PlaceCallback(const Tween& seq, std::function<void()> call) {
     Record* s = FreshSequence(seq);
     if (!s) return;
-    SeqItem& item = s->items.emplace_back();
+    SeqItem& item = AddItem(*s);
     item.at = s->duration;
     item.call = std::move(call);
 }
@@ -427,8 +461,8 @@ template <class Pred>
 bool TweenManager::Impl::Touches(const Record& r, Pred& pred) {
     if (r.owner && pred(r.owner)) return true;
     if (r.kind == Kind::Sequence)
-        for (const SeqItem& item : r.items)
-            if (item.child != kNone && Touches(At(item.child), pred)) return true;
+        for (std::uint32_t k = r.firstItem; k != kNone; k = Item(k).next)
+            if (Item(k).child != kNone && Touches(At(Item(k).child), pred)) return true;
     return false;
 }
 

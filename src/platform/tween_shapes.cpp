@@ -1,7 +1,7 @@
 // Shapes of punches, shakes and jump arcs. A punch or shake is split into (int)(vibrato x duration)
 // segments (at least 2), computed in float; fading ones rise in length, d_i = D*2(i+1)/(n(n+1)),
 // so the early, strong swings are quick. Punch targets come from a closed formula; shake targets
-// are a random walk of angles drawn once at start from the shared stream (2n - 2 draws).
+// are a random walk of angles, two draws per target but the last (2n - 2 from the shared stream).
 #include <algorithm>
 #include <cmath>
 
@@ -58,15 +58,15 @@ Vector3 PunchOffset(Vector3 punch, float elasticity, int n, int i) {
     return WithLength(punch, std::min(strength, left));
 }
 
-void BuildShake(Record& r, Random& random) {
+void ShakeTargets(const Record& r, Random& rng, int last, Vector3& before, Vector3& at) {
+    before = at = {};
     int n = r.count;
-    r.points.clear();
     float m0 = r.shape.Magnitude();
     float angle = 0;
-    for (int i = 0; i < n - 1; ++i) {
+    for (int i = 0; i <= last; ++i) {
         float m = r.fadeOut ? m0 * (1 - static_cast<float>(i) / static_cast<float>(n)) : m0;
-        angle = i == 0 ? random.Range(0.f, 360.f) : angle - 180 + random.Range(-r.randomness, r.randomness);
-        float yaw = random.Range(-r.randomness, r.randomness);
+        angle = i == 0 ? rng.Range(0.f, 360.f) : angle - 180 + rng.Range(-r.randomness, r.randomness);
+        float yaw = rng.Range(-r.randomness, r.randomness);
         float a = angle * kDegToRad;
         Vector3 dir = Quaternion::Euler({0, yaw, 0}).Rotate(Vector3{std::cos(a), std::sin(a), 0} * m);
         // Keep to the strength's own axes (a one-axis strength shakes along that axis only).
@@ -74,9 +74,9 @@ void BuildShake(Record& r, Random& random) {
         dir = {std::clamp(dir.x, -std::fabs(bound.x), std::fabs(bound.x)),
                std::clamp(dir.y, -std::fabs(bound.y), std::fabs(bound.y)),
                std::clamp(dir.z, -std::fabs(bound.z), std::fabs(bound.z))};
-        r.points.push_back(WithLength(dir, m));
+        before = at;
+        at = WithLength(dir, m);
     }
-    r.points.push_back({});
 }
 
 Vector3 JumpPoint(Vector3 from, Vector3 to, float power, int jumps, float u) {

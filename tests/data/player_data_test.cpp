@@ -42,7 +42,9 @@ TEST_F(ProfileTest, PaymentsCheckThePayerAndTheAmountHeld) {
         held = c.held;
         EXPECT_EQ(p.PayWealth_Func(c.type, c.price, c.payer, c.justCheck), c.paid);
         EXPECT_EQ(held, c.after);
-        if (c.paid && !c.justCheck) EXPECT_EQ(Saved(c.type == WealthType::Gold ? "Wealth_Gold" : "Wealth_Mineral"), c.after);
+        if (c.paid && !c.justCheck) {
+            EXPECT_EQ(Saved(c.type == WealthType::Gold ? "Wealth_Gold" : "Wealth_Mineral"), c.after);
+        }
     }
     LogCapture log;
     EXPECT_FALSE(p.PayWealth_Func(WealthType::None, 1, 0, false));
@@ -78,8 +80,8 @@ TEST_F(ProfileTest, GainingATrophyAppliesItToTheHeroAtOnce) {
     float e = db.trophyDataArr()[ToValue(TrophyType::CriticalPercent_Hero)].effectValue;
     float before = p.heroClass->criticalPercent;
     ASSERT_TRUE(p.AddTrophy_Func(TrophyType::CriticalPercent_Hero, true));
-    // The single gain multiplies by the record's chance; the next rebuild adds the effect as it is.
-    EXPECT_FLOAT_EQ(p.heroClass->criticalPercent, before + e * r.criticalPercent);
+    // The gain shows at once, and the next rebuild gives the same figure.
+    EXPECT_FLOAT_EQ(p.heroClass->criticalPercent, before + e);
     p.Hero_SetLevel_Func(-1, false);
     EXPECT_FLOAT_EQ(p.heroClass->criticalPercent, r.criticalPercent + e);
     EXPECT_EQ(Saved("Trophy_2_HaveNum"), 1);

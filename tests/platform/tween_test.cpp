@@ -17,6 +17,7 @@
 namespace {
 
 struct TweenTest : ::testing::Test {
+    LogCapture log;  // tests that expect a "Bug : " line catch it in a capture of their own
     Engine engine{7};
     SceneObject* box = nullptr;
     std::vector<std::string> trace;
@@ -25,7 +26,12 @@ struct TweenTest : ::testing::Test {
         box = engine.scene().Create("Box");
         engine.RunFrame(16667);  // frame 1: delta 0
     }
-    void Run(double seconds) { engine.RunFrame(std::llround(seconds * 1e6)); }
+    void TearDown() override { EXPECT_TRUE(log.Bugs().empty()) << log.Bugs().front(); }
+    // Frames of at most 0.25 s (a frame over 1/3 s would be capped).
+    void Run(double seconds) {
+        for (; seconds > 0.25 + 1e-9; seconds -= 0.25) engine.RunFrame(250000);
+        engine.RunFrame(std::llround(seconds * 1e6));
+    }
     Transform& tr() { return box->transform(); }
     std::function<void()> Mark(std::string what) {
         return [this, what] { trace.push_back(what + "@f" + std::to_string(Time::frameCount())); };
@@ -95,50 +101,58 @@ TEST_F(TweenTest, WorldMoveOfAChildReachesTheWorldTarget) {
 }
 
 TEST_F(TweenTest, OneAxisTweensLeaveTheOtherAxesToConcurrentWrites) {
+    enum Property { World, Local, Scale };
     struct Case {
         const char* name;
         Tween (*make)(Transform&);
-        Vector3 (*read)(const Transform&);
+        Property property;
         int axis;
-        bool scale;
     };
     const Case cases[] = {
-        {"MoveX", [](Transform& t) { return DOMoveX(t, 5, 0.5f); }, [](const Transform& t) { return t.position(); }, 0, false},
-        {"MoveY", [](Transform& t) { return DOMoveY(t, 5, 0.5f); }, [](const Transform& t) { return t.position(); }, 1, false},
-        {"LocalMoveX", [](Transform& t) { return DOLocalMoveX(t, 5, 0.5f); },
-         [](const Transform& t) { return t.localPosition(); }, 0, false},
-        {"LocalMoveY", [](Transform& t) { return DOLocalMoveY(t, 5, 0.5f); },
-         [](const Transform& t) { return t.localPosition(); }, 1, false},
-        {"ScaleX", [](Transform& t) { return DOScaleX(t, 5, 0.5f); }, [](const Transform& t) { return t.localScale(); }, 0, true},
-        {"ScaleY", [](Transform& t) { return DOScaleY(t, 5, 0.5f); }, [](const Transform& t) { return t.localScale(); }, 1, true},
+        {"MoveX", [](Transform& t) { return DOMoveX(t, 5, 0.5f); }, World, 0},
+        {"MoveY", [](Transform& t) { return DOMoveY(t, 5, 0.5f); }, World, 1},
+        {"LocalMoveX", [](Transform& t) { return DOLocalMoveX(t, 5, 0.5f); }, Local, 0},
+        {"LocalMoveY", [](Transform& t) { return DOLocalMoveY(t, 5, 0.5f); }, Local, 1},
+        {"ScaleX", [](Transform& t) { return DOScaleX(t, 5, 0.5f); }, Scale, 0},
+        {"ScaleY", [](Transform& t) { return DOScaleY(t, 5, 0.5f); }, Scale, 1},
     };
-    auto axisOf = [](Vector3 v, int a) { return a == 0 ? v.x : (a == 1 ? v.y : v.z); };
+    // A child of a moved parent, so world and local positions differ.
+    tr().SetPosition({10, 20, 30});
+    Transform& t = box->CreateChild("Child")->transform();
+    auto read = [&t](Property p) {
+        return p == World ? t.position() : (p == Local ? t.localPosition() : t.localScale());
+    };
+    auto write = [&t](Property p, Vector3 v) {
+        if (p == World)
+            t.SetPosition(v);
+        else if (p == Local)
+            t.SetLocalPosition(v);
+        else
+            t.SetLocalScale(v);
+    };
+    auto axisOf = [](Vector3 v, int a) { return a == 0 ? v.x : v.y; };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        tr().SetLocalPosition({1, 1, 1});
-        tr().SetLocalScale({1, 1, 1});
-        c.make(tr());
+        write(c.property, {1, 1, 1});
+        c.make(t);
         Run(0.25);
-        EXPECT_FLOAT_EQ(axisOf(c.read(tr()), c.axis), 1 + 4 * 0.75f);
+        EXPECT_FLOAT_EQ(axisOf(read(c.property), c.axis), 1 + 4 * 0.75f);
         // Something else moves the other axes meanwhile (walking, another tween).
-        Vector3 other = c.read(tr()) + Vector3{0.5f, 0.5f, 0.5f};
-        if (c.scale)
-            tr().SetLocalScale(other);
-        else
-            tr().SetLocalPosition(other);
+        write(c.property, read(c.property) + Vector3{0.5f, 0.5f, 0.5f});
         Run(0.25);
-        Vector3 v = c.read(tr());
-        EXPECT_EQ(axisOf(v, c.axis), 5.f);
-        EXPECT_EQ(axisOf(v, 1 - c.axis), 1.5f);
-        EXPECT_EQ(v.z, 1.5f);
+        Vector3 v = read(c.property);
+        EXPECT_NEAR(axisOf(v, c.axis), 5, 1e-5);
+        EXPECT_NEAR(axisOf(v, 1 - c.axis), 1.5f, 1e-5);
+        EXPECT_NEAR(v.z, 1.5f, 1e-5);
     }
 }
 
 TEST_F(TweenTest, LaterCreatedTweenOnTheSamePropertyWins) {
-    DOMoveX(tr(), 10, 1);
-    DOMoveX(tr(), -10, 1);
-    Run(0.5);
-    EXPECT_FLOAT_EQ(tr().position().x, -10 * 0.75f);
+    DOMoveX(tr(), 10, 1).OnComplete(Mark("first"));
+    DOMoveX(tr(), -10, 1).OnComplete(Mark("second"));
+    Run(1);
+    EXPECT_EQ(tr().position().x, -10.f);
+    EXPECT_EQ(trace, (std::vector<std::string>{"first@f5", "second@f5"}));
 }
 
 TEST_F(TweenTest, JumpArcsFollowTheWorkedNumbers) {
@@ -342,25 +356,26 @@ TEST_F(TweenTest, SequenceRunsInnerTweensInOrderAndCompletesLast) {
 TEST_F(TweenTest, SequenceEaseIntervalsCallbacksAndJoin) {
     tr().SetPosition({0, 0, 0});
     NewSequence()
-                     .AppendInterval(0.2f)
-                     .AppendCallback(Mark("callback"))
-                     .Append(DOMoveX(tr(), 1, 0.4f).SetEase(Ease::Linear))
-                     .Join(DOMoveY(tr(), 2, 0.2f).SetEase(Ease::Linear).OnComplete(Mark("y")))
-                     .Append(DOMoveX(tr(), 3, 0.4f).SetDelay(0.2f).SetEase(Ease::Linear).OnComplete(Mark("x")))
-                     .OnComplete(Mark("sequence"));
+        .AppendInterval(0.2f)
+        .AppendCallback(Mark("callback"))
+        .Append(DOMoveX(tr(), 1, 0.4f).SetEase(Ease::Linear))
+        .Join(DOMoveY(tr(), 2, 0.2f).SetEase(Ease::Linear).OnComplete(Mark("y")))
+        .Append(DOMoveX(tr(), 3, 0.4f).SetDelay(0.2f).SetEase(Ease::Linear).OnComplete(Mark("x")))
+        .OnComplete(Mark("sequence"));
     Run(0.1);
     EXPECT_TRUE(trace.empty());
     Run(0.2);
     EXPECT_EQ(trace, (std::vector<std::string>{"callback@f3"}));
     EXPECT_NEAR(tr().position().x, 0.25f, 1e-5);
     EXPECT_NEAR(tr().position().y, 1, 1e-5);
-    Run(0.3);  // 0.6: x done, y done; then the 0.2 s delay of the last one counts as an interval
+    Run(0.3);  // 0.6: both done; the last one's 0.2 s delay is an interval before it
     EXPECT_EQ(tr().position(), (Vector3{1, 2, 0}));
-    Run(0.4);  // 1.0: halfway through the last
+    Run(0.2);
+    Run(0.2);  // 1.0: halfway through the last
     EXPECT_NEAR(tr().position().x, 2, 1e-5);
     Run(0.25);
     EXPECT_EQ(tr().position().x, 3.f);
-    EXPECT_EQ(trace, (std::vector<std::string>{"callback@f3", "y@f4", "x@f6", "sequence@f6"}));
+    EXPECT_EQ(trace, (std::vector<std::string>{"callback@f3", "y@f4", "x@f8", "sequence@f8"}));
 
     // The sequence's own ease drives the clock the inner tweens see.
     tr().SetPosition({0, 0, 0});
@@ -409,7 +424,7 @@ TEST_F(TweenTest, TimeScaleZeroFreezesScaledTweensButNotRealTimeOnes) {
     tr().SetPosition({0, 0, 0});
     DOMoveX(tr(), 1, 0.5f).SetUpdate(true).SetEase(Ease::Linear);
     DOMoveY(tr(), 1, 0.666666f).SetEase(Ease::Linear);
-    Run(0.5);
+    engine.RunFrame(500000);
     EXPECT_EQ(tr().position().x, 1.f);
     EXPECT_NEAR(tr().position().y, 0.5f, 1e-5);
 }
@@ -469,7 +484,7 @@ TEST_F(TweenTest, StaleHandlesNeverTouchARecycledRecord) {
     EXPECT_FALSE(old.IsActive());
     EXPECT_TRUE(fresh.IsActive());
     Run(1);
-    EXPECT_EQ(trace, (std::vector<std::string>{"fresh@f3"}));
+    EXPECT_EQ(trace, (std::vector<std::string>{"fresh@f6"}));
 }
 
 TEST_F(TweenTest, KillTweensOfTargetsOneObjectAndTheSequencesActingOnIt) {
@@ -484,12 +499,12 @@ TEST_F(TweenTest, KillTweensOfTargetsOneObjectAndTheSequencesActingOnIt) {
     EXPECT_TRUE(kept.IsActive());
     EXPECT_EQ(KillTweensOf(box, true), 0);
     Run(0.5);
-    EXPECT_EQ(trace, (std::vector<std::string>{"other@f3"}));
+    EXPECT_EQ(trace, (std::vector<std::string>{"other@f5"}));
 
     DOMoveX(tr(), 5, 1).OnComplete(Mark("completed"));
     EXPECT_EQ(KillTweensOf(box, true), 1);
     EXPECT_EQ(tr().position().x, 5.f);
-    EXPECT_EQ(trace.back(), "completed@f3");
+    EXPECT_EQ(trace.back(), "completed@f5");
 }
 
 TEST_F(TweenTest, RetiringAnObjectKillsItsTreesTweensWithoutCompleting) {
@@ -539,17 +554,17 @@ TEST_F(TweenTest, TweenMadeInACallbackAdvancesFromTheNextFrame) {
 }
 
 TEST_F(TweenTest, ThrowingCallbacksAreLoggedAndTheFrameGoesOn) {
-    LogCapture log;
+    LogCapture thrown;
     DOMoveX(tr(), 1, 0.1f).OnComplete([] { throw std::runtime_error("boom in callback"); });
     NewSequence().AppendCallback([] { throw std::runtime_error("boom in sequence"); }).OnComplete(Mark("sequence"));
     DOMoveY(tr(), 1, 0.1f).OnComplete(Mark("after"));
     Run(0.1);
     EXPECT_EQ(trace, (std::vector<std::string>{"sequence@f2", "after@f2"}));
     EXPECT_EQ(tr().position(), (Vector3{1, 1, 0}));
-    EXPECT_EQ(log.Count("boom in callback"), 1);
-    EXPECT_EQ(log.Count("boom in sequence"), 1);
-    ASSERT_FALSE(log.Lines().empty());
-    EXPECT_EQ(log.Lines()[0].level, LogLevel::Error);
+    EXPECT_EQ(thrown.Count("boom in callback"), 1);
+    EXPECT_EQ(thrown.Count("boom in sequence"), 1);
+    ASSERT_FALSE(thrown.Lines().empty());
+    EXPECT_EQ(thrown.Lines()[0].level, LogLevel::Error);
 }
 
 TEST_F(TweenTest, SequenceKillsAndRefusedOperations) {
@@ -561,12 +576,12 @@ TEST_F(TweenTest, SequenceKillsAndRefusedOperations) {
         Sequence s = NewSequence().Append(a).Append(b).OnComplete(Mark("sequence"));
         Run(0.1);
         {
-            LogCapture log;
+            LogCapture refused;
             a.Kill();  // inside a sequence: refused
-            EXPECT_EQ(log.Bugs().size(), 1u);
+            EXPECT_EQ(refused.Bugs().size(), 1u);
             EXPECT_TRUE(a.IsActive());
             s.Append(DOMoveX(tr(), 1, 1));  // already running: refused
-            EXPECT_EQ(log.Bugs().size(), 2u);
+            EXPECT_EQ(refused.Bugs().size(), 2u);
         }
         s.Kill(complete);
         EXPECT_FALSE(a.IsActive());
@@ -584,13 +599,19 @@ TEST_F(TweenTest, SequenceKillsAndRefusedOperations) {
 }
 
 TEST_F(TweenTest, RecordsAreReusedOncePlayIsWarm) {
+    int completed = 0;
     auto round = [&] {
+        completed = 0;
         for (int i = 0; i < 40; ++i) {
-            DOMoveX(tr(), float(i), 0.05f).OnComplete([this] { trace.clear(); });
-            NewSequence().Append(DOPunchScale(tr(), {0.1f, 0.1f, 0.1f}, 0.05f)).Append(DOShakePosition(tr(), 0.05f, {0.2f, 0, 0}));
+            DOMoveX(tr(), float(i), 0.05f).OnComplete([&completed] { ++completed; });
+            NewSequence()
+                .Append(DOPunchScale(tr(), {0.1f, 0.1f, 0.1f}, 0.05f))
+                .Append(DOShakePosition(tr(), 0.05f, {0.2f, 0, 0}))
+                .OnComplete([&completed] { ++completed; });
         }
         Run(0.1);
         Run(0.1);
+        EXPECT_EQ(completed, 80);
         EXPECT_EQ(engine.tweens().ActiveCount(), 0);
     };
     round();
