@@ -8,6 +8,9 @@
 #include "app/options.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/render/render_assets.h"
+#include "platform/render/stress_scene.h"
+#include "platform/sdl/sdl_app.h"
 #include "platform/settings_store.h"
 #include "scene/GameScene.h"
 
@@ -20,19 +23,58 @@ std::string EnvironmentLanguage() {
     return "en_US";
 }
 
+// The same game in every mode: the window, the headless runner and the screenshots.
+bool BuildGame(Engine& engine, const Options& opt, SettingsStore* store, GameScene& scene) {
+    std::string error;
+    if (!scene.Build(engine, {opt.contentDir, opt.lang, store}, error)) {
+        if (!error.empty()) std::fprintf(stderr, "coopraid: %s\n", error.c_str());
+        return false;
+    }
+    return true;
+}
+
 int RunHeadless(const Options& opt) {
     std::unique_ptr<SettingsStore> store = SettingsStore::Open(ResolveDataDir(opt.dataDir));
     Engine engine(opt.seed);
     engine.device().systemLanguage = EnvironmentLanguage();
     GameScene scene;
-    std::string error;
-    if (!scene.Build(engine, {opt.contentDir, opt.lang, store.get()}, error)) {
-        if (!error.empty()) std::fprintf(stderr, "coopraid: %s\n", error.c_str());
-        return 3;
-    }
+    if (!BuildGame(engine, opt, store.get(), scene)) return 3;
     for (int i = 0; i < opt.frames && !engine.device().quitRequested; ++i) engine.RunFrame(opt.frameUs);
     store->Flush();
     return 0;
+}
+
+int RunPlay(const Options& opt) {
+    std::unique_ptr<SettingsStore> store = SettingsStore::Open(ResolveDataDir(opt.dataDir));
+    Engine engine(opt.seed);
+    engine.device().systemLanguage = EnvironmentLanguage();
+    GameScene scene;
+    WindowSetup setup;
+    setup.allowFullScreen = !opt.windowed;
+    int code = RunWindowed(engine, setup,
+                           [&](Engine& e, RenderAssets&) { return BuildGame(e, opt, store.get(), scene); });
+    store->Flush();
+    return code;
+}
+
+int RunShotMode(const Options& opt) {
+    std::unique_ptr<SettingsStore> store = SettingsStore::Open(ResolveDataDir(opt.dataDir));
+    Engine engine(opt.seed);
+    engine.device().systemLanguage = EnvironmentLanguage();
+    GameScene scene;
+    ShotSetup setup;
+    setup.out = opt.shot.out;
+    setup.frames = opt.frames;
+    setup.frameUs = opt.frameUs;
+    int code = RunShot(engine, setup, [&](Engine& e, RenderAssets& assets) {
+        if (opt.shot.screen == "stress") {
+            BuildStressScene(e, assets.SpriteNames(), 300, opt.seed);
+            return true;
+        }
+        return BuildGame(e, opt, store.get(), scene);  // "loading": the start-up as a player sees it
+    });
+    store->Flush();
+    return code;
 }
 
 }  // namespace
@@ -49,7 +91,10 @@ int RunApp(int argc, char** argv) {
         std::fputs(UsageText(), stdout);
         return 0;
     }
-    if (opt.mode == Options::Mode::Headless) return RunHeadless(opt);
-    std::fprintf(stderr, "coopraid: this build has no window back end yet; run it with --headless\n");
-    return 1;
+    switch (opt.mode) {
+        case Options::Mode::Headless: return RunHeadless(opt);
+        case Options::Mode::Shot: return RunShotMode(opt);
+        case Options::Mode::Play: break;
+    }
+    return RunPlay(opt);
 }

@@ -9,16 +9,58 @@ bool ParseNumber(const std::string& text, T& out) {
     auto [p, ec] = std::from_chars(text.data(), end, out);
     return ec == std::errc() && p == end;
 }
+
+// An option of `shot` at args[i]: 1 taken (i moved past its value), 0 not one of them, -1 bad.
+int ParseShotOption(const std::vector<std::string>& args, std::size_t& i, Options::Shot& shot, std::string& error) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& into) {
+        if (i + 1 >= args.size()) {
+            error = a + " needs a value";
+            return false;
+        }
+        into = args[++i];
+        return true;
+    };
+    if (a == "--out") return value(shot.out) ? 1 : -1;
+    if (a == "--screen") {
+        if (!value(shot.screen)) return -1;
+        for (const std::string& s : ShotScreens())
+            if (s == shot.screen) return 1;
+        std::string known;
+        for (const std::string& s : ShotScreens()) known += (known.empty() ? "" : ", ") + s;
+        error = "--screen: " + known + ", not " + shot.screen;
+        return -1;
+    }
+    return 0;
+}
 }  // namespace
 
+const std::vector<std::string>& ShotScreens() {
+    // "stress" is a debug battlefield of 300 walking sprites and a battle-like canvas, for measuring frames.
+    static const std::vector<std::string> screens{"loading", "stress"};
+    return screens;
+}
+
 const char* UsageText() {
-    return "usage: coopraid [--data-dir DIR] [--content DIR] [--lang ko|en] [--seed S]\n"
-           "       coopraid --headless [--frames N] [--frame-ms MS] [--data-dir DIR] [--content DIR]\n";
+    return "usage: coopraid [--windowed] [--data-dir DIR] [--content DIR] [--lang ko|en] [--seed S]\n"
+           "       coopraid --headless [--frames N] [--frame-ms MS] [--data-dir DIR] [--content DIR]\n"
+           "       coopraid shot --out FILE.png [--screen loading|stress] [--frames F] [--frame-ms MS]\n"
+           "                [--data-dir DIR] [--content DIR] [--lang ko|en] [--seed S]\n";
 }
 
 bool ParseOptions(const std::vector<std::string>& args, Options& out, std::string& error) {
-    for (std::size_t i = 0; i < args.size(); ++i) {
+    std::size_t first = 0;
+    if (!args.empty() && args[0] == "shot") {
+        out.mode = Options::Mode::Shot;
+        first = 1;
+    }
+    for (std::size_t i = first; i < args.size(); ++i) {
         const std::string& a = args[i];
+        if (out.mode == Options::Mode::Shot) {
+            int taken = ParseShotOption(args, i, out.shot, error);
+            if (taken < 0) return false;
+            if (taken > 0) continue;
+        }
         auto value = [&](std::string& into) {
             if (i + 1 >= args.size()) {
                 error = a + " needs a value";
@@ -29,12 +71,16 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
         };
         std::string v;
         if (a == "--headless") {
+            if (out.mode == Options::Mode::Shot) return error = "shot runs headless already; drop --headless", false;
             out.mode = Options::Mode::Headless;
+        } else if (a == "--windowed") {
+            out.windowed = true;
         } else if (a == "--help" || a == "-h") {
             out.help = true;
         } else if (a == "--frames") {
             if (!value(v)) return false;
             if (!ParseNumber(v, out.frames) || out.frames < 0) return error = "--frames: not a count: " + v, false;
+            out.framesGiven = true;
         } else if (a == "--frame-ms") {
             double ms = 0;
             if (!value(v)) return false;
@@ -51,10 +97,17 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
         } else if (a == "--lang") {
             if (!value(out.lang)) return false;
             if (out.lang != "ko" && out.lang != "en") return error = "--lang: ko or en, not " + out.lang, false;
+        } else if (a == "--out" || a == "--screen") {
+            error = a + " is an option of shot: coopraid shot " + a + " ...";
+            return false;
         } else {
             error = "unknown option: " + a;
             return false;
         }
+    }
+    if (out.mode == Options::Mode::Shot) {
+        if (out.shot.out.empty()) return error = "shot needs --out FILE.png", false;
+        if (!out.framesGiven) out.frames = 60;
     }
     return true;
 }

@@ -1,21 +1,35 @@
 // Command-line options of the game. Unknown options and malformed numbers are refused with one
 // line naming them, so a typo never starts a run the user did not ask for.
+//   coopraid [options]                       play in a window
+//   coopraid --headless [--frames N]         run frames with no display and no SDL
+//   coopraid shot --out FILE.png [...]       draw a screen offscreen and save it
 #pragma once
 #include <cstdint>
 #include <string>
 #include <vector>
 
 struct Options {
-    enum class Mode { Play, Headless };
+    enum class Mode { Play, Headless, Shot };
     Mode mode = Mode::Play;
-    int frames = 600;                 // headless: frames to run
+    int frames = 600;                 // headless: frames to run (shot: 60 unless given)
+    bool framesGiven = false;
     std::int64_t frameUs = 16667;     // headless: fixed frame length
     std::string dataDir;              // --data-dir (else COOPRAID_DATA_DIR, else the user folder)
     std::string contentDir;           // --content (else the game's own content/)
     std::string lang;                 // --lang ko|en, "" = the device's language
     std::uint64_t seed = 1;
     bool help = false;
+    bool windowed = false;            // play: stay in a window whatever the game asks
+
+    // `shot`: which screen, where to; the screens' own options (a battle's, say) join here.
+    struct Shot {
+        std::string out;               // --out FILE.png
+        std::string screen = "loading";  // --screen NAME, one of ShotScreens()
+    } shot;
 };
+
+// The screens `shot` can draw.
+const std::vector<std::string>& ShotScreens();
 
 // Returns false and fills `error` for a bad command line.
 bool ParseOptions(const std::vector<std::string>& args, Options& out, std::string& error);

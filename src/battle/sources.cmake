@@ -1,1 +1,9 @@
 # sources of src/battle
+list(APPEND CORE_SOURCES src/battle/ObjectPool_Manager.cpp)
+list(APPEND CORE_SOURCES
+  src/battle/BattleSpawn_Script.cpp
+  src/battle/Battle_Manager.cpp
+  src/battle/Battle_Manager_Rewards.cpp
+  src/battle/ChickenHouse_Script.cpp
+  src/battle/Result_Script.cpp
+)

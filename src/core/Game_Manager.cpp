@@ -1,5 +1,6 @@
 #include "core/Game_Manager.h"
 
+#include "battle/ObjectPool_Manager.h"
 #include "core/TranslationSystem_Manager.h"
 #include "data/DataBase_Manager.h"
 #include "data/Player_Data.h"
@@ -28,7 +29,8 @@ Routine Game_Manager::Init_Cor() {
     if (saveSystemManager) co_await saveSystemManager->Init_Cor();
     co_await CatalogueInit_Cor();
     if (loadingFailed) co_return;
-    // The object pool starts here once the characters exist; it registers the samples.
+    // The pool builds the samples and registers them in the catalogue; the profile rewrites them.
+    if (objectPoolManager) co_await objectPoolManager->Init_Cor();
     if (playerDataClass) co_await playerDataClass->Init_Cor();
     // Lobby, battle opening, battle, skills, scenery, sound and tutorials join here, in that
     // order, as they are built; each may use every manager started before it.

@@ -11,6 +11,7 @@
 
 class Button;
 class DataBase_Manager;
+class ObjectPool_Manager;
 class Player_Data;
 class SaveSystem_Manager;
 class Text;
@@ -25,6 +26,7 @@ public:
     TranslationSystem_Manager* translationSystem = nullptr;
     SaveSystem_Manager* saveSystemManager = nullptr;
     DataBase_Manager* databaseClass = nullptr;
+    ObjectPool_Manager* objectPoolManager = nullptr;
     Player_Data* playerDataClass = nullptr;
     Button* loadingBtn = nullptr;
     Text* loadingText = nullptr;

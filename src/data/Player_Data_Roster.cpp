@@ -3,6 +3,7 @@
 // changes; they are written into the kind's sample when the sample exists.
 #include <cmath>
 
+#include "characters/Unit_Script.h"
 #include "data/DataBase_Manager.h"
 #include "data/Player_Data.h"
 #include "data/SaveSystem_Manager.h"
@@ -28,22 +29,12 @@ Food3Rule Food3RuleOf(int unitId) {
     }
 }
 
-// A sample's figures back to the kind's level-1 record.
-void ApplyRecord(const Unit_Data& r, CharacterFigures& s) {
-    s.healthPoint_Max = s.healthPoint_Recent = r.healthPoint;
-    s.attackValue = r.attackValue;
-    s.attackRate_Max = r.attackRate;
-    s.attackRange = r.attackRange;
-    s.moveSpeed = r.moveSpeed;
-    s.criticalPercent = r.criticalPercent;
-    s.criticalBonus = r.criticalBonus;
-    s.shootType = r.shootType;
-    s.shootTime = r.shootSpeed;
-    s.shootHeight = r.shootHeight;
-    s.attackType = r.attackType;
-    s.groupType = r.groupType;
-    s.spawnInterval = r.spawnInterval;
-    s.spawnNum_Limit = r.spawnNum_Limit;
+// A sample's figures back to the kind's level-1 record. The figures pointer is registered
+// beside the sample, so it tells whether there is a sample to ask for (and the lookup's "Bug"
+// line never fires for a kind without one).
+void ApplyRecord(std::int32_t unitID, const Unit_Data& r, CharacterFigures* figures) {
+    if (!figures) return;
+    if (Unit_Script* sample = DataBase_Manager::Instance->GetUnitClass_Func(unitID)) sample->SetData_Func(r);
 }
 
 }  // namespace
@@ -109,7 +100,7 @@ void Player_Data::RebuildUnitFigures(PlayerUnit_ClassData& d) {
     const DataBase_Manager& db = *DataBase_Manager::Instance;
     const Unit_Data& r = db.unitDataArr()[static_cast<std::size_t>(d.unitID)];
     CharacterFigures* sample = d.unitClass;
-    if (sample) ApplyRecord(r, *sample);
+    ApplyRecord(d.unitID, r, sample);
     if (r.groupType == GroupType::Ally) {
         float p = db.allyUnit_LevelPerBonus;
         int l = d.unitLevel;
@@ -157,8 +148,8 @@ void Player_Data::SetUnitFoodLevel_Func(PlayerUnit_ClassData& d, int id, float l
         std::int32_t* levels[4] = {&d.unitFood0Level, &d.unitFood1Level, &d.unitFood2Level, &d.unitFood3Level};
         *levels[id] = static_cast<std::int32_t>(levelValue);
         RebuildUnitFigures(d);
-    } else if (d.unitClass) {
-        ApplyRecord(r, *d.unitClass);
+    } else {
+        ApplyRecord(d.unitID, r, d.unitClass);
     }
     (void)isInit;
     if (applies) Save().SaveData_Func(SaveSystem_Manager::FoodLevelKey(d.unitID, id), d.FoodLevel(id));

@@ -14,3 +14,4 @@ list(APPEND CORE_SOURCES
   src/data/Player_Data_Items.cpp
   src/data/PlayerWealth_Script.cpp
 )
+list(APPEND CORE_SOURCES src/data/FoodDraw.cpp)

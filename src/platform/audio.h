@@ -1,59 +1,126 @@
 // Audio players behind one interface: the game asks a player to play a clip (by name, looped or
-// not, at a volume) or to play a one-shot over whatever it plays. The back end behind it is
-// headless (records every request, for tests) or SDL_mixer (real sound).
+// not, at a volume), to play a one-shot over whatever it plays, to change its volume or to stop.
+// Each player is one channel of the back end. The back end is chosen at start: HeadlessAudio
+// (records every request, models how long clips play; tests and `sim`) or SDL_mixer (real sound).
+// With no back end installed every request is dropped and nothing counts as playing.
 #pragma once
-#include <memory>
+#include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/behaviour.h"
+#include "platform/engine.h"
 
-// What the back end is asked to do; the headless back end keeps these in order.
+// What a player asks of the back end; the headless back end keeps these in order.
 struct AudioRequest {
     enum class Kind { Play, Stop, OneShot, Volume } kind;
     int player;          // the player's id
-    std::string clip;
-    float volume;
-    bool loop;
+    std::string clip;    // Play, OneShot: the clip started; Stop, Volume: the player's clip
+    float volume;        // Play, Volume: the player's volume; OneShot: the scale on top of it
+    bool loop;           // Play: whether the clip loops
+    std::int64_t frame;  // the frame the request was made in
 };
 
+const char* ToName(AudioRequest::Kind kind);
+std::string ToString(const AudioRequest& request);  // "Play p3 BGM_Lobby loop vol 1.00 @f12"
+
+// What a real mixer needs: clips loaded by name, one channel per player, volume per channel,
+// one-shots layered over a channel (they end with it on Stop), the playing state of a channel.
 class AudioBackend {
 public:
     virtual ~AudioBackend() = default;
+    // Makes the clip ready; false when there is no clip of that name.
+    virtual bool LoadClip(const std::string& name) = 0;
+    // Seconds the clip lasts; 0 when unknown.
+    virtual float ClipLength(const std::string& name) const = 0;
     virtual void Apply(const AudioRequest& request) = 0;
+    // The clip or a one-shot of the player is still sounding.
     virtual bool IsPlaying(int player) const = 0;
+    // The player is gone; its channel may be given to another.
+    virtual void Release(int /*player*/) {}
 };
 
 class AudioPlayer : public Cloneable<AudioPlayer> {
 public:
-    std::string clip;
+    std::string clip;          // clip name; "" = none
     bool loop = false;
-    float volume = 1;
+    bool playOnAwake = false;  // authored players that start by themselves
 
+    AudioPlayer() = default;
+    AudioPlayer(const AudioPlayer& other);  // a copy is a player of its own
+    ~AudioPlayer() override;
+
+    void Awake() override;
+    void OnDisable() override;  // a deactivated player falls silent
+
+    // Starts `clip` from its beginning, cutting off what the player was playing.
     void Play();
     void Stop();
+    // Plays a clip once on top of whatever the player plays, at volume() * volumeScale.
     void PlayOneShot(const std::string& oneShotClip, float volumeScale = 1);
-    void SetVolume(float v);
+    float volume() const { return volume_; }
+    void SetVolume(float v);  // clamped to 0..1, heard at once
     bool isPlaying() const;
     int id() const { return id_; }
+    // Plays started so far (Play and PlayOneShot); tells a delayed stop whether the player has
+    // been given something newer in the meantime.
+    std::uint32_t playCount() const { return playCount_; }
 
+    static float ClipLength(const std::string& clipName);
+    static bool LoadClip(const std::string& clipName);
     static void SetBackend(AudioBackend* backend);  // null: requests are dropped
     static AudioBackend* Backend();
 
 private:
+    void Send(AudioRequest::Kind kind, const std::string& clipName, float volume);
+
+    float volume_ = 1;
+    std::uint32_t playCount_ = 0;
     int id_ = NextId();
     static int NextId();
 };
 
-// Records requests and models playback time (a clip of known length stops by itself).
-class HeadlessAudio : public AudioBackend {
+// Records requests and models playback on the engine's real clock, as a sound card would keep
+// playing through a pause: a non-looping clip of known length (SetClipLength) stops by itself
+// that long after it started; a clip of unknown length plays until stopped.
+class HeadlessAudio : public AudioBackend, public EngineSystem {
 public:
+    // Makes a back end owned by the engine and installs it; it uninstalls itself when the
+    // engine goes.
+    static HeadlessAudio* Install(Engine& engine);
+
+    explicit HeadlessAudio(Engine* clock = nullptr) : clock_(clock) {}
+    ~HeadlessAudio() override;
+
+    bool LoadClip(const std::string& name) override;
+    float ClipLength(const std::string& name) const override;
     void Apply(const AudioRequest& request) override;
     bool IsPlaying(int player) const override;
+    void Release(int player) override;
+
+    void SetClipLength(const std::string& name, float seconds);
+    // The player's volume as the back end last heard it (1 for a player never heard of).
+    float VolumeOf(int player) const;
     const std::vector<AudioRequest>& requests() const { return requests_; }
     void Clear() { requests_.clear(); }
+    const std::vector<std::string>& loadedClips() const { return loaded_; }
 
 private:
+    struct Voice {
+        std::string clip;
+        bool loop = false;
+        bool playing = false;
+        std::int64_t endUs = -1;  // -1: until stopped
+        std::vector<std::int64_t> oneShotEndsUs;  // -1: until stopped
+        float volume = 1;
+    };
+    std::int64_t NowUs() const;
+    std::int64_t EndUs(const std::string& clip) const;
+
+    Engine* clock_;
     std::vector<AudioRequest> requests_;
-    std::vector<int> playing_;
+    std::unordered_map<int, Voice> voices_;
+    std::unordered_map<std::string, float> lengths_;
+    std::vector<std::string> loaded_;
 };

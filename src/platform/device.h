@@ -1,6 +1,7 @@
 // What the game asks of the device: its language, the screen requests and quitting.
 // On a desktop the screen requests are recorded and the back end may honour them.
 #pragma once
+#include <functional>
 #include <string>
 
 struct Device {
@@ -10,6 +11,10 @@ struct Device {
     bool requestedFullScreen = false;
     bool quitRequested = false;
     std::string sceneToLoad;  // a fade asked for the game to start again
+    // The window lost the focus (a phone app sent to the background) until it gets it back. The
+    // back end reports it through SetFocusLost; the game reads the flag or sets the callback to pause.
+    bool focusLost = false;
+    std::function<void(bool lost)> onFocusChanged;
 
     void SetResolution(int width, int height, bool fullScreen) {
         requestedWidth = width;
@@ -17,4 +22,9 @@ struct Device {
         requestedFullScreen = fullScreen;
     }
     void Quit() { quitRequested = true; }
+    void SetFocusLost(bool lost) {
+        if (lost == focusLost) return;
+        focusLost = lost;
+        if (onFocusChanged) onFocusChanged(lost);
+    }
 };

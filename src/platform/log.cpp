@@ -8,7 +8,7 @@ LogCapture* g_capture = nullptr;
 
 void WriteLog(LogLevel level, std::string_view text) {
     if (g_capture) {
-        g_capture->lines_.push_back({level, std::string(text)});
+        if (level >= g_capture->minimum_) g_capture->lines_.push_back({level, std::string(text)});
         return;
     }
     const char* prefix = level == LogLevel::Error ? "[error] " : level == LogLevel::Warning ? "[warning] " : "";
@@ -24,7 +24,7 @@ void LogBug(std::string_view what) {
     WriteLog(LogLevel::Error, line);
 }
 
-LogCapture::LogCapture() : previous_(g_capture) { g_capture = this; }
+LogCapture::LogCapture(LogLevel minimum) : minimum_(minimum), previous_(g_capture) { g_capture = this; }
 LogCapture::~LogCapture() { g_capture = previous_; }
 
 bool LogCapture::Contains(std::string_view fragment) const { return Count(fragment) > 0; }

@@ -22,7 +22,8 @@ void LogBug(std::string_view what);
 // While alive, every line goes to this capture instead of stderr (innermost capture wins).
 class LogCapture {
 public:
-    LogCapture();
+    // Lines below `minimum` are dropped (a long simulation keeps only warnings and errors).
+    explicit LogCapture(LogLevel minimum = LogLevel::Info);
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
@@ -37,6 +38,7 @@ public:
 private:
     friend void WriteLog(LogLevel, std::string_view);
     std::vector<LogLine> lines_;
+    LogLevel minimum_;
     LogCapture* previous_;
 };
 

@@ -21,3 +21,6 @@ list(APPEND CORE_SOURCES
   src/platform/tween_shapes.cpp
 )
 list(APPEND CORE_SOURCES src/platform/text_format.cpp)
+list(APPEND CORE_SOURCES src/platform/audio.cpp)
+list(APPEND CORE_SOURCES src/platform/trigger.cpp)
+list(APPEND CORE_SOURCES src/platform/animator.cpp src/platform/animator_loader.cpp)

@@ -6,6 +6,7 @@
 // (circles and boxes on x-y) meet 2D volumes.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/behaviour.h"
@@ -19,17 +20,20 @@ public:
     enum class Shape : std::uint8_t { Sphere, Circle2D, Box2D };
 
     Shape shape = Shape::Sphere;
-    Vector3 center{};       // local offset
+    Vector3 center{};       // local offset, scaled by the lossy scale (not rotated)
     float radius = 0.5f;    // sphere and circle, scaled by the largest axis of the lossy scale
-    Vector2 size{1, 1};     // box, scaled by the lossy scale
+    Vector2 size{1, 1};     // box, axis-aligned, scaled by the lossy scale
+
+    ~TriggerVolume() override;
 
     bool Is2D() const { return shape != Shape::Sphere; }
-    // Volumes touching this one now (after the last fixed step).
+    // Volumes this object has been told it touches (enters delivered, exits not yet).
     const std::vector<TriggerVolume*>& touching() const { return touching_; }
 
-    void OnEnable() override;
-    void OnDisable() override;
-    void OnDestroy() override;
+    // Membership of the system follows these hooks, so volumes cannot override them.
+    void OnEnable() final;
+    void OnDisable() final;
+    void OnDestroy() final;
 
 protected:
     TriggerVolume() = default;
@@ -38,7 +42,9 @@ protected:
 private:
     friend class TriggerSystem;
     std::vector<TriggerVolume*> touching_;
-    int systemIndex_ = -1;
+    std::vector<TriggerVolume*> toldAbout_;  // volumes whose touching_ holds this one
+    TriggerSystem* system_ = nullptr;
+    int systemIndex_ = -1;  // slot in the system while enabled and active
 };
 
 class SphereTrigger : public Cloneable<SphereTrigger, TriggerVolume> {
@@ -60,6 +66,11 @@ public:
 // and created on first use by TriggerSystem::Of(engine).
 class TriggerSystem : public EngineSystem {
 public:
+    TriggerSystem();
+    ~TriggerSystem() override;
+    TriggerSystem(const TriggerSystem&) = delete;
+    TriggerSystem& operator=(const TriggerSystem&) = delete;
+
     static TriggerSystem& Of(Engine& engine);
     void PhysicsStep() override;
     void OnObjectRetired(SceneObject* root) override;
@@ -70,11 +81,8 @@ private:
     friend class TriggerVolume;
     void Add(TriggerVolume* v);
     void Remove(TriggerVolume* v);  // raises the exits it owes
-    // (implementation state lives in trigger.cpp)
-    struct State;
-    State* state_ = nullptr;
+    void Forget(TriggerVolume* v);  // the volume is being destroyed: no events, drop references
 
-public:
-    TriggerSystem();
-    ~TriggerSystem() override;
+    struct State;
+    std::unique_ptr<State> state_;
 };

@@ -1,5 +1,6 @@
 #include "scene/GameScene.h"
 
+#include "battle/ObjectPool_Manager.h"
 #include "core/Game_Manager.h"
 #include "data/ContentLoader.h"
 #include "data/PlayerWealth_Script.h"
@@ -8,6 +9,7 @@
 #include "platform/engine.h"
 #include "platform/scene_object.h"
 #include "platform/ui.h"
+#include "scene/TemplateRegistry.h"
 
 namespace {
 
@@ -35,6 +37,10 @@ bool GameScene::Build(Engine& engine, const GameSetup& setup, std::string& error
     saveSystem->store = setup.store;
     saveSystem->isDeleteAll = content_.tuning.isDeleteAll;
     saveSystem->isTestInit = content_.tuning.isTestInit;
+
+    ObjectPool_Manager* pool = managers->CreateChild("ObjectPool_Manager")->AddComponent<ObjectPool_Manager>();
+    pool->defaultAmount = content_.tuning.defaultAmount;
+    InstallGameTemplates(*pool, dir);
 
     player = managers->CreateChild("Player_Data")->AddComponent<Player_Data>();
     player->isTest_Wealth = content_.tuning.isTest_Wealth;
@@ -72,6 +78,7 @@ bool GameScene::Build(Engine& engine, const GameSetup& setup, std::string& error
     game->translationSystem = &translation_;
     game->saveSystemManager = saveSystem;
     game->databaseClass = &database_;
+    game->objectPoolManager = pool;
     game->playerDataClass = player;
     game->loadingBtn = loadingBtn;
     game->loadingText = loadingText;

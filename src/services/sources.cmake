@@ -1,1 +1,2 @@
 # sources of src/services
+list(APPEND CORE_SOURCES src/services/SoundSystem_Manager.cpp src/services/SoundLibrary.cpp src/services/SoundManager.cpp)

@@ -11,6 +11,7 @@
 #include "platform/settings_store.h"
 #include "platform/ui.h"
 #include "scene/GameScene.h"
+#include "support/game_fixture.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -23,12 +24,13 @@ struct StartUp : ::testing::Test {
     void Build(const std::string& lang) {
         std::string error;
         ASSERT_TRUE(scene.Build(engine, {"", lang, store.get()}, error)) << error;
+        // The object pool builds one pool per frame; the rest of start-up follows at once.
+        ASSERT_TRUE(GameFixture::RunUntilLobby(engine));
     }
 };
 
 TEST_F(StartUp, TheLobbyIsEnteredInTheFrameLoadingEndsAndTheCaptionBlinks) {
     Build("en");
-    // Every start-up step ends at once, so the sequence is over before the first frame.
     EXPECT_EQ(Game_Manager::Instance->gameState, GameState::Lobby);
     EXPECT_TRUE(scene.loadingBtn->interactable);
     EXPECT_EQ(scene.loadingText->text, scene.translation().PressToStartArr());

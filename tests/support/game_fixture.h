@@ -1,10 +1,12 @@
 // Starts the real game headless against a save folder: the scene from the game's own content,
-// the start-up sequence, a few frames. Restart() closes everything and starts again on the
+// and frames until the start-up sequence has reached the lobby (the pool builds one pool per
+// frame). Restart() closes everything and starts again on the
 // same save, as a player quitting and coming back would.
 #pragma once
 #include <memory>
 #include <string>
 
+#include "core/Game_Manager.h"
 #include "platform/engine.h"
 #include "platform/settings_store.h"
 #include "scene/GameScene.h"
@@ -22,7 +24,17 @@ public:
         std::string error;
         built_ = scene_->Build(*engine_, {"", lang_, store_.get()}, error);
         error_ = error;
-        engine_->RunFrames(3);
+        RunUntilLobby(*engine_);
+    }
+    // Frames until the lobby is entered (or start-up stopped); false if it never was.
+    static bool RunUntilLobby(Engine& engine, int maxFrames = 1000) {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (Game_Manager::Instance && (Game_Manager::Instance->gameState == GameState::Lobby ||
+                                           Game_Manager::Instance->loadingFailed))
+                return Game_Manager::Instance->gameState == GameState::Lobby;
+            engine.RunFrame(16667);
+        }
+        return false;
     }
     void Stop() {
         scene_.reset();

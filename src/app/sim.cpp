@@ -1,0 +1,175 @@
+#include "app/sim.h"
+
+#include <charconv>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <unistd.h>
+
+#include "battle/Battle_Manager.h"
+#include "battle/Result_Script.h"
+#include "characters/Player_Script.h"
+#include "core/Game_Manager.h"
+#include "data/Player_Data.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/scene_object.h"
+#include "platform/settings_store.h"
+#include "platform/text_format.h"
+#include "scene/GameScene.h"
+
+namespace {
+
+constexpr std::int64_t kFrameUs = 20000;  // one fixed step per frame: fast and reproducible
+
+template <class T>
+bool Number(const std::string& text, T& out) {
+    auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && p == text.data() + text.size();
+}
+
+std::string Json(const std::string& s) {
+    std::string out = "\"";
+    for (char c : s) {
+        if (c == '"' || c == '\\') out += '\\';
+        out += c;
+    }
+    return out + "\"";
+}
+
+struct BattleLine {
+    std::string result;
+    int stage = 0;
+    float battleTime = 0;
+    int killCount = 0;
+    std::vector<Reward_Data> rewards;
+};
+
+// The bot: walks right while nothing is in reach, stops to fight.
+void Steer(Battle_Manager& bm) {
+    Player_Script* hero = bm.playerClass;
+    if (!hero || !hero->isAlive || bm.battleState() != BattleState::Play) return;
+    if (hero->GetCollideCheck_Func(-1))
+        bm.OnMoveOver_Func();
+    else
+        bm.OnMoveRight_Func();
+}
+
+}  // namespace
+
+bool ParseSimOptions(const std::vector<std::string>& args, SimOptions& out, std::string& error) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        std::string v;
+        auto value = [&]() {
+            if (i + 1 >= args.size()) return error = a + " needs a value", false;
+            v = args[++i];
+            return true;
+        };
+        if (a == "--type") {
+            if (!value()) return false;
+            if (v != "normal" && v != "special") return error = "--type: normal or special, not " + v, false;
+            out.type = v;
+        } else if (a == "--stage") {
+            if (!value()) return false;
+            if (!Number(v, out.stage) || out.stage < 1) return error = "--stage: a stage number from 1, not " + v, false;
+        } else if (a == "--battles") {
+            if (!value()) return false;
+            if (!Number(v, out.battles) || out.battles < 1) return error = "--battles: a count from 1, not " + v, false;
+        } else if (a == "--seed") {
+            if (!value()) return false;
+            if (!Number(v, out.seed)) return error = "--seed: not a number: " + v, false;
+        } else if (a == "--max-seconds") {
+            if (!value()) return false;
+            if (!Number(v, out.maxSeconds) || !(out.maxSeconds > 0)) return error = "--max-seconds: not a duration: " + v, false;
+        } else if (a == "--data-dir") {
+            if (!value()) return false;
+            out.dataDir = v;
+        } else if (a == "--content") {
+            if (!value()) return false;
+            out.contentDir = v;
+        } else if (a == "--skills") {
+            out.skills = true;
+        } else {
+            return error = "sim: unknown option: " + a, false;
+        }
+    }
+    return true;
+}
+
+int RunSim(const SimOptions& opt) {
+    namespace fs = std::filesystem;
+    fs::path dir = opt.dataDir;
+    bool temporary = dir.empty();
+    if (temporary) dir = fs::temp_directory_path() / ("coopraid-sim-" + std::to_string(::getpid()));
+    if (temporary) fs::remove_all(dir);
+    int status = 0;
+    {
+        // The game's own log stays out of the summary lines.
+        LogCapture quiet(LogLevel::Warning);
+        std::unique_ptr<SettingsStore> store = SettingsStore::Open(dir);
+        Engine engine(opt.seed);
+        GameScene scene;
+        std::string error;
+        if (!scene.Build(engine, {opt.contentDir, "en", store.get()}, error)) {
+            std::fprintf(stderr, "coopraid: %s\n", error.c_str());
+            return 3;
+        }
+        engine.RunFrame(0);
+        Battle_Manager* bm = Battle_Manager::Instance;
+        Game_Manager* gm = Game_Manager::Instance;
+        if (!bm || !gm) {
+            std::fprintf(stderr, "coopraid: the battle is not part of this build\n");
+            return 3;
+        }
+        BattleType type = opt.type == "special" ? BattleType::Special : BattleType::Normal;
+        gm->BattleEnter_Func(type, opt.stage > 0 ? opt.stage - 1 : -1);
+
+        for (int battle = 0; battle < opt.battles; ++battle) {
+            BattleLine line;
+            bool draw = false;
+            // Play until the result panel has shown every card.
+            for (;;) {
+                engine.RunFrame(kFrameUs);
+                if (bm->battleState() == BattleState::Play) {
+                    Steer(*bm);
+                    if (bm->battleTime >= opt.maxSeconds) {
+                        draw = true;
+                        bm->GameOver_Func(true);  // a surrender ends it without counting a defeat
+                    }
+                }
+                Result_Script* r = bm->resultClass;
+                if (bm->battleState() == BattleState::Result && r && r->gameObject()->activeSelf() && !r->isRevealing) break;
+                if (engine.time().timeUs > 36'000'000'000LL) {  // ten hours: something is stuck
+                    std::fprintf(stderr, "coopraid: sim: battle %d never ended\n", battle + 1);
+                    return 4;
+                }
+            }
+            line.stage = bm->battleID;
+            line.result = draw ? "draw" : bm->lastVictory ? "victory" : "defeat";
+            line.battleTime = bm->battleTime;
+            line.killCount = bm->killCount;
+            line.rewards = bm->rewardDataList;
+            // Next stage after a victory, retry after a defeat: the right-hand button either way.
+            bm->resultClass->OnButton_Func(false);
+
+            const Player_Data& p = *Player_Data::Instance;
+            std::string json = "{\"type\":" + Json(opt.type) + ",\"stage\":" + std::to_string(line.stage) +
+                               ",\"seed\":" + std::to_string(opt.seed) + ",\"result\":" + Json(line.result) +
+                               ",\"battleTime\":" + FormatFloat(line.battleTime, "F2") +
+                               ",\"killCount\":" + std::to_string(line.killCount) + ",\"rewards\":[";
+            for (std::size_t i = 0; i < line.rewards.size(); ++i) {
+                const Reward_Data& rd = line.rewards[i];
+                if (i) json += ",";
+                json += "{\"type\":" + Json(ToName(rd.rewardType)) + ",\"id\":" + std::to_string(rd.rewardID) +
+                        ",\"amount\":" + std::to_string(rd.rewardAmount) + "}";
+            }
+            json += "],\"gold\":" + std::to_string(p.goldValue) + ",\"mineral\":" + std::to_string(p.mineralValue) + "}";
+            std::printf("%s\n", json.c_str());
+            std::fflush(stdout);
+        }
+        for (const std::string& bug : quiet.Bugs()) std::fprintf(stderr, "%s\n", bug.c_str());
+    }
+    if (temporary) fs::remove_all(dir);
+    return status;
+}

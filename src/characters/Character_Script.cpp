@@ -1,0 +1,563 @@
+#include "characters/Character_Script.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "battle/ObjectPool_Manager.h"
+#include "characters/CharacterSound.h"
+#include "characters/Shell_Script.h"
+#include "data/DataBase_Manager.h"
+#include "platform/animator.h"
+#include "platform/log.h"
+#include "platform/random.h"
+#include "platform/scene_object.h"
+#include "platform/sprite_renderer.h"
+#include "platform/trigger.h"
+#include "platform/tween.h"
+
+std::int32_t* Character_Script::killCountHook = nullptr;
+
+namespace {
+
+constexpr const char* kOnContact = "OnContact";
+constexpr const char* kAttackReady = "AttackReady";
+constexpr float kFlinchTime = 0.1f;
+constexpr float kSlamStunTime = 3.f;
+
+// Monster ids whose kinds react to a hit.
+bool ReactingMonster(std::int32_t id) { return (id >= 0 && id <= 8) || (id >= 10 && id <= 14); }
+
+void SetShown(Transform* t, bool shown) {
+    if (t) t->gameObject()->SetActive(shown);
+}
+void SetShown(SpriteRenderer* r, bool shown) {
+    if (r) r->gameObject()->SetActive(shown);
+}
+
+}  // namespace
+
+// ---- helpers ----
+
+int Character_Script::DepthBase() const { return static_cast<int>(-100.f * transform().position().y); }
+
+void Character_Script::SetAnimBool(const char* name, bool value) {
+    if (animator) animator->SetBool(name, value);
+}
+
+bool Character_Script::GetAnimBool(const char* name) const { return animator && animator->GetBool(name); }
+
+void Character_Script::SetAnimSpeed(float speed) {
+    if (animator) animator->speed = speed;
+}
+
+void Character_Script::ShowUnitSprite() {
+    if (unitRend && !unitSprite.empty()) unitRend->sprite = unitSprite;
+}
+
+// ---- preparing and landing ----
+
+void Character_Script::Init_Func(GroupType _groupType) {
+    groupType = _groupType;
+    SceneObject* self = gameObject();
+    sphereCol = self->GetComponent<TriggerVolume>();
+    if (sphereCol) sphereCol->SetEnabled(false);
+    animator = self->GetComponent<Animator>();
+
+    if (SceneObject* group = self->Find("Pivot/HP_Group")) {
+        hpRend_Group = &group->transform();
+        group->SetActive(false);
+        if (SceneObject* gauge = group->FindChild("Gauge")) {
+            hpTrf = &gauge->transform();
+            hpRend = gauge->GetComponent<SpriteRenderer>();
+        }
+        if (SceneObject* bg = group->FindChild("BG")) {
+            hpTrfBG = &bg->transform();
+            hpRendBG = bg->GetComponent<SpriteRenderer>();
+        }
+    }
+    if (SceneObject* shadow = self->Find("Pivot/Shadow")) {
+        shadowRend = shadow->GetComponent<SpriteRenderer>();
+        shadow->SetActive(false);
+    }
+
+    healthPoint_Recent = healthPoint_Max;
+    CalcHP();
+    contactCharClassList.clear();
+    RestoreControl_Func();
+
+    if (isHouse) {
+        int depth = DepthBase();
+        if (unitRend) unitRend->sortingOrder = depth + 15;
+        if (shadowRend) shadowRend->sortingOrder = depth + 15;
+    }
+}
+
+void Character_Script::SetSortingOrder_Func() {
+    int depth = DepthBase();
+    if (unitRend) unitRend->sortingOrder = depth + 210;
+    for (std::size_t i = 0; i < unitRendArr.size(); ++i)
+        if (unitRendArr[i]) unitRendArr[i]->sortingOrder = depth + 209 - static_cast<int>(i);
+    if (shadowRend) shadowRend->sortingOrder = depth + 200;
+}
+
+void Character_Script::OnLanding_Func() {
+    if (!gameObject()->activeInHierarchy()) return;
+    SetShown(hpRend_Group, true);
+    if (hpRend) hpRend->sortingOrder = DepthBase() + 210;
+    SetShown(shadowRend, true);
+    if (!isHouse && !IsHero()) SetSortingOrder_Func();
+
+    isAlive = true;
+    if (sphereCol) sphereCol->SetEnabled(true);
+    Move_Func();
+
+    // The building is not excluded: it enters its attack state when an ally comes in reach.
+    if (!IsHero()) {
+        StartRoutine("CheckAttackRate_Cor", CheckAttackRate_Cor());
+        StartRoutine("CheckAttack_Cor", CheckAttack_Cor());
+    }
+}
+
+void Character_Script::OnPrintLobby_Func() {
+    if (isHouse) LogBug("적 건물은 로비에 배치될 수 없습니다.");
+    SetShown(shadowRend, true);
+    SetSortingOrder_Func();
+    moveSpeed = 0;
+    isAlive = true;
+    Move_Func();
+}
+
+// ---- figures ----
+
+void Character_Script::SetDrinkBonus_Func(DrinkType _drinkType, bool _isOn) {
+    const DataBase_Manager* db = DataBase_Manager::Instance;
+    if (!db) return;
+    const auto& drinks = db->drinkDataArr();
+    const std::int32_t id = ToValue(_drinkType);
+    if (id < 0 || id >= static_cast<std::int32_t>(drinks.size())) return;
+    float e = drinks[static_cast<std::size_t>(id)].effectValue;
+    if (!_isOn) e = -e;
+    switch (_drinkType) {
+    case DrinkType::Critical: criticalPercent += e; break;
+    case DrinkType::Health:
+        // The kind's sample carries the player's upgraded maximum health.
+        if (const CharacterFigures* sample = db->GetUnitFigures_Func(unitID)) {
+            healthPoint_Max = healthPoint_Max + e * sample->healthPoint_Max;
+            healthPoint_Recent = healthPoint_Max;
+        }
+        break;
+    default: break;
+    }
+}
+
+void Character_Script::SetAttackSpeed_Func(float _hasteValue) {
+    attackRate_AniSpeed = _hasteValue;
+    attackRate_AddValue = 0.02f * _hasteValue;
+    if (charState == CharacterState::Attack) SetAnimSpeed(_hasteValue);
+}
+
+void Character_Script::CalcHP() {
+    float r = healthPoint_Max > 0 ? healthPoint_Recent / healthPoint_Max : 0.f;
+    if (!(r > 0)) r = 0;
+    if (!hpTrf) return;
+    // The gauge is 0.7 wide and shrinks toward its right end.
+    Vector3 p = hpTrf->localPosition();
+    hpTrf->SetLocalPosition({(r - 1) * -0.35f, p.y, 0});
+    Vector3 s = hpTrf->localScale();
+    hpTrf->SetLocalScale({r, s.y, 0});
+}
+
+void Character_Script::Heal_Func(float _healValue) {
+    healthPoint_Recent = std::min(healthPoint_Max, healthPoint_Recent + _healValue);
+    CalcHP();
+}
+
+// ---- states ----
+
+void Character_Script::SetState_Func(CharacterState _charState) {
+    switch (_charState) {
+    case CharacterState::Idle: Idle_Func(); break;
+    case CharacterState::Move: Move_Func(); break;
+    case CharacterState::Attack: Attack_Func(); break;
+    case CharacterState::Die: Die_Func(false); break;
+    default: break;
+    }
+}
+
+void Character_Script::Idle_Func() {
+    SetAnimSpeed(1);
+    charState = CharacterState::Idle;
+    if (!unitRend) return;
+    unitRend->sprite = unitSprite;
+    Transform& t = unitRend->transform();
+    t.SetLocalPosition(unitRendPos_Init);
+    t.SetLocalEulerAngles({0, 0, 0});
+    // A mutant's tint has a green of exactly 0.5 and survives idling.
+    if (groupType == GroupType::Ally || (groupType == GroupType::Enemy && unitRend->color.g != 0.5f))
+        unitRend->color = Color::White();
+}
+
+void Character_Script::Move_Func() {
+    SetAnimSpeed(1);
+    charState = CharacterState::Move;
+    ShowUnitSprite();
+}
+
+void Character_Script::Attack_Func() {
+    if (charState == CharacterState::Attack) return;
+    SetAnimSpeed(attackRate_AniSpeed);
+    charState = CharacterState::Attack;
+}
+
+// ---- contacts and targets ----
+
+void Character_Script::OnTriggerEnter(TriggerVolume* other) {
+    if (!other || !other->gameObject()->CompareTag("Character")) return;
+    Character_Script* c = other->gameObject()->GetComponent<Character_Script>();
+    if (!c || c == this || c->groupType == groupType) return;
+    if (std::find(contactCharClassList.begin(), contactCharClassList.end(), c) != contactCharClassList.end()) return;
+    contactCharClassList.push_back(c);
+}
+
+void Character_Script::OnTriggerExit(TriggerVolume* other) {
+    if (!other || !other->gameObject()->CompareTag("Character")) return;
+    Character_Script* c = other->gameObject()->GetComponent<Character_Script>();
+    auto it = std::find(contactCharClassList.begin(), contactCharClassList.end(), c);
+    if (it != contactCharClassList.end()) contactCharClassList.erase(it);
+}
+
+Character_Script* Character_Script::GetCollideCharClass_Func(float _checkValue) {
+    const float reach = _checkValue == -1 ? attackRange : _checkValue;
+    std::erase_if(contactCharClassList, [](const Character_Script* c) { return !c->isAlive; });
+
+    const float x = transform().position().x;
+    int best = -1;
+    float bestDistance = 0;
+    for (std::size_t i = 0; i < contactCharClassList.size(); ++i) {
+        const float cx = contactCharClassList[i]->transform().position().x;
+        if (groupType == GroupType::Ally && cx < x) continue;  // only what is in front
+        if (groupType == GroupType::Enemy && cx > x) continue;
+        const float d = std::fabs(cx - x);
+        if (best < 0 || d < bestDistance) {  // ties keep the earlier one
+            best = static_cast<int>(i);
+            bestDistance = d;
+        }
+    }
+    if (best < 0 || bestDistance > reach) return nullptr;
+    // Later steps strike the first contact, so the chosen one goes to the front.
+    std::swap(contactCharClassList[0], contactCharClassList[static_cast<std::size_t>(best)]);
+    return contactCharClassList[0];
+}
+
+// ---- the attack cycle ----
+
+Routine Character_Script::CheckAttackRate_Cor() {
+    SetAnimBool(kAttackReady, true);  // the first strike is armed at once
+    attackRate_Recent = 0;
+    attackRate_AddValue = 0.02f;
+    while (isAlive) {
+        if (!isControlOut && !GetAnimBool(kAttackReady)) {
+            if (attackRate_Max > attackRate_Recent) {
+                attackRate_Recent += attackRate_AddValue;
+            } else {
+                SetAnimBool(kAttackReady, true);
+                attackRate_Recent = 0;
+            }
+        }
+        co_await NextFixedStep();
+    }
+}
+
+Routine Character_Script::CheckAttack_Cor() {
+    while (isAlive) {
+        if (isControlOut) {
+            SetState_Func(CharacterState::Idle);
+        } else if (!GetCollideCheck_Func(-1)) {
+            // The attack clip plays out before the walk resumes.
+            if (!animator || animator->IsInState("Idle")) SetState_Func(CharacterState::Move);
+        } else if (charState != CharacterState::Attack) {
+            // One critical roll per engagement: every strike of this attack state deals it.
+            attackValue_Calc = attackValue;
+            if (Random::RangeFloat(0.f, 100.f) < criticalPercent) attackValue_Calc *= criticalBonus;
+            SetAnimBool(kOnContact, true);
+            SetState_Func(CharacterState::Attack);
+            effectData_AttackStart.ActiveEffect_Func();
+        }
+        co_await NextFrame();
+    }
+}
+
+void Character_Script::OnAnimationEvent(std::string_view eventName) {
+    if (eventName == "AniEvent_OnAttack_Func")
+        AniEvent_OnAttack_Func();
+    else if (eventName == "SelfDie_Func")
+        SelfDie_Func();
+    else if (eventName == "Stun_Func")
+        Stun_Func();
+}
+
+void Character_Script::AniEvent_OnAttack_Func() {
+    if (!GetAnimBool(kAttackReady)) return;
+    SetAnimBool(kAttackReady, false);
+    attackRate_Recent = 0;  // the recharge starts again
+    effectData_AttackAniOn.ActiveEffect_Func();
+
+    switch (shootType) {
+    case ShootType::FixedRange:
+        if (attackType == AttackType::Plural)
+            FireShell(false);
+        else
+            LogBug("고정된 사거리 방식인 경우, 광역 공격만 가능합니다.");
+        break;
+    case ShootType::Projectile: FireShell(true); break;
+    case ShootType::RelativeAnimation:
+        if (GetCollideCheck_Func(-1)) OnAttack_Func();
+        break;
+    default: break;
+    }
+    PlayCharacterSfx(sfxArr_Fire);
+}
+
+void Character_Script::FireShell(bool projectile) {
+    ObjectPool_Manager* pool = ObjectPool_Manager::Instance;
+    if (!shellObj || !pool) return;
+    const Transform& pivot = shellPivotTrf ? *shellPivotTrf : transform();
+
+    Vector3 aim{};
+    if (projectile) {
+        if (isContactAttackTiming) {
+            Vector3 p = pivot.position();
+            aim = {p.x + (groupType == GroupType::Enemy ? -attackRange : attackRange), p.y, p.z};
+        } else {
+            // A strike on arrival aims at the first contact; with none there is nothing to aim at.
+            if (contactCharClassList.empty()) return;
+            aim = {contactCharClassList[0]->transform().position().x, 0, 0};
+        }
+    }
+
+    SceneObject* shell = pool->Get_Func(shellObj);
+    if (!shell) return;
+    if (projectile) shell->SetParent(nullptr);
+    shell->transform().SetPosition(pivot.position());
+    shell->transform().SetEulerAngles(pivot.eulerAngles());
+    Shell_Script* shellClass = shell->GetComponent<Shell_Script>();
+    spawnShellClass = shellClass;
+
+    if (!projectile) {  // an area strike at the pivot, at once
+        if (shellClass) {
+            shellClass->Init_Func(this, 0);
+            shellClass->OnAttack_Func();
+        }
+        return;
+    }
+
+    if (shellClass) shellClass->Init_Func(this, DepthBase() + 209);
+    targetPos = aim;
+    const std::uint32_t life = shell->generation();
+    const bool plural = attackType == AttackType::Plural;
+    DOJump(shell->transform(), aim, shootHeight, 1, shootTime)
+        .SetEase(Ease::Linear)
+        .OnComplete([shell, life, plural] {
+            // The shell may have struck and gone back to the pool (and out again) meanwhile.
+            if (shell->generation() != life) return;
+            Shell_Script* s = shell->GetComponent<Shell_Script>();
+            if (!s) return;
+            if (plural)
+                s->OnAttack_Func();
+            else
+                s->Deactive_Func();
+        });
+}
+
+void Character_Script::OnAttack_Func() {
+    if (contactCharClassList.empty()) return;
+    // Held before the damage: a kill takes the target out of the contact list.
+    Character_Script* target = contactCharClassList[0];
+    target->Damaged_Func(attackValue_Calc);
+    knockBackData.hitterClass = this;
+    if (knockBackData.isHave) target->KnockBack_Func(knockBackData);
+}
+
+void Character_Script::OnAttackPlural_Func(Character_Script* _targetCharClass, bool _isDistanceCalc) {
+    if (!_targetCharClass) return;
+    const Vector3 ground{_targetCharClass->transform().position().x, 0, 0};
+    switch (shootType) {
+    case ShootType::FixedRange: {
+        const Vector3 from = shellPivotTrf ? shellPivotTrf->position() : transform().position();
+        if (!(Vector3::Distance(from, ground) < pluralRange)) return;
+        _targetCharClass->Damaged_Func(attackValue_Calc);
+        knockBackData.hitterClass = this;
+        if (knockBackData.isHave) _targetCharClass->KnockBack_Func(knockBackData);
+        break;
+    }
+    case ShootType::Projectile:
+        if (_isDistanceCalc && !(Vector3::Distance(targetPos, ground) < pluralRange)) return;
+        _targetCharClass->Damaged_Func(attackValue_Calc);  // projectile hits never knock back
+        break;
+    default: break;
+    }
+}
+
+// ---- damage, flinches, death ----
+
+void Character_Script::Damaged_Func(float _damageValue) {
+    if (charState == CharacterState::Die) return;
+    healthPoint_Recent -= _damageValue;
+    CalcHP();
+    if (healthPoint_Recent > 0) {
+        PlayCharacterSfx(sfxArr_Hitted);
+        DamageBack_Func();
+    } else {
+        Die_Func(false);
+    }
+}
+
+void Character_Script::DamageBack_Func() {
+    if (isHouse)
+        StartRoutine("HouseDamageBackTime_Cor", HouseDamageBackTime_Cor(kFlinchTime));
+    else if (isPlayer && unitID == kHeroID)
+        StartRoutine("HeroDamageBackTime_Cor", HeroDamageBackTime_Cor(kFlinchTime));
+    else if (groupType == GroupType::Ally && unitID != kHeroID)
+        StartRoutine("AllyDamageBackTime_Cor", AllyDamageBackTime_Cor(kFlinchTime));
+    else if (groupType == GroupType::Enemy && ReactingMonster(unitID))
+        StartRoutine("EnemyDamageBackTime_Cor", EnemyDamageBackTime_Cor(kFlinchTime));
+}
+
+Routine Character_Script::HouseDamageBackTime_Cor(float _time) {
+    DOShakePosition(transform(), 0.1f, {0.1f, 0, 0}, 100, 90, true);
+    co_await WaitSeconds(_time);
+}
+
+Routine Character_Script::HeroDamageBackTime_Cor(float _time) {
+    DOShakePosition(transform(), 0.2f, {-0.4f, 0, 0}, 50, 90, true);
+    co_await WaitSeconds(_time);
+}
+
+Routine Character_Script::AllyDamageBackTime_Cor(float _time) {
+    if (unitRend) unitRend->color = {0.6f, 0.6f, 0.6f, 1};
+    DOShakePosition(transform(), 0.2f, {-0.4f, 0, 0}, 20, 90, true);
+    co_await WaitSeconds(_time);
+    if (unitRend) unitRend->color = Color::White();
+    RestoreControl_Func2();
+}
+
+Routine Character_Script::EnemyDamageBackTime_Cor(float _time) {
+    auto mutant = [this] { return unitRend && unitRend->color.g == 0.5f; };
+    if (unitRend && !mutant()) unitRend->color = {0.8f, 0.8f, 0.8f, 1};
+    Vector3 p = transform().position();
+    DOJump(transform(), {p.x + 0.02f, p.y, p.z}, 0, 1, 0.02f);
+    if (!(transform().localScale().x > 1.2f)) DOShakePosition(transform(), 0.1f, {0.2f, 0, 0}, 10, 90, true);
+    co_await WaitSeconds(_time);
+    if (unitRend && !mutant()) unitRend->color = Color::White();
+    RestoreControl_Func2();
+}
+
+void Character_Script::Die_Func(bool _isImmediate) {
+    isAlive = false;
+    Idle_Func();
+    charState = CharacterState::Die;
+    contactCharClassList.clear();
+    StopAllRoutines();
+    SetAnimBool(kAttackReady, false);
+    SetAnimBool(kOnContact, false);
+    SetShown(hpRend_Group, false);
+    if (!_isImmediate) effectData_Die.ActiveEffect_Func();
+    if (groupType == GroupType::Enemy && killCountHook) ++*killCountHook;
+    if (ObjectPool_Manager::Instance) ObjectPool_Manager::Instance->Free_Func(gameObject());
+}
+
+// Through the virtual death, so a unit still tells its spawn point.
+void Character_Script::SelfDie_Func() { Die_Func(false); }
+
+// ---- knock-back and stun ----
+
+void Character_Script::KnockBack_Func(KnockBackData _knockbackData) {
+    if (IsHero() || isHouse || isKnockBackState || !gameObject()->activeInHierarchy()) return;
+    isControlOut = true;
+    SetAnimBool(kOnContact, false);
+    SetAnimBool(kAttackReady, false);
+    attackRate_Recent = 0;
+    isKnockBackState = true;
+    knockbackHitterClass = _knockbackData.hitterClass;
+    const Vector3 p = transform().position();
+    knockBackData.knockingStartPos = p;
+
+    const float d = groupType == GroupType::Enemy ? 3 * _knockbackData.power : _knockbackData.power;
+    const std::uint32_t life = gameObject()->generation();
+    const bool slam = _knockbackData.slam_flag;
+    DOJump(transform(), {p.x + d, p.y, p.z}, _knockbackData.height, 1, _knockbackData.time).OnComplete([this, life, slam] {
+        if (gameObject()->generation() != life) return;  // a finished life
+        if (slam)
+            CheckStun_Func2();
+        else
+            RestoreControl_Func();
+    });
+}
+
+void Character_Script::CheckStun_Func2() {
+    if (IsHero() || isHouse) {
+        RestoreControl_Func();
+        return;
+    }
+    if (!gameObject()->activeInHierarchy()) return;
+    StopRoutine("StunTime_Cor");
+    StartRoutine("StunTime_Cor", StunTime_Cor(kSlamStunTime));
+}
+
+Routine Character_Script::StunTime_Cor(float _time) {
+    co_await WaitSeconds(_time);
+    stunData.isStunState = false;
+    RestoreControl_Func();
+}
+
+void Character_Script::Stun_Func() {
+    isControlOut = true;
+    SetAnimBool(kOnContact, false);
+    SetAnimBool(kAttackReady, false);
+    attackRate_Recent = 0;
+    stunData.isStunState = true;
+}
+
+void Character_Script::RestoreControl_Func() {
+    isKnockBackState = false;
+    stunData.isStunState = false;
+    isControlOut = false;
+    SetAnimBool(kOnContact, false);
+    SetAnimBool(kAttackReady, false);
+    Move_Func();
+}
+
+void Character_Script::RestoreControl_Func2() {
+    isKnockBackState = false;
+    stunData.isStunState = false;
+    isControlOut = false;
+    Move_Func();
+}
+
+// ---- copies ----
+
+void Character_Script::RemapReferences(const CloneMap& map) {
+    map.Remap(sphereCol);
+    map.Remap(shellPivotTrf);
+    map.Remap(animator);
+    map.Remap(unitRend);
+    map.Remap(unitRend2);
+    for (SpriteRenderer*& r : unitRendArr) map.Remap(r);
+    map.Remap(shadowRend);
+    map.Remap(hpRend);
+    map.Remap(hpRendBG);
+    map.Remap(hpRend_Group);
+    map.Remap(hpTrf);
+    map.Remap(hpTrfBG);
+    effectData_AttackStart.RemapReferences(map);
+    effectData_AttackAniOn.RemapReferences(map);
+    effectData_Die.RemapReferences(map);
+    effectData_Damage.RemapReferences(map);
+    // What belonged to the source's life does not come along.
+    contactCharClassList.clear();
+    contactCharClassList.reserve(32);  // a crowded front, without growing during play
+    spawnShellClass = nullptr;
+    knockBackData.hitterClass = nullptr;
+    stunData.hitterClass = nullptr;
+    knockbackHitterClass = nullptr;
+}

@@ -1,0 +1,170 @@
+// The common behaviour of every fighter: units and monsters, the hero and the enemy building.
+// It owns the figures (CharacterFigures), the state machine (idle, move, attack, die), contact
+// detection through its "Character" trigger volume, target choice, the animation-driven attack
+// cycle, damage, healing and the health bar, hit flinches, knock-back and stun, and death back
+// into the object pool.
+//
+// Lives are kept apart: death stops every routine of the character, the pool retires the
+// object (its tweens die without completing) and bumps its generation, and the completion of
+// a knock-back checks that generation before it touches the character.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "characters/CharEffectData.h"
+#include "characters/CharacterFigures.h"
+#include "data/Enums.h"
+#include "data/Texts.h"
+#include "platform/behaviour.h"
+#include "platform/math.h"
+#include "platform/routine.h"
+
+class Animator;
+class Shell_Script;
+class SpriteRenderer;
+class Transform;
+class TriggerVolume;
+class SceneObject;
+
+class Character_Script : public Behaviour, public CharacterFigures {
+public:
+    struct KnockBackData {
+        bool isHave = false;         // the owner's strikes knock their target back
+        float power = 0;             // push along x (positive: toward larger x)
+        float height = 0;            // height of the knock-back jump
+        float time = 0;              // duration of the jump, seconds
+        bool slam_flag = false;      // the knock-back ends in a 3-second stun
+        Character_Script* hitterClass = nullptr;
+        Vector3 knockingStartPos{};  // where the owner's last knock-back began
+
+        void Init_Func(float _power, float _height, float _time, bool _slam_flag, Character_Script* _hitterClass) {
+            power = _power;
+            height = _height;
+            time = _time;
+            slam_flag = _slam_flag;
+            hitterClass = _hitterClass;
+        }
+    };
+
+    struct StunData {
+        bool isHave = false;
+        float time = 0;
+        Character_Script* hitterClass = nullptr;
+        bool isStunState = false;
+    };
+
+    // Fields beyond CharacterFigures, in the order designers know them.
+    std::int32_t unitID = -1;
+    TextsRef charNameArr, charDescArr;
+    std::int32_t charGrade = 0, charGradeIncrease = 0;
+    bool isAlive = false;
+    TriggerVolume* sphereCol = nullptr;
+    float attackValue_Calc = 0;
+    float attackRate_AniSpeed = 1;
+    float attackRate_Recent = 0;
+    float attackRate_AddValue = 0.02f;
+    SceneObject* shellObj = nullptr;       // shell template; its name is the pool key
+    Transform* shellPivotTrf = nullptr;
+    Shell_Script* spawnShellClass = nullptr;
+    bool isContactAttackTiming = false;    // Contact (true) or Closer (false)
+    float pluralRange = 0;
+    Vector3 targetPos{};
+    float init_healthPoint = 0, init_attackValue = 0, init_criticalPercent = 0, init_spawnInterval = 0,
+          init_spawnNum_Limit = 0;
+    std::vector<Character_Script*> contactCharClassList;
+    CharacterState charState = CharacterState::None;
+    Animator* animator = nullptr;
+    SpriteRenderer* unitRend = nullptr;
+    SpriteRenderer* unitRend2 = nullptr;
+    Vector3 unitRendPos_Init{};
+    std::vector<SpriteRenderer*> unitRendArr;
+    SpriteRenderer* shadowRend = nullptr;
+    SpriteRenderer* hpRend = nullptr;
+    SpriteRenderer* hpRendBG = nullptr;
+    Transform* hpRend_Group = nullptr;
+    Transform* hpTrf = nullptr;
+    Transform* hpTrfBG = nullptr;
+    std::string unitSprite;
+    float imagePivotAxisY = 0;
+    Vector2 shadowSize{1, 1};
+    bool isPlayer = false;
+    bool isHouse = false;
+    CharEffectData effectData_AttackStart;
+    CharEffectData effectData_AttackAniOn;
+    CharEffectData effectData_Die;
+    CharEffectData effectData_Damage;
+    bool isControlOut = false;
+    std::vector<SoundType> sfxArr_Fire;
+    std::vector<SoundType> sfxArr_Hitted;
+    KnockBackData knockBackData;
+    bool isKnockBackState = false;
+    StunData stunData;
+    Character_Script* knockbackHitterClass = nullptr;
+
+    // Where a dead monster is counted; the battle manager points it at its killCount.
+    static std::int32_t* killCountHook;
+
+    static constexpr std::int32_t kHeroID = 999;
+
+    void Init_Func(GroupType _groupType);
+    void OnLanding_Func();
+    void OnPrintLobby_Func();
+    void SetSortingOrder_Func();
+    void SetDrinkBonus_Func(DrinkType _drinkType, bool _isOn);
+    void SetState_Func(CharacterState _charState);
+    void SetIdle_Func() { Idle_Func(); }
+    void SetAttackSpeed_Func(float _hasteValue);
+    float GetAttackSpeedMax_Func() const { return attackRate_Max; }
+    bool GetCollideCheck_Func(float _checkValue) { return GetCollideCharClass_Func(_checkValue) != nullptr; }
+    Character_Script* GetCollideCharClass_Func(float _checkValue);
+    void Heal_Func(float _healValue);
+    void OnAttackPlural_Func(Character_Script* _targetCharClass, bool _isDistanceCalc);
+    void KnockBack_Func(KnockBackData _knockbackData);
+    void Stun_Func();
+    void RestoreControl_Func();
+    void RestoreControl_Func2();
+    void CalcHP();
+
+    // Virtual slots, in the order the kinds override them.
+    virtual void Idle_Func();
+    virtual void Move_Func();
+    virtual void Attack_Func();
+    virtual Routine CheckAttack_Cor();
+    virtual void Damaged_Func(float _damageValue);
+    virtual void Die_Func(bool _isImmediate);
+    virtual void SelfDie_Func();
+    virtual void AniEvent_OnAttack_Func();
+
+    Routine CheckAttackRate_Cor();
+    Routine StunTime_Cor(float _time);
+    Routine HouseDamageBackTime_Cor(float _time);
+    Routine HeroDamageBackTime_Cor(float _time);
+    Routine AllyDamageBackTime_Cor(float _time);
+    Routine EnemyDamageBackTime_Cor(float _time);
+
+    // Sorting: characters lower on screen draw in front.
+    int DepthBase() const;
+    bool IsHero() const { return isPlayer || unitID == kHeroID; }
+
+    void OnTriggerEnter(TriggerVolume* other) override;
+    void OnTriggerExit(TriggerVolume* other) override;
+    void OnAnimationEvent(std::string_view eventName) override;
+    void RemapReferences(const CloneMap& map) override;
+
+protected:
+    Character_Script() = default;
+    Character_Script(const Character_Script&) = default;  // RemapReferences empties what belongs to a life
+
+    void OnAttack_Func();
+    void DamageBack_Func();
+    void CheckStun_Func2();
+    void SetAnimBool(const char* name, bool value);
+    bool GetAnimBool(const char* name) const;
+    void SetAnimSpeed(float speed);
+    void ShowUnitSprite();
+
+private:
+    void FireShell(bool projectile);
+};

@@ -1,0 +1,51 @@
+// The walking fighter of both sides: every unit kind and every monster kind. The side is given
+// at Init and decides the walking direction, the health-bar colour and the side rules of the
+// character core. On top of the core a unit loads its figures from a catalogue record, walks,
+// can be a mutant or a mid-boss, and tells the spawn point that made it when it dies.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "characters/Character_Script.h"
+#include "data/Enums.h"
+#include "platform/math.h"
+
+class BattleSpawn_Script;
+struct Unit_Data;
+
+class Unit_Script : public Cloneable<Unit_Script, Character_Script> {
+public:
+    MutantType mutantType = MutantType::None;
+    MonsterType monsterType = MonsterType::None;
+    Vector3 moveDir{};
+    BattleSpawn_Script* spawnClass = nullptr;
+    std::int32_t spawnNum = 1;
+    // spawnInterval, spawnNum_Limit and unlockLevel are among the CharacterFigures.
+    std::string cardSprite;
+    Vector2 cardPortraitPos{};
+    float cardImageSize = 1;
+    Vector2 feedImagePos{};
+    float feedImageSize = 1;
+    std::int32_t NeedCommonFood1 = 0, NeedCommonFood2 = 0, NeedRareFood = 0, NeedLegendFood = 0;
+
+    // How a dying unit reaches its spawn point (BattleSpawn_Script::UnitDie_Func); the spawn
+    // points set it once. Null: nobody is told.
+    static void (*unitDieHook)(BattleSpawn_Script* spawnClass, Unit_Script* unit);
+
+    void SetData_Func(const Unit_Data& _unitData);
+    void Init_Func(GroupType _groupType, bool _isLobbyPrint);
+    void SetDataByPlayerUnit_Func(const Unit_Data& _unitData);
+    void SetDataByPlayerUnit_Func(const Unit_Script& _unitClass);
+    void SetMutant_Func(MutantType _mutantType);
+    void SetMidBoss_Func();
+    void SetSpawner_Func(BattleSpawn_Script* _spawnClass) { spawnClass = _spawnClass; }
+
+    void Move_Func() override;
+    void Die_Func(bool _isImmediate) override;
+    Routine Move_Cor();
+
+    void RemapReferences(const CloneMap& map) override;
+
+private:
+    void SetAniSpeedByCatalogue();
+};

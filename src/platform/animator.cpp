@@ -1,0 +1,574 @@
+// Runtime side of animators and animation players. Each frame a playhead steps over the current
+// clip: the clip's values are written at the new time, then the events the step passed over fire
+// in playing order, one pass of a looping clip after the other. Children are resolved to
+// pointers when an animator starts (and again only when one of them is retired), so stepping,
+// writing and firing allocate nothing.
+#include "platform/animator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <string>
+
+#include "platform/log.h"
+#include "platform/scene_object.h"
+#include "platform/sprite_renderer.h"
+
+namespace {
+
+// One animated child as an animator or player resolved it.
+struct AnimationTarget {
+    SceneObject* object = nullptr;
+    std::uint32_t objectId = 0;  // a new object may reuse a retired one's address
+    SpriteRenderer* renderer = nullptr;
+    Vector3 restPosition{}, restEuler{}, restScale{1, 1, 1};
+};
+
+// A pathological clip (tiny length, huge step) must not spin a frame away.
+constexpr int kMaxPassesPerStep = 1000;
+
+struct Playhead {
+    float time = 0;
+    int loops = 0;          // passes of a looping clip completed since it was entered
+    bool fresh = true;      // the next step also fires the events at exactly `time`
+    bool finished = false;  // a once clip stands at its end (its start when played backwards)
+};
+
+bool IsTransformProperty(AnimatedProperty p) { return p <= AnimatedProperty::ScaleZ; }
+
+float& Axis(Vector3& v, int i) { return i == 0 ? v.x : (i == 1 ? v.y : v.z); }
+
+// Fires the events inside one pass window in playing order; false once `fire` asks to stop.
+template <class Fire>
+bool FireWindow(const AnimationClip& clip, float from, bool inclusive, float to, bool forward, Fire& fire) {
+    const auto& events = clip.events;
+    if (forward) {
+        for (const AnimationClip::Event& e : events) {
+            if (e.time > to) break;
+            if ((e.time > from || (inclusive && e.time == from)) && !fire(e)) return false;
+        }
+    } else {
+        for (auto it = events.rbegin(); it != events.rend(); ++it) {
+            if (it->time < to) break;
+            if ((it->time < from || (inclusive && it->time == from)) && !fire(*it)) return false;
+        }
+    }
+    return true;
+}
+
+// Moves the playhead by step seconds (negative: backwards), firing what it passes over.
+template <class Fire>
+Playhead Step(const AnimationClip& clip, Playhead p, float step, Fire&& fire) {
+    const float length = clip.length;
+    const bool forward = step > 0;
+    float from = p.time;
+    bool inclusive = p.fresh;
+    float remaining = forward ? step : -step;
+    for (int pass = 0;; ++pass) {
+        float to = forward ? from + remaining : from - remaining;
+        bool insidePass = forward ? to < length : to > 0;
+        if (insidePass) {
+            FireWindow(clip, from, inclusive, to, forward, fire);
+            return {to, p.loops, false, false};
+        }
+        float edge = forward ? length : 0.f;
+        if (!FireWindow(clip, from, inclusive, edge, forward, fire)) return p;
+        if (!clip.loop) return {edge, p.loops, false, true};
+        remaining = forward ? to - length : -to;
+        ++p.loops;
+        from = forward ? 0.f : length;
+        inclusive = true;
+        if (remaining <= 0) return {from, p.loops, true, false};
+        if (pass >= kMaxPassesPerStep) {
+            float rest = std::fmod(remaining, length);
+            return {forward ? rest : length - rest, p.loops, false, false};
+        }
+    }
+}
+
+void WriteProperty(AnimationTarget& target, AnimatedProperty property, float value, bool offset) {
+    Transform& tf = target.object->transform();
+    int i = static_cast<int>(property);
+    switch (property) {
+        case AnimatedProperty::PositionX:
+        case AnimatedProperty::PositionY:
+        case AnimatedProperty::PositionZ: {
+            Vector3 v = tf.localPosition();
+            Axis(v, i) = offset ? Axis(target.restPosition, i) + value : value;
+            tf.SetLocalPosition(v);
+            return;
+        }
+        case AnimatedProperty::EulerX:
+        case AnimatedProperty::EulerY:
+        case AnimatedProperty::EulerZ: {
+            i -= static_cast<int>(AnimatedProperty::EulerX);
+            Vector3 v = tf.localEulerAngles();
+            Axis(v, i) = offset ? Axis(target.restEuler, i) + value : value;
+            tf.SetLocalEulerAngles(v);
+            return;
+        }
+        case AnimatedProperty::ScaleX:
+        case AnimatedProperty::ScaleY:
+        case AnimatedProperty::ScaleZ: {
+            i -= static_cast<int>(AnimatedProperty::ScaleX);
+            Vector3 v = tf.localScale();
+            Axis(v, i) = offset ? Axis(target.restScale, i) * value : value;
+            tf.SetLocalScale(v);
+            return;
+        }
+        case AnimatedProperty::ColorR: if (target.renderer) target.renderer->color.r = value; return;
+        case AnimatedProperty::ColorG: if (target.renderer) target.renderer->color.g = value; return;
+        case AnimatedProperty::ColorB: if (target.renderer) target.renderer->color.b = value; return;
+        case AnimatedProperty::ColorA: if (target.renderer) target.renderer->color.a = value; return;
+        case AnimatedProperty::Sprite: return;
+    }
+}
+
+// Puts one transform property back where the target stood when it was bound.
+void RestoreProperty(AnimationTarget& target, AnimatedProperty property) {
+    if (!target.object || !IsTransformProperty(property)) return;
+    int i = static_cast<int>(property);
+    Transform& tf = target.object->transform();
+    if (i <= static_cast<int>(AnimatedProperty::PositionZ)) {
+        Vector3 v = tf.localPosition();
+        Axis(v, i) = Axis(target.restPosition, i);
+        tf.SetLocalPosition(v);
+    } else if (i <= static_cast<int>(AnimatedProperty::EulerZ)) {
+        i -= static_cast<int>(AnimatedProperty::EulerX);
+        Vector3 v = tf.localEulerAngles();
+        Axis(v, i) = Axis(target.restEuler, i);
+        tf.SetLocalEulerAngles(v);
+    } else {
+        i -= static_cast<int>(AnimatedProperty::ScaleX);
+        Vector3 v = tf.localScale();
+        Axis(v, i) = Axis(target.restScale, i);
+        tf.SetLocalScale(v);
+    }
+}
+
+template <class TargetOf>
+void WriteClip(const AnimationClip& clip, float t, TargetOf&& targetOf) {
+    for (const AnimationClip::Track& track : clip.tracks) {
+        AnimationTarget* target = targetOf(track.path);
+        if (!target || !target->object) continue;
+        if (track.property == AnimatedProperty::Sprite) {
+            if (!target->renderer || track.sprites.empty()) continue;
+            const std::string& sprite = track.SpriteAt(t);
+            if (target->renderer->sprite != sprite) target->renderer->sprite = sprite;
+            continue;
+        }
+        WriteProperty(*target, track.property, track.Sample(t), track.offset);
+    }
+}
+
+// Resolves a path; a changed target takes the place it stands now as its rest.
+void Resolve(SceneObject* owner, const std::string& path, AnimationTarget& target, std::string_view who) {
+    SceneObject* found = !owner ? nullptr : (path.empty() ? owner : owner->Find(path));
+    if (found != target.object || (found && found->id() != target.objectId)) {
+        target = {};
+        target.object = found;
+        if (found) {
+            target.objectId = found->id();
+            const Transform& tf = found->transform();
+            target.restPosition = tf.localPosition();
+            target.restEuler = tf.localEulerAngles();
+            target.restScale = tf.localScale();
+        }
+    }
+    target.renderer = found ? found->GetComponent<SpriteRenderer>() : nullptr;
+    if (!found && owner) {
+        // Once per animated kind and path: pooled copies re-enable all the time.
+        static std::set<std::string, std::less<>> warned;
+        std::string key = std::string(who) + "|" + path;
+        if (warned.insert(key).second)
+            LogWarning("Animation '" + std::string(who) + "': no child \"" + path + "\" under '" + owner->name() + "'");
+    }
+}
+
+// Every behaviour of the object hears the event, even when an earlier one changed the state.
+void SendEvent(SceneObject* owner, const std::string& name) {
+    if (!owner) return;
+    const auto& behaviours = owner->behaviours();
+    for (std::size_t i = 0; i < behaviours.size(); ++i) behaviours[i]->OnAnimationEvent(name);
+}
+
+const std::string& NoName() {
+    static const std::string none;
+    return none;
+}
+
+}  // namespace
+
+// ---- Animator ----
+
+struct Animator::Runtime {
+    std::shared_ptr<const AnimatorController> bound;  // what the state below belongs to
+    std::vector<char> parameters;
+    int state = -1;
+    Playhead head;
+    std::uint32_t serial = 0;  // bumped on every state entry and on disable
+    std::vector<AnimationTarget> targets;
+    bool dirty = false;
+    AnimationSystem* system = nullptr;
+    bool warnedParameter = false;
+};
+
+Animator::Animator() : runtime_(std::make_unique<Runtime>()) {}
+Animator::Animator(const Animator& other)
+    : Cloneable(other), controller(other.controller), speed(other.speed), runtime_(std::make_unique<Runtime>()) {}
+Animator::~Animator() {
+    if (runtime_->system) runtime_->system->Remove(this);
+}
+
+bool Animator::Bound() const { return runtime_->bound && runtime_->bound == controller; }
+
+Animator::Runtime& Animator::Live() const {
+    // Accessors stay const for callers; taking up a new controller is not a visible change.
+    if (controller && !Bound()) const_cast<Animator*>(this)->Reset();
+    return *runtime_;
+}
+
+void Animator::Reset() {
+    Runtime& rt = *runtime_;
+    rt.bound = controller;
+    rt.state = -1;
+    rt.targets.clear();
+    rt.parameters.clear();
+    if (!rt.bound) return;
+    const AnimatorController& c = *rt.bound;
+    rt.parameters.assign(c.parameterDefaults.begin(), c.parameterDefaults.end());
+    rt.parameters.resize(c.parameters.size(), 0);
+    rt.targets.resize(c.targets.size());
+    Rebind();
+    if (c.defaultState >= 0 && c.defaultState < static_cast<int>(c.states.size())) Enter(c.defaultState, 0);
+}
+
+void Animator::Rebind() {
+    Runtime& rt = *runtime_;
+    rt.dirty = false;
+    if (!rt.bound) return;
+    for (std::size_t i = 0; i < rt.targets.size(); ++i)
+        Resolve(gameObject(), rt.bound->targets[i], rt.targets[i], rt.bound->name);
+}
+
+void Animator::Enter(int state, float time) {
+    Runtime& rt = *runtime_;
+    const AnimatorController& c = *rt.bound;
+    const AnimatorController::State& next = c.states[static_cast<std::size_t>(state)];
+    if (rt.state >= 0 && rt.state != state) {
+        // What the old clip moved and the new one leaves alone goes back to rest.
+        const AnimatorController::State& old = c.states[static_cast<std::size_t>(rt.state)];
+        for (const AnimationClip::Track& a : old.clip->tracks) {
+            if (!IsTransformProperty(a.property)) continue;
+            int ti = old.targetOfPath[static_cast<std::size_t>(a.path)];
+            bool kept = false;
+            for (const AnimationClip::Track& b : next.clip->tracks)
+                if (b.property == a.property && next.targetOfPath[static_cast<std::size_t>(b.path)] == ti) kept = true;
+            if (!kept) RestoreProperty(rt.targets[static_cast<std::size_t>(ti)], a.property);
+        }
+    }
+    const AnimationClip& clip = *next.clip;
+    Playhead p;
+    if (clip.loop) {
+        float passes = std::floor(std::max(time, 0.f) / clip.length);
+        p.loops = static_cast<int>(passes);
+        p.time = std::max(time, 0.f) - passes * clip.length;
+    } else {
+        p.time = std::clamp(time, 0.f, clip.length);
+        p.finished = p.time >= clip.length;
+    }
+    rt.state = state;
+    rt.head = p;
+    ++rt.serial;
+}
+
+bool Animator::TryTransitions() {
+    Runtime& rt = *runtime_;
+    const AnimatorController& c = *rt.bound;
+    auto holds = [&](const AnimatorController::Transition& t) {
+        if (t.atEnd && !rt.head.finished) return false;
+        for (const AnimatorController::Condition& k : t.conditions)
+            if ((rt.parameters[static_cast<std::size_t>(k.parameter)] != 0) != k.value) return false;
+        return true;
+    };
+    for (const AnimatorController::Transition& t : c.anyState)
+        if (t.to != rt.state && holds(t)) {
+            Enter(t.to, 0);
+            return true;
+        }
+    for (const AnimatorController::Transition& t : c.states[static_cast<std::size_t>(rt.state)].transitions)
+        if (holds(t)) {
+            Enter(t.to, 0);
+            return true;
+        }
+    return false;
+}
+
+void Animator::SetBool(std::string_view name, bool value) {
+    if (!controller) return;
+    Runtime& rt = Live();
+    int i = rt.bound->FindParameter(name);
+    if (i < 0) {
+        if (!rt.warnedParameter) {
+            rt.warnedParameter = true;
+            LogBug("Animator '" + rt.bound->name + "' has no bool \"" + std::string(name) + "\"");
+        }
+        return;
+    }
+    rt.parameters[static_cast<std::size_t>(i)] = value ? 1 : 0;
+}
+
+bool Animator::GetBool(std::string_view name) const {
+    if (!controller) return false;
+    const Runtime& rt = Live();
+    int i = rt.bound->FindParameter(name);
+    return i >= 0 && rt.parameters[static_cast<std::size_t>(i)] != 0;
+}
+
+void Animator::Play(std::string_view stateName, float normalizedTime) {
+    if (!controller) {
+        LogBug("Animator on '" + (gameObject() ? gameObject()->name() : std::string("?")) +
+               "' has no controller to play \"" + std::string(stateName) + "\"");
+        return;
+    }
+    if (!Bound()) Reset();
+    int s = runtime_->bound->FindState(stateName);
+    if (s < 0) {
+        LogBug("Animator '" + runtime_->bound->name + "' has no state \"" + std::string(stateName) + "\"");
+        return;
+    }
+    if (normalizedTime == kGoOn) {
+        if (s == runtime_->state) return;
+        normalizedTime = 0;
+    }
+    if (!std::isfinite(normalizedTime)) normalizedTime = 0;
+    Enter(s, normalizedTime * runtime_->bound->states[static_cast<std::size_t>(s)].clip->length);
+}
+
+const std::string& Animator::currentStateName() const {
+    const Runtime& rt = Live();
+    if (!rt.bound || rt.state < 0) return NoName();
+    return rt.bound->states[static_cast<std::size_t>(rt.state)].name;
+}
+
+float Animator::normalizedTime() const {
+    const Runtime& rt = Live();
+    if (!rt.bound || rt.state < 0) return 0;
+    const AnimationClip& clip = *rt.bound->states[static_cast<std::size_t>(rt.state)].clip;
+    return static_cast<float>(rt.head.loops) + rt.head.time / clip.length;
+}
+
+void Animator::OnEnable() {
+    Runtime& rt = *runtime_;
+    if (!rt.system) {
+        rt.system = &AnimationSystem::Of(Engine::Current());
+        rt.system->Add(this);
+    }
+    Reset();
+}
+
+void Animator::OnDisable() {
+    Runtime& rt = *runtime_;
+    if (rt.bound && rt.state >= 0) {
+        if (rt.dirty) Rebind();
+        const AnimatorController::State& s = rt.bound->states[static_cast<std::size_t>(rt.state)];
+        for (const AnimationClip::Track& t : s.clip->tracks)
+            RestoreProperty(rt.targets[static_cast<std::size_t>(s.targetOfPath[static_cast<std::size_t>(t.path)])], t.property);
+    }
+    if (rt.system) rt.system->Remove(this);
+    rt.system = nullptr;
+    ++rt.serial;
+}
+
+void Animator::Advance(float dt) {
+    if (!controller || !isActiveAndEnabled()) return;
+    if (!Bound()) Reset();
+    Runtime& rt = *runtime_;
+    float step = dt * speed;
+    if (rt.state < 0 || !(step > 0) || !std::isfinite(step)) return;
+    if (rt.dirty) Rebind();
+
+    TryTransitions();
+    const AnimatorController& c = *rt.bound;
+    const AnimatorController::State& state = c.states[static_cast<std::size_t>(rt.state)];
+    const AnimationClip& clip = *state.clip;
+    const Playhead before = rt.head;
+    rt.head = Step(clip, before, step, [](const AnimationClip::Event&) { return true; });
+    WriteClip(clip, rt.head.time, [&](int path) {
+        return &rt.targets[static_cast<std::size_t>(state.targetOfPath[static_cast<std::size_t>(path)])];
+    });
+
+    const std::uint32_t serial = rt.serial;
+    SceneObject* owner = gameObject();
+    Step(clip, before, step, [&](const AnimationClip::Event& e) {
+        SendEvent(owner, e.name);
+        return rt.serial == serial;
+    });
+    if (rt.serial == serial && !before.finished && rt.head.finished) TryTransitions();
+}
+
+// ---- AnimationPlayer ----
+
+struct AnimationPlayer::Runtime {
+    std::shared_ptr<const AnimationClip> clip;
+    std::string name;
+    Playhead head;
+    float speed = 1;
+    bool playing = false;
+    std::uint32_t serial = 0;
+    std::vector<AnimationTarget> targets;  // one per clip path
+    bool dirty = false;
+    AnimationSystem* system = nullptr;
+};
+
+AnimationPlayer::AnimationPlayer() : runtime_(std::make_unique<Runtime>()) {}
+AnimationPlayer::AnimationPlayer(const AnimationPlayer& other)
+    : Cloneable(other), clips(other.clips), runtime_(std::make_unique<Runtime>()) {}
+AnimationPlayer::~AnimationPlayer() {
+    if (runtime_->system) runtime_->system->Remove(this);
+}
+
+void AnimationPlayer::Rebind() {
+    Runtime& rt = *runtime_;
+    rt.dirty = false;
+    if (!rt.clip) return;
+    rt.targets.resize(rt.clip->paths.size());
+    for (std::size_t i = 0; i < rt.targets.size(); ++i)
+        Resolve(gameObject(), rt.clip->paths[i], rt.targets[i], rt.clip->name);
+}
+
+void AnimationPlayer::Play(std::string_view clipName, float startTime, float speed) {
+    auto it = clips.find(std::string(clipName));
+    if (it == clips.end() || !it->second) {
+        LogBug("AnimationPlayer on '" + (gameObject() ? gameObject()->name() : std::string("?")) +
+               "' has no clip \"" + std::string(clipName) + "\"");
+        return;
+    }
+    Runtime& rt = *runtime_;
+    if (rt.clip != it->second) {
+        // Offsets of a new clip count from where its targets stand now; replaying the same
+        // clip keeps its rest, so restarting it halfway does not drift.
+        rt.clip = it->second;
+        rt.name = it->first;
+        rt.targets.clear();
+        Rebind();
+    } else if (rt.dirty) {
+        Rebind();
+    }
+    rt.speed = speed;
+    rt.playing = true;
+    SetTime(startTime);
+    if (!rt.system && isActiveAndEnabled()) {
+        rt.system = &AnimationSystem::Of(Engine::Current());
+        rt.system->Add(this);
+    }
+}
+
+void AnimationPlayer::Stop() {
+    runtime_->playing = false;
+    ++runtime_->serial;
+}
+
+bool AnimationPlayer::isPlaying() const { return runtime_->playing; }
+const std::string& AnimationPlayer::currentClipName() const { return runtime_->clip ? runtime_->name : NoName(); }
+float AnimationPlayer::time() const { return runtime_->head.time; }
+float AnimationPlayer::speed() const { return runtime_->speed; }
+void AnimationPlayer::SetSpeed(float speed) { runtime_->speed = speed; }
+
+void AnimationPlayer::SetTime(float seconds) {
+    Runtime& rt = *runtime_;
+    if (!rt.clip) return;
+    float length = rt.clip->length;
+    Playhead p;
+    p.time = rt.clip->loop ? seconds - std::floor(seconds / length) * length : std::clamp(seconds, 0.f, length);
+    if (!std::isfinite(p.time)) p.time = 0;
+    rt.head = p;
+    ++rt.serial;
+}
+
+void AnimationPlayer::OnEnable() {
+    if (runtime_->system) return;
+    runtime_->system = &AnimationSystem::Of(Engine::Current());
+    runtime_->system->Add(this);
+}
+
+void AnimationPlayer::OnDisable() {
+    Stop();
+    if (runtime_->system) runtime_->system->Remove(this);
+    runtime_->system = nullptr;
+}
+
+void AnimationPlayer::Advance(float dt) {
+    Runtime& rt = *runtime_;
+    if (!rt.playing || !rt.clip || !isActiveAndEnabled()) return;
+    float step = dt * rt.speed;
+    if (step == 0 || !std::isfinite(step)) return;
+    if (rt.dirty) Rebind();
+    const std::shared_ptr<const AnimationClip> hold = rt.clip;  // a handler may play another clip
+    const AnimationClip& clip = *hold;
+    const Playhead before = rt.head;
+    rt.head = Step(clip, before, step, [](const AnimationClip::Event&) { return true; });
+    WriteClip(clip, rt.head.time, [&](int path) { return &rt.targets[static_cast<std::size_t>(path)]; });
+    const std::uint32_t serial = rt.serial;
+    SceneObject* owner = gameObject();
+    Step(clip, before, step, [&](const AnimationClip::Event& e) {
+        SendEvent(owner, e.name);
+        return rt.serial == serial;
+    });
+    if (rt.serial == serial && rt.head.finished) rt.playing = false;
+}
+
+// ---- AnimationSystem ----
+
+AnimationSystem& AnimationSystem::Of(Engine& engine) {
+    if (auto* s = engine.FindSystem<AnimationSystem>()) return *s;
+    auto made = std::make_unique<AnimationSystem>();
+    AnimationSystem* raw = made.get();
+    engine.AddSystem(std::move(made));
+    return *raw;
+}
+
+void AnimationSystem::AnimationUpdate(float dt) {
+    iterating_ = true;
+    // Ones enabled during the pass start next frame.
+    for (std::size_t i = 0, n = animators_.size(); i < n; ++i)
+        if (Animator* a = animators_[i]) a->Advance(dt);
+    for (std::size_t i = 0, n = players_.size(); i < n; ++i)
+        if (AnimationPlayer* p = players_[i]) p->Advance(dt);
+    iterating_ = false;
+    Compact();
+}
+
+void AnimationSystem::OnObjectRetired(SceneObject* root) {
+    auto below = [root](SceneObject* owner) { return owner && owner != root && root->IsDescendantOf(owner); };
+    for (Animator* a : animators_)
+        if (a && below(a->gameObject())) a->runtime_->dirty = true;
+    for (AnimationPlayer* p : players_)
+        if (p && below(p->gameObject())) p->runtime_->dirty = true;
+}
+
+int AnimationSystem::animatorCount() const {
+    return static_cast<int>(std::count_if(animators_.begin(), animators_.end(), [](Animator* a) { return a != nullptr; }));
+}
+
+template <class T>
+static void RemoveFrom(std::vector<T*>& list, T* item, bool iterating, bool& holes) {
+    auto it = std::find(list.begin(), list.end(), item);
+    if (it == list.end()) return;
+    if (iterating) {
+        *it = nullptr;
+        holes = true;
+    } else {
+        list.erase(it);
+    }
+}
+
+void AnimationSystem::Remove(Animator* a) { RemoveFrom(animators_, a, iterating_, holes_); }
+void AnimationSystem::Remove(AnimationPlayer* p) { RemoveFrom(players_, p, iterating_, holes_); }
+
+void AnimationSystem::Compact() {
+    if (!holes_) return;
+    animators_.erase(std::remove(animators_.begin(), animators_.end(), nullptr), animators_.end());
+    players_.erase(std::remove(players_.begin(), players_.end(), nullptr), players_.end());
+    holes_ = false;
+}

@@ -1,0 +1,149 @@
+#include "platform/render/canvas_layout.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/camera.h"
+#include "platform/render/render_assets.h"
+#include "platform/scene.h"
+#include "platform/scene_object.h"
+#include "platform/ui.h"
+
+Affine2 operator*(const Affine2& m, const Affine2& n) {
+    return {m.a * n.a + m.c * n.b,         m.b * n.a + m.d * n.b,         m.a * n.c + m.c * n.d,
+            m.b * n.c + m.d * n.d,         m.a * n.tx + m.c * n.ty + m.tx, m.b * n.tx + m.d * n.ty + m.ty};
+}
+
+bool Affine2::Invert(Affine2& out) const {
+    float det = a * d - b * c;
+    if (std::fabs(det) < 1e-12f) return false;  // scaled to nothing: nothing can be hit
+    float inv = 1 / det;
+    out.a = d * inv;
+    out.b = -b * inv;
+    out.c = -c * inv;
+    out.d = a * inv;
+    out.tx = -(out.a * tx + out.c * ty);
+    out.ty = -(out.b * tx + out.d * ty);
+    return true;
+}
+
+Affine2 Affine2::RotateScale(float degrees, Vector2 scale) {
+    float r = degrees * 3.14159265358979f / 180.f;
+    float cs = std::cos(r), sn = std::sin(r);
+    return {cs * scale.x, sn * scale.x, -sn * scale.y, cs * scale.y, 0, 0};
+}
+
+CanvasRect LayoutRect(const CanvasRect& parent, const RectTransform& rt, const Vector2* size) {
+    float minX = parent.x + parent.width * rt.anchorMin.x, minY = parent.y + parent.height * rt.anchorMin.y;
+    float maxX = parent.x + parent.width * rt.anchorMax.x, maxY = parent.y + parent.height * rt.anchorMax.y;
+    Vector2 s = size ? *size : Vector2{maxX - minX + rt.sizeDelta.x, maxY - minY + rt.sizeDelta.y};
+    // The pivot sits at the same fraction of the anchors' span, moved by anchoredPosition.
+    float px = minX + (maxX - minX) * rt.pivot.x + rt.anchoredPosition.x;
+    float py = minY + (maxY - minY) * rt.pivot.y + rt.anchoredPosition.y;
+    return {px - s.x * rt.pivot.x, py - s.y * rt.pivot.y, s.x, s.y};
+}
+
+Letterbox Letterbox::Fit(float windowWidth, float windowHeight) {
+    Letterbox box;
+    if (windowWidth <= 0 || windowHeight <= 0) return box;
+    box.scale = std::min(windowWidth / kCanvasWidth, windowHeight / kCanvasHeight);
+    box.x = (windowWidth - kCanvasWidth * box.scale) * 0.5f;
+    box.y = (windowHeight - kCanvasHeight * box.scale) * 0.5f;
+    return box;
+}
+
+Vector2 Letterbox::WindowToCanvas(Vector2 w) const {
+    return {(w.x - x) / scale, kCanvasHeight - (w.y - y) / scale};
+}
+
+Vector2 Letterbox::CanvasToWindow(Vector2 c) const {
+    return {x + c.x * scale, y + (kCanvasHeight - c.y) * scale};
+}
+
+WorldView WorldView::Of(const Camera& camera) {
+    WorldView v;
+    Vector3 p = camera.transform().position();
+    v.cameraX = p.x;
+    v.cameraY = p.y;
+    float size = camera.orthographicSize > 1e-4f ? camera.orthographicSize : 1e-4f;
+    v.pixelsPerUnit = kCanvasHeight / (2 * size);
+    return v;
+}
+
+Vector2 WorldView::ToCanvas(Vector3 w) const {
+    return {kCanvasWidth * 0.5f + (w.x - cameraX) * pixelsPerUnit, kCanvasHeight * 0.5f + (w.y - cameraY) * pixelsPerUnit};
+}
+
+Vector3 WorldView::ToWorld(Vector2 c) const {
+    return {cameraX + (c.x - kCanvasWidth * 0.5f) / pixelsPerUnit, cameraY + (c.y - kCanvasHeight * 0.5f) / pixelsPerUnit, 0};
+}
+
+bool IsCanvasRoot(const SceneObject& root) { return root.parent() == nullptr && root.name() == "Canvas"; }
+
+void CanvasLayout::Build(const Scene& scene, RenderAssets* assets) {
+    nodes_.clear();
+    for (const auto& root : scene.roots()) {
+        if (!IsCanvasRoot(*root) || !root->activeInHierarchy() || root->destroyPending()) continue;
+        UiNode n;
+        n.object = root.get();
+        n.rect = {0, 0, kCanvasWidth, kCanvasHeight};  // the canvas is the screen, whatever its own size says
+        nodes_.push_back(n);
+        int self = static_cast<int>(nodes_.size()) - 1;
+        for (int i = 0; i < root->childCount(); ++i) Walk(root->GetChild(i), self, assets);
+    }
+}
+
+void CanvasLayout::Walk(SceneObject* object, int parent, RenderAssets* assets) {
+    if (!object->activeInHierarchy() || object->destroyPending()) return;
+    UiNode n;
+    n.object = object;
+    Button* parentHandler = nodes_[static_cast<std::size_t>(parent)].handler;
+    const RectTransform* rt = nullptr;
+    for (const auto& b : object->behaviours()) {
+        Behaviour* beh = b.get();
+        if (!rt) rt = dynamic_cast<const RectTransform*>(beh);
+        if (!beh->enabled()) continue;
+        if (!n.image) n.image = dynamic_cast<const Image*>(beh);
+        if (!n.text) n.text = dynamic_cast<const Text*>(beh);
+        if (!n.handler) n.handler = dynamic_cast<Button*>(beh);
+    }
+    n.raycastTarget = n.image || n.handler;
+    if (!n.handler) n.handler = parentHandler;
+
+    const UiNode& p = nodes_[static_cast<std::size_t>(parent)];
+    Vector2 native;
+    const Vector2* size = nullptr;
+    if (n.image && n.image->nativeSize && assets && !n.image->sprite.empty()) {
+        if (const SpriteFrame* f = assets->FindSprite(n.image->sprite)) {
+            native = {f->width, f->height};
+            size = &native;
+        }
+    }
+    n.rect = rt ? LayoutRect(p.rect, *rt, size) : p.rect;
+    const Transform& t = object->transform();
+    Vector2 pivot = rt ? rt->pivot : Vector2{0.5f, 0.5f};
+    Vector2 at{n.rect.x + n.rect.width * pivot.x, n.rect.y + n.rect.height * pivot.y};
+    Vector3 lp = t.localPosition(), le = t.localEulerAngles(), ls = t.localScale();
+    Affine2 local = Affine2::Translate({lp.x, lp.y});
+    if (le.z != 0 || ls.x != 1 || ls.y != 1)
+        local = local * Affine2::Translate(at) * Affine2::RotateScale(le.z, {ls.x, ls.y}) * Affine2::Translate({-at.x, -at.y});
+    n.toCanvas = p.toCanvas * local;
+    nodes_.push_back(n);
+    int self = static_cast<int>(nodes_.size()) - 1;
+    for (int i = 0; i < object->childCount(); ++i) Walk(object->GetChild(i), self, assets);
+}
+
+const UiNode* CanvasLayout::HitTest(Vector2 point) const {
+    for (auto it = nodes_.rbegin(); it != nodes_.rend(); ++it) {
+        if (!it->raycastTarget) continue;
+        Affine2 inv;
+        if (!it->toCanvas.Invert(inv)) continue;
+        if (it->rect.Contains(inv.Apply(point))) return &*it;
+    }
+    return nullptr;
+}
+
+Button* CanvasLayout::HitButton(Vector2 point) const {
+    const UiNode* n = HitTest(point);
+    return n ? n->handler : nullptr;
+}

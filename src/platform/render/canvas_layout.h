@@ -1,0 +1,91 @@
+// The screen-space canvas: every rect transform under a scene root named "Canvas" laid out on the
+// 1920 x 1080 reference canvas (canvas pixels, origin bottom left, y up, as anchors and pointer
+// positions use them), the letterbox that fits the canvas into a window, and the world view of an
+// orthographic camera. Pure arithmetic over the scene; the renderer and the pointer router share it.
+#pragma once
+#include <vector>
+
+#include "platform/math.h"
+
+class Button;
+class Camera;
+class Image;
+class RectTransform;
+class RenderAssets;
+class Scene;
+class SceneObject;
+class Text;
+
+inline constexpr float kCanvasWidth = 1920;
+inline constexpr float kCanvasHeight = 1080;
+
+struct CanvasRect {
+    float x = 0, y = 0, width = 0, height = 0;  // bottom-left corner and size
+    bool Contains(Vector2 p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
+};
+
+// (x, y) -> (a x + c y + tx, b x + d y + ty)
+struct Affine2 {
+    float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+    Vector2 Apply(Vector2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
+    friend Affine2 operator*(const Affine2& m, const Affine2& n);  // n first, then m
+    bool Invert(Affine2& out) const;
+    static Affine2 Translate(Vector2 t) { return {1, 0, 0, 1, t.x, t.y}; }
+    static Affine2 RotateScale(float degrees, Vector2 scale);
+};
+
+// The rectangle a rect transform gets inside its parent's rectangle, in the parent's space.
+// `size` replaces the anchors' span plus sizeDelta (a native-size image); null keeps it.
+CanvasRect LayoutRect(const CanvasRect& parent, const RectTransform& rt, const Vector2* size = nullptr);
+
+// The canvas scaled to fit a window, keeping 16:9, centred with bars on the long sides.
+struct Letterbox {
+    float x = 0, y = 0;  // window position of the canvas' top-left corner
+    float scale = 1;     // window pixels per canvas pixel
+
+    static Letterbox Fit(float windowWidth, float windowHeight);
+    Vector2 WindowToCanvas(Vector2 window) const;  // window pixels, y down -> canvas, y up
+    Vector2 CanvasToWindow(Vector2 canvas) const;
+};
+
+// What an orthographic camera shows: its x, y at the canvas centre, 2 * orthographicSize world
+// units over the canvas height.
+struct WorldView {
+    float cameraX = 0, cameraY = 0;
+    float pixelsPerUnit = kCanvasHeight / 10;
+
+    static WorldView Of(const Camera& camera);
+    Vector2 ToCanvas(Vector3 world) const;  // canvas pixels, y up
+    Vector3 ToWorld(Vector2 canvas) const;  // z = 0
+};
+
+struct UiNode {
+    SceneObject* object = nullptr;
+    Affine2 toCanvas;        // the node's rect space -> canvas pixels (its own and parents' scale, rotation)
+    CanvasRect rect;         // in the node's rect space
+    const Image* image = nullptr;  // enabled widgets only
+    const Text* text = nullptr;
+    Button* handler = nullptr;     // the node's own enabled button, else its nearest ancestor's
+    bool raycastTarget = false;    // images and buttons catch the pointer; texts do not
+};
+
+class CanvasLayout {
+public:
+    // Lays out the active objects under every root named "Canvas", parents before children in
+    // hierarchy order. `assets` gives native image sizes; null ignores nativeSize.
+    void Build(const Scene& scene, RenderAssets* assets);
+    const std::vector<UiNode>& nodes() const { return nodes_; }
+
+    // The topmost raycast target under a canvas point, or null.
+    const UiNode* HitTest(Vector2 canvasPoint) const;
+    // The button a press at the point goes to: the hit target's handler. A target without one
+    // swallows the press, as a panel over a button would.
+    Button* HitButton(Vector2 canvasPoint) const;
+
+private:
+    void Walk(SceneObject* object, int parent, RenderAssets* assets);
+    std::vector<UiNode> nodes_;
+};
+
+// True for a root object that holds the screen-space canvas.
+bool IsCanvasRoot(const SceneObject& root);

@@ -1,0 +1,80 @@
+#include "platform/render/pointer_router.h"
+
+#include "platform/engine.h"
+#include "platform/render/scene_renderer.h"
+#include "platform/scene_object.h"
+#include "platform/ui.h"
+
+PointerRouter* PointerRouter::Install(Engine& engine, RenderAssets* assets) {
+    PointerRouter* r = engine.scene().Create("EventSystem")->AddComponent<PointerRouter>();
+    r->assets = assets;
+    return r;
+}
+
+void PointerRouter::Layout() {
+    Engine& engine = Engine::Current();
+    RenderAssets* a = assets;
+    if (!a)
+        if (SceneRenderer* sr = engine.FindSystem<SceneRenderer>()) a = sr->assets();
+    layout_.Build(engine.scene(), a);
+}
+
+// The pressed button, if it is still on an active object of the canvas (its object may have
+// been hidden or destroyed by what the press started).
+Button* PointerRouter::StillThere() {
+    if (!pressed_) return nullptr;
+    for (const UiNode& n : layout_.nodes())
+        if (n.handler == pressed_ && n.object->id() == pressedObject_) return pressed_;
+    return nullptr;
+}
+
+void PointerRouter::Down(Vector2 at) {
+    Layout();
+    pressed_ = layout_.HitButton(at);
+    pressedObject_ = 0;
+    if (!pressed_) return;
+    // The handler may be an ancestor's; remember the object that carries it.
+    for (const UiNode& n : layout_.nodes())
+        if (n.handler == pressed_ && n.object->GetComponent<Button>() == pressed_) {
+            pressedObject_ = n.object->id();
+            break;
+        }
+    pressed_->Press();
+}
+
+void PointerRouter::Up(Vector2 at) {
+    Layout();
+    Button* b = StillThere();
+    pressed_ = nullptr;
+    if (!b) return;
+    b->Release();
+    Layout();  // the release may have changed the canvas
+    if (layout_.HitButton(at) == b) {
+        for (const UiNode& n : layout_.nodes())
+            if (n.handler == b && n.object->id() == pressedObject_) {
+                b->Click();
+                break;
+            }
+    }
+}
+
+void PointerRouter::Update() {
+    const Input& in = Engine::Current().input();
+    bool down = in.pointerDownThisFrame(), up = in.pointerUpThisFrame();
+    if (!down && !up) return;
+    Vector2 at = in.pointerPosition();
+    if (down && up) {
+        // Both in one frame: still held means the old press ended first, then a new one began.
+        if (in.pointerHeld()) {
+            Up(at);
+            Down(at);
+        } else {
+            Down(at);
+            Up(at);
+        }
+    } else if (down) {
+        Down(at);
+    } else {
+        Up(at);
+    }
+}

@@ -1,0 +1,40 @@
+// Delivers the pointer to canvas buttons, the way a player's finger reaches them:
+//   - a press goes to the handler of the topmost image or button under the pointer (a panel
+//     without a button swallows it) and the button gets Press();
+//   - the release goes to the button that was pressed, wherever the pointer is now (Release());
+//     if the pointer is still over that button, it is also a click (Click());
+//   - a press that began elsewhere clicks nothing when released over a button.
+// It reads the frame's pointer state in its Update; install it before the game's behaviours so
+// buttons react in the same frame. Pointer positions are canvas pixels, origin bottom left.
+#pragma once
+#include <cstdint>
+
+#include "platform/behaviour.h"
+#include "platform/math.h"
+#include "platform/render/canvas_layout.h"
+
+class Button;
+class Engine;
+class RenderAssets;
+
+class PointerRouter : public Cloneable<PointerRouter> {
+public:
+    RenderAssets* assets = nullptr;  // native image sizes; null: the renderer's, if any
+
+    // A scene root "EventSystem" carrying the router.
+    static PointerRouter* Install(Engine& engine, RenderAssets* assets = nullptr);
+
+    void Update() override;
+    // The button held down now, or null.
+    Button* pressed() const { return pressed_; }
+
+private:
+    void Layout();
+    void Down(Vector2 at);
+    void Up(Vector2 at);
+    Button* StillThere();
+
+    CanvasLayout layout_;
+    Button* pressed_ = nullptr;
+    std::uint32_t pressedObject_ = 0;
+};

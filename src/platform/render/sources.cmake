@@ -1,0 +1,9 @@
+# sources of src/platform/render: the renderer core (no SDL)
+list(APPEND CORE_SOURCES
+  src/platform/render/atlas_packer.cpp
+  src/platform/render/canvas_layout.cpp
+  src/platform/render/frame_stats.cpp
+  src/platform/render/pointer_router.cpp
+  src/platform/render/scene_renderer.cpp
+  src/platform/render/stress_scene.cpp
+)

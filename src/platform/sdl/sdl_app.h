@@ -1,0 +1,43 @@
+// LIMITATIONS: one window, one engine; the window follows the game's full-screen request
+//   (desktop full screen) unless told not to, but never changes the display mode.
+// DEPENDENCIES: SDL2, SDL2_image, SDL2_ttf, SDL2_mixer, fontconfig; this header includes no SDL.
+//
+// The two ways the game meets SDL: a window to play in, and a headless run that draws its frames
+// offscreen and saves the last one.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+
+class Engine;
+class RenderAssets;
+
+// Builds the game into the engine once the renderer and its pictures exist; returns false after
+// printing why the game cannot start.
+using SceneBuilder = std::function<bool(Engine& engine, RenderAssets& assets)>;
+
+struct WindowSetup {
+    int width = 1280, height = 720;   // the window's first size; it can be resized
+    bool allowFullScreen = true;      // follow Device::requestedFullScreen
+    std::string spritesDir;           // "" = the game's content/sprites
+    std::string soundsDir;            // "" = the build's generated sounds
+};
+
+// Opens the window, loads the pictures and the font, starts audio (muted with one warning line
+// when there is no device), builds the game and runs frames at the measured real frame time
+// until the window is closed or the game quits. Returns the process exit code: 0, or 1 (SDL
+// failed), 3 (the builder refused), 4 (pictures or font missing).
+int RunWindowed(Engine& engine, const WindowSetup& setup, const SceneBuilder& build);
+
+struct ShotSetup {
+    std::string out;                 // the PNG to write
+    int frames = 60;                 // fixed frames run before the shot, each drawn
+    std::int64_t frameUs = 16667;
+    std::string spritesDir;
+};
+
+// Runs the game headless with the offscreen renderer: builds it, runs and draws `frames` frames,
+// writes the last as a 1920 x 1080 PNG and prints one line of frame measurements (median and
+// 95th percentile of our CPU time to build a frame, texture changes, wall time per frame).
+// Exit codes as RunWindowed, and 5 when the PNG cannot be written.
+int RunShot(Engine& engine, const ShotSetup& setup, const SceneBuilder& build);

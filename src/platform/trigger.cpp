@@ -1,0 +1,410 @@
+// Trigger bookkeeping. Every registered volume holds a slot (stable while it stays registered)
+// and a proxy in an array kept sorted by min x; an insertion sort re-sorts it each step, which
+// is near-linear because volumes move little between steps. The sweep finds the touching pairs,
+// which are keyed by the registration serials of their two volumes: a volume removed (or
+// removed and added again) never matches its old pairs, so forgetting costs nothing. Events
+// carry the serials too and are dropped when either volume changed since they were queued.
+#include "platform/trigger.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <tuple>
+
+#include "platform/scene_object.h"
+
+namespace {
+
+enum class Kind : std::uint8_t { Sphere, Circle, Box, Void, Removed };
+
+constexpr float kInf = std::numeric_limits<float>::infinity();
+
+void Erase(std::vector<TriggerVolume*>& list, TriggerVolume* v) {
+    auto it = std::find(list.begin(), list.end(), v);
+    if (it != list.end()) list.erase(it);  // keeps the order partners arrived in
+}
+
+}  // namespace
+
+struct TriggerSystem::State {
+    struct Slot {
+        TriggerVolume* volume = nullptr;
+        std::uint32_t serial = 0;
+        std::uint32_t proxy = 0;
+    };
+    // World-space shape of one volume; r is the radius or, for a box, the half width, h the half height.
+    struct Proxy {
+        float minX = kInf, maxX = -kInf;
+        float x = 0, y = 0, z = 0, r = 0, h = 0;
+        std::uint32_t objectId = 0;
+        std::uint32_t slot = 0;
+        Kind kind = Kind::Void;
+    };
+    struct Pair {
+        std::uint64_t key;  // lower serial in the high half
+        std::uint32_t slotLo, slotHi;
+    };
+    struct Event {
+        TriggerVolume* receiver;
+        TriggerVolume* other;
+        std::uint32_t receiverId, otherId;
+        std::uint32_t receiverSerial, otherSerial;
+        std::uint32_t receiverSlot, otherSlot;
+        bool enter;
+        bool fromStep;  // checked against the slots before delivery; removal exits are owed regardless
+    };
+
+    std::vector<Slot> slots;
+    std::vector<std::uint32_t> freeSlots;
+    std::vector<Proxy> proxies;
+    std::vector<Pair> previous, current;
+    // One event list per nesting level: a handler may disable a volume, whose exits are delivered
+    // at once while the outer list is still being walked.
+    std::vector<std::unique_ptr<std::vector<Event>>> buffers;
+    std::size_t depth = 0;
+    std::uint32_t nextSerial = 0;
+    int count = 0;
+    std::size_t added = 0;
+    bool holes = false;
+
+    bool Valid(std::uint32_t slot, std::uint32_t serial) const {
+        return slot < slots.size() && slots[slot].volume && slots[slot].serial == serial;
+    }
+    std::uint32_t SerialOf(const TriggerVolume* v) const {
+        return slots[static_cast<std::size_t>(v->systemIndex_)].serial;
+    }
+
+    // Takes the event list of the next nesting level for as long as it lives.
+    struct Level {
+        State& state;
+        std::vector<Event>& events;
+        explicit Level(State& s) : state(s), events(s.Acquire()) {}
+        ~Level() { --state.depth; }
+        Level(const Level&) = delete;
+        Level& operator=(const Level&) = delete;
+    };
+    std::vector<Event>& Acquire() {
+        if (depth == buffers.size()) buffers.push_back(std::make_unique<std::vector<Event>>());
+        std::vector<Event>& b = *buffers[depth++];
+        b.clear();
+        return b;
+    }
+
+    bool StillOwed(const Event& e) const {
+        if (!e.receiver) return false;  // a volume was destroyed meanwhile
+        return !e.fromStep || (Valid(e.receiverSlot, e.receiverSerial) && Valid(e.otherSlot, e.otherSerial));
+    }
+
+    void Deliver(std::vector<Event>& list) {
+        std::sort(list.begin(), list.end(), [](const Event& a, const Event& b) {
+            return std::tie(a.enter, a.receiverId, a.otherId, a.receiverSerial, a.otherSerial) <
+                   std::tie(b.enter, b.receiverId, b.otherId, b.receiverSerial, b.otherSerial);
+        });
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            if (!StillOwed(list[i])) continue;
+            const Event e = list[i];
+            if (e.fromStep) {
+                // Lists change as each side is told, so touching() never lists an untold partner.
+                if (e.enter) {
+                    e.receiver->touching_.push_back(e.other);
+                    e.other->toldAbout_.push_back(e.receiver);
+                } else {
+                    Erase(e.receiver->touching_, e.other);
+                    Erase(e.other->toldAbout_, e.receiver);
+                }
+            }
+            const auto& behaviours = e.receiver->gameObject()->behaviours();
+            for (std::size_t k = 0; k < behaviours.size(); ++k) {
+                Behaviour* b = behaviours[k].get();
+                if (e.enter)
+                    b->OnTriggerEnter(e.other);
+                else
+                    b->OnTriggerExit(e.other);
+                if (!StillOwed(list[i])) break;
+            }
+        }
+    }
+
+    // Leaves the sweep and frees the slot; the lists are the caller's business.
+    void Detach(TriggerVolume* v) {
+        auto slot = static_cast<std::uint32_t>(v->systemIndex_);
+        Slot& s = slots[slot];
+        proxies[s.proxy].kind = Kind::Removed;
+        holes = true;
+        s.volume = nullptr;
+        freeSlots.push_back(slot);
+        v->systemIndex_ = -1;
+        v->system_ = nullptr;
+        --count;
+    }
+
+    void Refresh(Proxy& p) const {
+        const TriggerVolume* v = slots[p.slot].volume;
+        const Transform& t = v->gameObject()->transform();
+        Vector3 scale = t.lossyScale();
+        Vector3 c = t.position() + Vector3::Scale(v->center, scale);
+        float ax = std::fabs(scale.x), ay = std::fabs(scale.y), az = std::fabs(scale.z);
+        float radius = std::max(v->radius, 0.0f);
+        p.objectId = v->gameObject()->id();
+        p.x = c.x;
+        p.y = c.y;
+        p.z = v->Is2D() ? 0.0f : c.z;
+        switch (v->shape) {
+            case TriggerVolume::Shape::Sphere:
+                p.kind = Kind::Sphere;
+                p.r = radius * std::max({ax, ay, az});
+                p.h = p.r;
+                break;
+            case TriggerVolume::Shape::Circle2D:
+                p.kind = Kind::Circle;
+                p.r = radius * std::max(ax, ay);
+                p.h = p.r;
+                break;
+            case TriggerVolume::Shape::Box2D:
+                p.kind = Kind::Box;
+                p.r = std::fabs(v->size.x) * ax * 0.5f;
+                p.h = std::fabs(v->size.y) * ay * 0.5f;
+                break;
+        }
+        p.minX = p.x - p.r;
+        p.maxX = p.x + p.r;
+        // A broken transform must not poison the order of the sweep: such a volume touches nothing.
+        if (!std::isfinite(p.minX) || !std::isfinite(p.maxX) || !std::isfinite(p.y) || !std::isfinite(p.z) ||
+            !std::isfinite(p.h)) {
+            p.kind = Kind::Void;
+            p.minX = kInf;
+            p.maxX = -kInf;
+        }
+    }
+
+    void SortProxies() {
+        const std::size_t n = proxies.size();
+        // Many newcomers (a scene being built) sit at the end; sorting all at once is cheaper.
+        bool full = added > 32 && added * 8 > n;
+        if (!full) {
+            std::size_t moves = 0, budget = 8 * n + 1024;
+            for (std::size_t i = 1; i < n && !full; ++i) {
+                if (!(proxies[i].minX < proxies[i - 1].minX)) continue;
+                Proxy p = proxies[i];
+                std::size_t j = i;
+                while (j > 0 && p.minX < proxies[j - 1].minX) {
+                    proxies[j] = proxies[j - 1];
+                    --j;
+                }
+                proxies[j] = p;
+                moves += i - j;
+                full = moves > budget;  // a mass teleport: finish with a real sort
+            }
+        }
+        if (full)
+            std::sort(proxies.begin(), proxies.end(), [](const Proxy& a, const Proxy& b) { return a.minX < b.minX; });
+        added = 0;
+    }
+
+    // Touching means the gap is not positive: distance <= sum of radii, boxes sharing an edge touch.
+    static bool Touch(const Proxy& a, const Proxy& b) {
+        if (a.kind == Kind::Sphere || b.kind == Kind::Sphere) {
+            if (a.kind != b.kind) return false;  // spheres only meet spheres
+            float dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z, s = a.r + b.r;
+            return dx * dx + dy * dy + dz * dz <= s * s;
+        }
+        if (a.kind == Kind::Circle && b.kind == Kind::Circle) {
+            float dx = a.x - b.x, dy = a.y - b.y, s = a.r + b.r;
+            return dx * dx + dy * dy <= s * s;
+        }
+        if (a.kind == Kind::Box && b.kind == Kind::Box)
+            return std::fabs(a.x - b.x) <= a.r + b.r && std::fabs(a.y - b.y) <= a.h + b.h;
+        const Proxy& circle = a.kind == Kind::Circle ? a : b;
+        const Proxy& box = a.kind == Kind::Circle ? b : a;
+        float qx = std::clamp(circle.x, box.x - box.r, box.x + box.r);
+        float qy = std::clamp(circle.y, box.y - box.h, box.y + box.h);
+        float dx = circle.x - qx, dy = circle.y - qy;
+        return dx * dx + dy * dy <= circle.r * circle.r;
+    }
+
+    void Sweep() {
+        current.clear();
+        const std::size_t n = proxies.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            const Proxy& a = proxies[i];
+            if (a.kind == Kind::Void) continue;
+            for (std::size_t j = i + 1; j < n && proxies[j].minX <= a.maxX; ++j) {
+                const Proxy& b = proxies[j];
+                if (b.objectId == a.objectId || !Touch(a, b)) continue;  // an object does not touch itself
+                std::uint32_t sa = slots[a.slot].serial, sb = slots[b.slot].serial;
+                if (sa < sb)
+                    current.push_back({(std::uint64_t{sa} << 32) | sb, a.slot, b.slot});
+                else
+                    current.push_back({(std::uint64_t{sb} << 32) | sa, b.slot, a.slot});
+            }
+        }
+        std::sort(current.begin(), current.end(), [](const Pair& a, const Pair& b) { return a.key < b.key; });
+    }
+
+    void QueuePair(std::vector<Event>& out, const Pair& p, bool enter) const {
+        auto lo = static_cast<std::uint32_t>(p.key >> 32), hi = static_cast<std::uint32_t>(p.key);
+        TriggerVolume* a = slots[p.slotLo].volume;
+        TriggerVolume* b = slots[p.slotHi].volume;
+        std::uint32_t ia = a->gameObject()->id(), ib = b->gameObject()->id();
+        out.push_back({a, b, ia, ib, lo, hi, p.slotLo, p.slotHi, enter, true});
+        out.push_back({b, a, ib, ia, hi, lo, p.slotHi, p.slotLo, enter, true});
+    }
+
+    bool PairValid(const Pair& p) const {
+        return Valid(p.slotLo, static_cast<std::uint32_t>(p.key >> 32)) &&
+               Valid(p.slotHi, static_cast<std::uint32_t>(p.key));
+    }
+
+    // Previous pairs missing now are exits, new pairs are enters; pairs of removed volumes are
+    // already settled and skipped.
+    void Diff(std::vector<Event>& out) const {
+        std::size_t i = 0, j = 0;
+        const std::size_t np = previous.size(), nc = current.size();
+        while (i < np || j < nc) {
+            if (i < np && !PairValid(previous[i])) {
+                ++i;
+                continue;
+            }
+            if (j == nc || (i < np && previous[i].key < current[j].key)) {
+                QueuePair(out, previous[i++], false);
+            } else if (i == np || current[j].key < previous[i].key) {
+                QueuePair(out, current[j++], true);
+            } else {
+                ++i;
+                ++j;
+            }
+        }
+    }
+};
+
+// ---- TriggerVolume ----
+
+TriggerVolume::~TriggerVolume() {
+    if (system_) system_->Forget(this);
+}
+
+void TriggerVolume::OnEnable() { TriggerSystem::Of(Engine::Current()).Add(this); }
+
+void TriggerVolume::OnDisable() {
+    if (system_) system_->Remove(this);
+}
+
+void TriggerVolume::OnDestroy() {
+    if (system_) system_->Remove(this);
+}
+
+// ---- TriggerSystem ----
+
+TriggerSystem::TriggerSystem() : state_(std::make_unique<State>()) {}
+
+TriggerSystem::~TriggerSystem() {
+    for (State::Slot& s : state_->slots) {
+        if (!s.volume) continue;
+        s.volume->system_ = nullptr;
+        s.volume->systemIndex_ = -1;
+        s.volume->touching_.clear();
+        s.volume->toldAbout_.clear();
+    }
+}
+
+TriggerSystem& TriggerSystem::Of(Engine& engine) {
+    if (TriggerSystem* found = engine.FindSystem<TriggerSystem>()) return *found;
+    auto made = std::make_unique<TriggerSystem>();
+    TriggerSystem& ref = *made;
+    engine.AddSystem(std::move(made));
+    return ref;
+}
+
+int TriggerSystem::volumeCount() const { return state_->count; }
+
+void TriggerSystem::Add(TriggerVolume* v) {
+    if (v->system_) return;
+    State& s = *state_;
+    std::uint32_t slot;
+    if (!s.freeSlots.empty()) {
+        slot = s.freeSlots.back();
+        s.freeSlots.pop_back();
+    } else {
+        slot = static_cast<std::uint32_t>(s.slots.size());
+        s.slots.emplace_back();
+    }
+    State::Slot& entry = s.slots[slot];
+    entry.volume = v;
+    entry.serial = ++s.nextSerial;
+    entry.proxy = static_cast<std::uint32_t>(s.proxies.size());
+    State::Proxy p;
+    p.slot = slot;
+    s.proxies.push_back(p);  // placed by the next step's sort; touches nothing before then
+    ++s.added;
+    ++s.count;
+    v->system_ = this;
+    v->systemIndex_ = static_cast<int>(slot);
+}
+
+void TriggerSystem::Remove(TriggerVolume* v) {
+    if (v->system_ != this) return;
+    State& s = *state_;
+    std::uint32_t ownSerial = s.SerialOf(v);
+    auto ownSlot = static_cast<std::uint32_t>(v->systemIndex_);
+    std::uint32_t ownId = v->gameObject()->id();
+    State::Level level(s);
+    std::vector<State::Event>& owed = level.events;
+    for (TriggerVolume* p : v->touching_) {
+        auto pSlot = static_cast<std::uint32_t>(p->systemIndex_);
+        owed.push_back({v, p, ownId, p->gameObject()->id(), ownSerial, s.SerialOf(p), ownSlot, pSlot, false, false});
+        Erase(p->toldAbout_, v);
+    }
+    for (TriggerVolume* p : v->toldAbout_) {
+        auto pSlot = static_cast<std::uint32_t>(p->systemIndex_);
+        owed.push_back({p, v, p->gameObject()->id(), ownId, s.SerialOf(p), ownSerial, pSlot, ownSlot, false, false});
+        Erase(p->touching_, v);
+    }
+    v->touching_.clear();
+    v->toldAbout_.clear();
+    s.Detach(v);
+    s.Deliver(owed);
+}
+
+void TriggerSystem::Forget(TriggerVolume* v) {
+    State& s = *state_;
+    if (v->system_ == this) {
+        for (TriggerVolume* p : v->touching_) Erase(p->toldAbout_, v);
+        for (TriggerVolume* p : v->toldAbout_) Erase(p->touching_, v);
+        v->touching_.clear();
+        v->toldAbout_.clear();
+        s.Detach(v);
+    }
+    // Destroyed in the middle of a delivery: nothing may reach it or name it any more.
+    for (std::size_t d = 0; d < s.depth; ++d)
+        for (State::Event& e : *s.buffers[d])
+            if (e.receiver == v || e.other == v) e.receiver = nullptr;
+}
+
+void TriggerSystem::OnObjectRetired(SceneObject* root) {
+    // Volumes under an inactive root had their OnDisable and are not registered.
+    if (!root || !root->activeInHierarchy()) return;
+    State& s = *state_;
+    // Indexes, not references: exits delivered here may add or remove volumes.
+    for (std::size_t i = 0; i < s.slots.size(); ++i) {
+        TriggerVolume* v = s.slots[i].volume;
+        if (v && v->gameObject()->IsDescendantOf(root)) Remove(v);
+    }
+}
+
+void TriggerSystem::PhysicsStep() {
+    State& s = *state_;
+    if (s.holes) {
+        auto end = std::remove_if(s.proxies.begin(), s.proxies.end(),
+                                  [](const State::Proxy& p) { return p.kind == Kind::Removed; });
+        s.proxies.erase(end, s.proxies.end());
+        s.holes = false;
+    }
+    for (State::Proxy& p : s.proxies) s.Refresh(p);
+    s.SortProxies();
+    for (std::size_t i = 0; i < s.proxies.size(); ++i) s.slots[s.proxies[i].slot].proxy = static_cast<std::uint32_t>(i);
+    s.Sweep();
+    State::Level level(s);
+    s.Diff(level.events);
+    s.previous.swap(s.current);
+    s.Deliver(level.events);
+}

@@ -1,0 +1,154 @@
+#include "scene/CharacterTemplates.h"
+
+#include "characters/Monster_Script.h"
+#include "characters/Unit_Script.h"
+#include "data/DataBase_Manager.h"
+#include "platform/animator.h"
+#include "platform/scene_object.h"
+#include "platform/sprite_renderer.h"
+#include "platform/trigger.h"
+
+namespace {
+
+constexpr Vector2 kBodySize{1.6f, 1.6f};    // a 256-pixel picture
+constexpr Vector2 kShadowSize{1.0f, 0.375f};
+constexpr Vector2 kGaugeSize{0.7f, 0.09f};  // CalcHP assumes this width
+constexpr float kBarAbovePicture = 1.8f;
+
+SpriteRenderer* AddSprite(SceneObject* parent, const char* name, const std::string& sprite, Vector2 size) {
+    SceneObject* o = parent->CreateChild(name);
+    SpriteRenderer* r = o->AddComponent<SpriteRenderer>();
+    r->sprite = sprite;
+    r->size = size;
+    return r;
+}
+
+void SetSlot(CharEffectData& slot, const std::string& name, const TemplateRegistry& built, Transform* at) {
+    slot.effectObj = name.empty() ? nullptr : built.Find(name);
+    slot.effectTrf = at;
+}
+
+std::shared_ptr<const AnimatorController> ControllerFor(const AnimatorLibrary* animators, bool isMonster, std::int32_t id,
+                                                        const UnitTemplate_Data& data) {
+    if (!animators) return nullptr;
+    std::string_view name = animators->ControllerNameForKind(isMonster ? "monsters" : "units", id);
+    if (name.empty()) return nullptr;
+    auto fitted = animators->Controller(name, data.attackClipLength, data.attackHitTime);
+    return fitted ? fitted : animators->Controller(name);
+}
+
+}  // namespace
+
+SceneObject* BuildCharacterTemplate(SceneObject* parent, const UnitTemplate_Data& d, std::int32_t id, bool isMonster,
+                                    const TemplateRegistry& built, const AnimatorLibrary* animators) {
+    SceneObject* root = parent->CreateChild(d.templateName);
+    root->SetTag("Character");
+    SphereTrigger* volume = root->AddComponent<SphereTrigger>();
+    volume->radius = d.triggerRadius;
+    Animator* animator = root->AddComponent<Animator>();
+    animator->controller = ControllerFor(animators, isMonster, id, d);
+
+    SceneObject* pivot = root->CreateChild("Pivot");
+    const float imageY = d.imageLocalY;
+    SpriteRenderer* image = AddSprite(pivot, "Image", d.unitSprite, kBodySize);
+    image->transform().SetLocalPosition({0, imageY, 0});
+    SpriteRenderer* shadow = AddSprite(pivot, "Shadow", "shadow", kShadowSize);
+    shadow->transform().SetLocalScale({d.shadowSize.x, d.shadowSize.y, 1});
+    shadow->color = {0, 0, 0, 0.35f};
+    SceneObject* hpGroup = pivot->CreateChild("HP_Group");
+    hpGroup->transform().SetLocalPosition({0, imageY + kBarAbovePicture, 0});
+    SpriteRenderer* gauge = AddSprite(hpGroup, "Gauge", "hp_gauge", kGaugeSize);
+    gauge->pivot = {0.5f, 0.5f};
+    gauge->color = {0.9f, 0.15f, 0.15f, 1};  // allies turn it blue
+    SpriteRenderer* bg = AddSprite(hpGroup, "BG", "hp_bg", kGaugeSize);
+    bg->pivot = {0.5f, 0.5f};
+    SceneObject* shellPivot = root->CreateChild("ShellPivot");
+    shellPivot->transform().SetLocalPosition({d.shellPivot.x, d.shellPivot.y, 0});
+
+    Unit_Script* u = root->AddComponent<Unit_Script>();
+    if (isMonster) root->AddComponent<Monster_Script>();
+
+    u->unitID = id;
+    u->charNameArr = TextsRef(&d.charNameArr);
+    u->charDescArr = TextsRef(&d.charDescArr);
+    u->charGrade = d.charGrade;
+    u->charGradeIncrease = d.charGradeIncrease;
+    u->sphereCol = volume;
+    u->animator = animator;
+
+    u->healthPoint_Max = u->healthPoint_Recent = d.healthPoint_Max;
+    u->attackValue = d.attackValue;
+    u->attackRate_Max = d.attackRate_Max;
+    u->attackRange = d.attackRange;
+    u->moveSpeed = d.moveSpeed;
+    u->criticalPercent = d.criticalPercent;
+    u->criticalBonus = d.criticalBonus;
+    u->shootType = d.shootType;
+    u->shootTime = d.shootTime;
+    u->shootHeight = d.shootHeight;
+    u->attackType = d.attackType;
+    u->groupType = isMonster ? GroupType::Enemy : GroupType::Ally;
+    u->spawnNum = d.spawnNum;
+    u->spawnInterval = d.spawnInterval;
+    u->spawnNum_Limit = d.spawnNum_Limit;
+    u->unlockLevel = d.unlockLevel;
+    u->init_healthPoint = d.healthPoint_Max;
+    u->init_attackValue = d.attackValue;
+    u->init_criticalPercent = d.criticalPercent;
+    u->init_spawnInterval = d.spawnInterval;
+    u->init_spawnNum_Limit = static_cast<float>(d.spawnNum_Limit);
+
+    u->isContactAttackTiming = d.isContactAttackTiming;
+    u->pluralRange = d.pluralRange;
+    u->shellObj = d.shellObj.empty() ? nullptr : built.Find(d.shellObj);
+    u->shellPivotTrf = &shellPivot->transform();
+    u->knockBackData.isHave = d.knockBackData.isHave;
+    u->knockBackData.Init_Func(d.knockBackData.power, d.knockBackData.height, d.knockBackData.time,
+                               d.knockBackData.slam_flag, nullptr);
+
+    u->unitRend = image;
+    u->unitRendPos_Init = image->transform().localPosition();
+    u->shadowRend = shadow;
+    u->hpRend = gauge;
+    u->hpRendBG = bg;
+    u->hpRend_Group = &hpGroup->transform();
+    u->hpTrf = &gauge->transform();
+    u->hpTrfBG = &bg->transform();
+    u->unitSprite = d.unitSprite;
+    u->imagePivotAxisY = d.imagePivotAxisY != 0 ? d.imagePivotAxisY : d.imageLocalY;
+    u->shadowSize = d.shadowSize;
+
+    SetSlot(u->effectData_AttackStart, d.effectData_AttackStart, built, &pivot->transform());
+    SetSlot(u->effectData_AttackAniOn, d.effectData_AttackAniOn, built, &shellPivot->transform());
+    SetSlot(u->effectData_Die, d.effectData_Die, built, &pivot->transform());
+    SetSlot(u->effectData_Damage, d.effectData_Damage, built, &pivot->transform());
+    u->sfxArr_Fire = d.sfxArr_Fire;
+    u->sfxArr_Hitted = d.sfxArr_Hitted;
+
+    u->monsterType = d.monsterType;
+    u->cardSprite = d.cardSprite.empty() ? d.unitSprite : d.cardSprite;
+    u->cardPortraitPos = d.cardPortraitPos;
+    u->cardImageSize = d.cardImageSize;
+    u->feedImagePos = d.feedImagePos;
+    u->feedImageSize = d.feedImageSize;
+    u->NeedCommonFood1 = d.NeedCommonFood1;
+    u->NeedCommonFood2 = d.NeedCommonFood2;
+    u->NeedRareFood = d.NeedRareFood;
+    u->NeedLegendFood = d.NeedLegendFood;
+    return root;
+}
+
+void RegisterCharacterTemplates(TemplateRegistry& registry, const DataBase_Manager& db, const AnimatorLibrary* animators) {
+    auto add = [&](const std::vector<UnitTemplate_Data>& list, TemplateKind kind, bool isMonster) {
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const UnitTemplate_Data* data = &list[i];  // the catalogue's copy lives for the run
+            const auto id = static_cast<std::int32_t>(i);
+            registry.Register(kind, data->templateName,
+                              [data, id, isMonster, animators](SceneObject* parent, const TemplateRegistry& built) {
+                                  return BuildCharacterTemplate(parent, *data, id, isMonster, built, animators);
+                              });
+        }
+    };
+    add(db.unitDataObjArr(), TemplateKind::Unit, false);
+    add(db.monsterDataObjArr(), TemplateKind::Monster, true);
+}

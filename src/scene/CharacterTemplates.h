@@ -1,0 +1,19 @@
+// Builders of the unit and monster templates from the authored figures. A character template is
+//   root "<templateName>"  tag "Character": SphereTrigger, Animator, Unit_Script (+ Monster_Script)
+//     "Pivot"              "Image" (body sprite), "Shadow", "HP_Group" with "Gauge" and "BG"
+//     "ShellPivot"         where shells start, [forward, up] from the feet
+// The figures that the catalogue record carries are applied again when the pool makes the
+// sample; the builder sets everything else the record does not hold (shells, effects, sounds,
+// knock-back, lobby pictures).
+#pragma once
+#include <cstdint>
+
+#include "scene/TemplateRegistry.h"
+
+struct UnitTemplate_Data;
+
+void RegisterCharacterTemplates(TemplateRegistry& registry, const DataBase_Manager& db, const AnimatorLibrary* animators);
+
+// One character template under `parent`; `built` resolves shell and effect names.
+SceneObject* BuildCharacterTemplate(SceneObject* parent, const UnitTemplate_Data& data, std::int32_t id, bool isMonster,
+                                    const TemplateRegistry& built, const AnimatorLibrary* animators);

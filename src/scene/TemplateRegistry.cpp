@@ -1,0 +1,79 @@
+#include "scene/TemplateRegistry.h"
+
+#include <memory>
+
+#include "battle/ObjectPool_Manager.h"
+#include "data/DataBase_Manager.h"
+#include "platform/animator.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/scene_object.h"
+#include "scene/CharacterTemplates.h"
+#include "scene/ProjectileTemplates.h"
+
+void TemplateRegistry::Register(TemplateKind kind, std::string name, Builder builder) {
+    entries_.push_back({kind, std::move(name), std::move(builder), nullptr});
+}
+
+void TemplateRegistry::BuildAll(SceneObject* holder) {
+    holder->SetActive(false);
+    for (TemplateKind kind : {TemplateKind::Effect, TemplateKind::Shell, TemplateKind::Unit, TemplateKind::Monster,
+                              TemplateKind::Hero}) {
+        for (Entry& e : entries_) {
+            if (e.kind != kind || e.built || !e.builder) continue;
+            e.built = e.builder(holder, *this);
+            if (!e.built) continue;
+            e.built->SetName(e.name);
+            e.built->SetActive(false);  // a template never runs
+            built_[static_cast<std::size_t>(kind)].push_back(e.built);
+        }
+    }
+}
+
+SceneObject* TemplateRegistry::Find(std::string_view name) const {
+    for (const Entry& e : entries_)
+        if (e.built && e.name == name) return e.built;
+    return nullptr;
+}
+
+const std::vector<SceneObject*>& TemplateRegistry::Templates(TemplateKind kind) const {
+    return built_[static_cast<std::size_t>(kind)];
+}
+
+void TemplateRegistry::Clear() {
+    entries_.clear();
+    for (auto& v : built_) v.clear();
+}
+
+void RegisterGameTemplates(TemplateRegistry& registry, const DataBase_Manager& db, const AnimatorLibrary* animators) {
+    RegisterProjectileTemplates(registry, db);
+    RegisterCharacterTemplates(registry, db, animators);
+}
+
+void InstallGameTemplates(ObjectPool_Manager& pool, const std::string& contentDir,
+                          std::function<void(const TemplateRegistry&)> onBuilt) {
+    struct State {
+        std::string animatorDir;
+        AnimatorLibrary animators;
+        bool animatorsLoaded = false;
+        TemplateRegistry registry;
+    };
+    auto state = std::make_shared<State>();
+    state->animatorDir = contentDir + "/animators";
+    pool.loadTemplates = [state, onBuilt = std::move(onBuilt)](ObjectPool_Manager& p) {
+        if (!DataBase_Manager::Instance) return;
+        std::string error;
+        state->animatorsLoaded = state->animators.Load(state->animatorDir, error);
+        if (!state->animatorsLoaded) LogError(error);  // characters then stand without animation
+        state->registry.Clear();
+        RegisterGameTemplates(state->registry, *DataBase_Manager::Instance,
+                              state->animatorsLoaded ? &state->animators : nullptr);
+        SceneObject* holder = Engine::Current().scene().Create("Templates");
+        state->registry.BuildAll(holder);
+        p.effectObjArr = state->registry.Templates(TemplateKind::Effect);
+        p.shellObjArr = state->registry.Templates(TemplateKind::Shell);
+        p.unitDataObjArr = state->registry.Templates(TemplateKind::Unit);
+        p.monsterDataObjArr = state->registry.Templates(TemplateKind::Monster);
+        if (onBuilt) onBuilt(state->registry);
+    };
+}

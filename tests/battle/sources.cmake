@@ -1,0 +1,2 @@
+# tests of battle
+list(APPEND TEST_SOURCES tests/battle/ObjectPool_Manager_test.cpp)
