@@ -6,8 +6,9 @@
 //
 // Units do not push each other, so a side piles up where its front stops and everyone in a pile
 // touches every opponent in it: the cost of a pile grows with its square. The first runs keep the
-// density of a real battle (lanes of 40 characters, far enough apart not to touch) and so measure
-// the cost per character; the last puts all 400 on one front.
+// density of a real battle (lanes of 40 characters, one after the other along the field, far
+// enough apart not to meet) and so measure the cost per character; the last puts all 400 on one
+// front.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -41,13 +42,14 @@ constexpr int kMonsterKinds[] = {0, 1, 3, 5, 9, 10};
 struct Slot {
     bool monster;
     int kind;
+    float lane = 0;  // x of the lane's start
     Unit_Script* unit = nullptr;
 };
 
 class Battlefield {
 public:
     static constexpr int kLane = 40;         // characters per lane
-    static constexpr float kLaneGap = 6;     // beyond every trigger's reach
+    static constexpr float kLaneGap = 150;   // along x: lanes never meet
 
     Battlefield(int characters, bool oneFront)
         : dir_(std::filesystem::temp_directory_path() /
@@ -74,8 +76,9 @@ public:
             Slot s{monster, monster ? kMonsterKinds[k % 6] : kUnitKinds[k % 5]};
             // Ranks of five rows; the sides start 20 units apart and close in.
             const float depth = static_cast<float>(k / 5) * 0.5f;
-            const float y = static_cast<float>(lane) * kLaneGap + static_cast<float>(k % 5) * 0.3f;
-            s.unit = Spawn(s, monster ? 60 + depth : 40 - depth, y);
+            const float y = static_cast<float>(k % 5) * 0.3f;
+            s.lane = static_cast<float>(lane) * kLaneGap;
+            s.unit = Spawn(s, s.lane + (monster ? 60 + depth : 40 - depth), y);
             slots_.push_back(s);
         }
     }
@@ -96,7 +99,7 @@ public:
         for (Slot& s : slots_) {
             if (s.unit->isAlive) continue;
             // Fresh reinforcements come in at the back of their side.
-            s.unit = Spawn(s, s.monster ? 80.f : 20.f, s.unit->transform().position().y);
+            s.unit = Spawn(s, s.lane + (s.monster ? 80.f : 20.f), s.unit->transform().position().y);
             ++replaced_;
         }
     }

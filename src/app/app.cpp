@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "app/options.h"
+#include "app/sim.h"
 #include "platform/engine.h"
+#include "platform/audio.h"
 #include "platform/log.h"
 #include "platform/render/render_assets.h"
 #include "platform/render/stress_scene.h"
@@ -37,6 +39,7 @@ int RunHeadless(const Options& opt) {
     std::unique_ptr<SettingsStore> store = SettingsStore::Open(ResolveDataDir(opt.dataDir));
     Engine engine(opt.seed);
     engine.device().systemLanguage = EnvironmentLanguage();
+    HeadlessAudio::Install(engine);
     GameScene scene;
     if (!BuildGame(engine, opt, store.get(), scene)) return 3;
     for (int i = 0; i < opt.frames && !engine.device().quitRequested; ++i) engine.RunFrame(opt.frameUs);
@@ -81,6 +84,15 @@ int RunShotMode(const Options& opt) {
 
 int RunApp(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
+    if (!args.empty() && args[0] == "sim") {
+        SimOptions sim;
+        std::string simError;
+        if (!ParseSimOptions({args.begin() + 1, args.end()}, sim, simError)) {
+            std::fprintf(stderr, "coopraid: %s\n", simError.c_str());
+            return 2;
+        }
+        return RunSim(sim);
+    }
     Options opt;
     std::string error;
     if (!ParseOptions(args, opt, error)) {

@@ -11,6 +11,7 @@
 #include "characters/Player_Script.h"
 #include "core/Game_Manager.h"
 #include "data/Player_Data.h"
+#include "platform/audio.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/scene_object.h"
@@ -109,15 +110,17 @@ int RunSim(const SimOptions& opt) {
         LogCapture quiet(LogLevel::Warning);
         std::unique_ptr<SettingsStore> store = SettingsStore::Open(dir);
         Engine engine(opt.seed);
+        HeadlessAudio::Install(engine);
         GameScene scene;
         std::string error;
         if (!scene.Build(engine, {opt.contentDir, "en", store.get()}, error)) {
             std::fprintf(stderr, "coopraid: %s\n", error.c_str());
             return 3;
         }
-        engine.RunFrame(0);
-        Battle_Manager* bm = Battle_Manager::Instance;
+        // Start-up builds one pool per frame; the game is ready when it enters the lobby.
         Game_Manager* gm = Game_Manager::Instance;
+        for (int f = 0; f < 10000 && gm && gm->gameState != GameState::Lobby; ++f) engine.RunFrame(kFrameUs);
+        Battle_Manager* bm = Battle_Manager::Instance;
         if (!bm || !gm) {
             std::fprintf(stderr, "coopraid: the battle is not part of this build\n");
             return 3;

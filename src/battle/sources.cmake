@@ -6,4 +6,5 @@ list(APPEND CORE_SOURCES
   src/battle/Battle_Manager_Rewards.cpp
   src/battle/ChickenHouse_Script.cpp
   src/battle/Result_Script.cpp
+  src/battle/BattleStart_Script.cpp
 )

@@ -189,24 +189,23 @@ void Player_Script::MovePlayer_Func() {
             if (next > kWaveMark2) battle->SetMonsterSpawnBonus_Func(5);
         }
         transform().SetPosition({next, 0, 0});
-        OnWalkRight(next);
+        SceneryFollow_Func(MoveDir::Right, next);
         break;
     }
     case MoveDir::Left: {
         SetState_Func(CharacterState::Move);
         const float next = std::max(limitPos_Left, x - moveSpeed * Time::deltaTime());
         transform().SetPosition({next, 0, 0});
-        OnWalkLeft(next);
+        SceneryFollow_Func(MoveDir::Left, next);
         break;
     }
     case MoveDir::None: break;
     }
 }
 
-// The scenery follows the hero: Enviroment_Manager::OnWoody_Func / OnDevastated_Func with the new
-// x join here when the scenery exists.
-void Player_Script::OnWalkRight(float /*x*/) {}
-void Player_Script::OnWalkLeft(float /*x*/) {}
+// The scenery follows every step: Enviroment_Manager::Instance->OnWoody_Func(x) after a step right
+// and OnDevastated_Func(x) after a step left join here once the scenery manager exists.
+void Player_Script::SceneryFollow_Func(MoveDir /*dir*/, float /*x*/) {}
 
 // ---- fighting ----
 

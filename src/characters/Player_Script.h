@@ -73,6 +73,6 @@ public:
 private:
     void ReadKeys();
     void CalcShield();
-    void OnWalkRight(float x);
-    void OnWalkLeft(float x);
+    // The scenery manager's call site, after each step with the hero's new x.
+    void SceneryFollow_Func(MoveDir dir, float x);
 };

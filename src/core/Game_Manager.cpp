@@ -1,6 +1,8 @@
 #include "core/Game_Manager.h"
 
 #include "battle/ObjectPool_Manager.h"
+#include "battle/BattleStart_Script.h"
+#include "battle/Battle_Manager.h"
 #include "core/TranslationSystem_Manager.h"
 #include "data/DataBase_Manager.h"
 #include "data/Player_Data.h"
@@ -9,6 +11,7 @@
 #include "platform/log.h"
 #include "platform/tween.h"
 #include "platform/ui.h"
+#include "services/SoundSystem_Manager.h"
 
 Game_Manager* Game_Manager::Instance = nullptr;
 
@@ -32,8 +35,11 @@ Routine Game_Manager::Init_Cor() {
     // The pool builds the samples and registers them in the catalogue; the profile rewrites them.
     if (objectPoolManager) co_await objectPoolManager->Init_Cor();
     if (playerDataClass) co_await playerDataClass->Init_Cor();
-    // Lobby, battle opening, battle, skills, scenery, sound and tutorials join here, in that
-    // order, as they are built; each may use every manager started before it.
+    // The lobby and the battle opening start here once they are built.
+    if (battleClass) co_await battleClass->Init_Cor();
+    // The skill system and the scenery start here once they are built.
+    if (soundManager) co_await soundManager->Init_Cor();
+    // The tutorials start here once they are built.
 
     co_await Loading_Cor();
     LobbyEnter_Func();
@@ -80,7 +86,9 @@ void Game_Manager::BattleEnter_Func(BattleType battleType, std::int32_t stageID_
     // Progress counts cleared stages: progress p plays stage p + 1.
     enteredBattleType = battleType;
     enteredStage = stageID_Next + 1;
-    // The battle manager, the opening direction and the sky take it from here once they exist.
+    if (battleClass) battleClass->BattleEnter_Func(battleType, enteredStage);
+    if (directionClass) directionClass->PlayOpening_Func();
+    // The sky of the battle type is set here once the scenery is built.
 }
 
 void Game_Manager::LobbyEnter_Func() {

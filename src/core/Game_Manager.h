@@ -9,11 +9,14 @@
 #include "platform/behaviour.h"
 #include "platform/routine.h"
 
+class BattleStart_Script;
+class Battle_Manager;
 class Button;
 class DataBase_Manager;
 class ObjectPool_Manager;
 class Player_Data;
 class SaveSystem_Manager;
+class SoundSystem_Manager;
 class Text;
 class TranslationSystem_Manager;
 struct ContentData;
@@ -28,6 +31,9 @@ public:
     DataBase_Manager* databaseClass = nullptr;
     ObjectPool_Manager* objectPoolManager = nullptr;
     Player_Data* playerDataClass = nullptr;
+    BattleStart_Script* directionClass = nullptr;  // the battle opening (its start event)
+    Battle_Manager* battleClass = nullptr;
+    SoundSystem_Manager* soundManager = nullptr;
     Button* loadingBtn = nullptr;
     Text* loadingText = nullptr;
     const ContentData* content = nullptr;  // what the catalogue is built from

@@ -1,9 +1,10 @@
 // Trigger bookkeeping. Every registered volume holds a slot (stable while it stays registered)
 // and a proxy in an array kept sorted by min x; an insertion sort re-sorts it each step, which
-// is near-linear because volumes move little between steps. The sweep finds the touching pairs,
-// which are keyed by the registration serials of their two volumes: a volume removed (or
-// removed and added again) never matches its old pairs, so forgetting costs nothing. Events
-// carry the serials too and are dropped when either volume changed since they were queued.
+// is near-linear because volumes move little between steps. The sweep emits touching pairs
+// already ordered by the proxies' places; last step's pairs are renamed to this step's places
+// and re-sorted the same cheap way, then one merge yields the exits and enters. Pairs and events
+// carry the registration serials of their volumes: a volume removed (or removed and added again)
+// never matches its old pairs or queued events, so forgetting it costs nothing.
 #include "platform/trigger.h"
 
 #include <algorithm>
@@ -38,11 +39,13 @@ struct TriggerSystem::State {
         float x = 0, y = 0, z = 0, r = 0, h = 0;
         std::uint32_t objectId = 0;
         std::uint32_t slot = 0;
+        std::uint32_t serial = 0;
         Kind kind = Kind::Void;
     };
     struct Pair {
-        std::uint64_t key;  // lower serial in the high half
+        std::uint64_t key;  // places of the two proxies in the sweep, the lower one in the high half
         std::uint32_t slotLo, slotHi;
+        std::uint32_t serialLo, serialHi;
     };
     struct Event {
         TriggerVolume* receiver;
@@ -146,6 +149,7 @@ struct TriggerSystem::State {
         float ax = std::fabs(scale.x), ay = std::fabs(scale.y), az = std::fabs(scale.z);
         float radius = std::max(v->radius, 0.0f);
         p.objectId = v->gameObject()->id();
+        p.serial = slots[p.slot].serial;
         p.x = c.x;
         p.y = c.y;
         p.z = v->Is2D() ? 0.0f : c.z;
@@ -177,28 +181,38 @@ struct TriggerSystem::State {
         }
     }
 
-    void SortProxies() {
-        const std::size_t n = proxies.size();
-        // Many newcomers (a scene being built) sit at the end; sorting all at once is cheaper.
-        bool full = added > 32 && added * 8 > n;
-        if (!full) {
-            std::size_t moves = 0, budget = 8 * n + 1024;
-            for (std::size_t i = 1; i < n && !full; ++i) {
-                if (!(proxies[i].minX < proxies[i - 1].minX)) continue;
-                Proxy p = proxies[i];
-                std::size_t j = i;
-                while (j > 0 && p.minX < proxies[j - 1].minX) {
-                    proxies[j] = proxies[j - 1];
-                    --j;
-                }
-                proxies[j] = p;
-                moves += i - j;
-                full = moves > budget;  // a mass teleport: finish with a real sort
+    // Insertion sort for data that is nearly in order already; past a budget of moves (a mass
+    // teleport) it finishes with a real sort.
+    template <class T, class Less>
+    static void SortNearlySorted(std::vector<T>& v, Less less) {
+        const std::size_t n = v.size();
+        std::size_t moves = 0, budget = 8 * n + 1024;
+        for (std::size_t i = 1; i < n; ++i) {
+            if (!less(v[i], v[i - 1])) continue;
+            T item = v[i];
+            std::size_t j = i;
+            while (j > 0 && less(item, v[j - 1])) {
+                v[j] = v[j - 1];
+                --j;
+            }
+            v[j] = item;
+            moves += i - j;
+            if (moves > budget) {
+                std::sort(v.begin(), v.end(), less);
+                return;
             }
         }
-        if (full)
-            std::sort(proxies.begin(), proxies.end(), [](const Proxy& a, const Proxy& b) { return a.minX < b.minX; });
+    }
+
+    void SortProxies() {
+        auto byMinX = [](const Proxy& a, const Proxy& b) { return a.minX < b.minX; };
+        // Many newcomers (a scene being built) sit at the end; sorting all at once is cheaper.
+        if (added > 32 && added * 8 > proxies.size())
+            std::sort(proxies.begin(), proxies.end(), byMinX);
+        else
+            SortNearlySorted(proxies, byMinX);
         added = 0;
+        for (std::size_t i = 0; i < proxies.size(); ++i) slots[proxies[i].slot].proxy = static_cast<std::uint32_t>(i);
     }
 
     // Touching means the gap is not positive: distance <= sum of radii, boxes sharing an edge touch.
@@ -231,40 +245,40 @@ struct TriggerSystem::State {
             for (std::size_t j = i + 1; j < n && proxies[j].minX <= a.maxX; ++j) {
                 const Proxy& b = proxies[j];
                 if (b.objectId == a.objectId || !Touch(a, b)) continue;  // an object does not touch itself
-                std::uint32_t sa = slots[a.slot].serial, sb = slots[b.slot].serial;
-                if (sa < sb)
-                    current.push_back({(std::uint64_t{sa} << 32) | sb, a.slot, b.slot});
-                else
-                    current.push_back({(std::uint64_t{sb} << 32) | sa, b.slot, a.slot});
+                // i then j ascending: the list comes out sorted by key.
+                current.push_back({(std::uint64_t{i} << 32) | j, a.slot, b.slot, a.serial, b.serial});
             }
         }
-        std::sort(current.begin(), current.end(), [](const Pair& a, const Pair& b) { return a.key < b.key; });
+    }
+
+    // Last step's pairs named by this step's places; pairs of volumes gone since are dropped.
+    void RenamePrevious() {
+        std::size_t w = 0;
+        for (const Pair& p : previous) {
+            if (!Valid(p.slotLo, p.serialLo) || !Valid(p.slotHi, p.serialHi)) continue;
+            std::uint32_t a = slots[p.slotLo].proxy, b = slots[p.slotHi].proxy;
+            if (a < b)
+                previous[w++] = {(std::uint64_t{a} << 32) | b, p.slotLo, p.slotHi, p.serialLo, p.serialHi};
+            else
+                previous[w++] = {(std::uint64_t{b} << 32) | a, p.slotHi, p.slotLo, p.serialHi, p.serialLo};
+        }
+        previous.resize(w);
+        SortNearlySorted(previous, [](const Pair& a, const Pair& b) { return a.key < b.key; });
     }
 
     void QueuePair(std::vector<Event>& out, const Pair& p, bool enter) const {
-        auto lo = static_cast<std::uint32_t>(p.key >> 32), hi = static_cast<std::uint32_t>(p.key);
         TriggerVolume* a = slots[p.slotLo].volume;
         TriggerVolume* b = slots[p.slotHi].volume;
         std::uint32_t ia = a->gameObject()->id(), ib = b->gameObject()->id();
-        out.push_back({a, b, ia, ib, lo, hi, p.slotLo, p.slotHi, enter, true});
-        out.push_back({b, a, ib, ia, hi, lo, p.slotHi, p.slotLo, enter, true});
+        out.push_back({a, b, ia, ib, p.serialLo, p.serialHi, p.slotLo, p.slotHi, enter, true});
+        out.push_back({b, a, ib, ia, p.serialHi, p.serialLo, p.slotHi, p.slotLo, enter, true});
     }
 
-    bool PairValid(const Pair& p) const {
-        return Valid(p.slotLo, static_cast<std::uint32_t>(p.key >> 32)) &&
-               Valid(p.slotHi, static_cast<std::uint32_t>(p.key));
-    }
-
-    // Previous pairs missing now are exits, new pairs are enters; pairs of removed volumes are
-    // already settled and skipped.
+    // Previous pairs missing now are exits, new pairs are enters.
     void Diff(std::vector<Event>& out) const {
         std::size_t i = 0, j = 0;
         const std::size_t np = previous.size(), nc = current.size();
         while (i < np || j < nc) {
-            if (i < np && !PairValid(previous[i])) {
-                ++i;
-                continue;
-            }
             if (j == nc || (i < np && previous[i].key < current[j].key)) {
                 QueuePair(out, previous[i++], false);
             } else if (i == np || current[j].key < previous[i].key) {
@@ -401,7 +415,7 @@ void TriggerSystem::PhysicsStep() {
     }
     for (State::Proxy& p : s.proxies) s.Refresh(p);
     s.SortProxies();
-    for (std::size_t i = 0; i < s.proxies.size(); ++i) s.slots[s.proxies[i].slot].proxy = static_cast<std::uint32_t>(i);
+    s.RenamePrevious();
     s.Sweep();
     State::Level level(s);
     s.Diff(level.events);

@@ -1,9 +1,11 @@
 // Trigger volumes: overlap events between volumes, computed once per fixed step by a sweep
 // along x, so the cost grows with the number of volumes and their overlaps, not with its square.
-// Events go to every behaviour on the volume's object, exits before enters, in a fixed order
-// (by object id). A volume that is disabled, or whose object goes inactive or back to the pool,
-// raises the exits it owes once, at that moment. Spheres meet spheres (3D distance); 2D volumes
-// (circles and boxes on x-y) meet 2D volumes.
+// Events go to every behaviour on the volume's object (enabled or not, whatever the tags: the
+// receiver filters), exits before enters, each ordered by (receiver object id, other object id).
+// A volume that is disabled, or whose object goes inactive or back to the pool, raises the exits
+// it owes once, at that moment, and starts afresh when it comes back. Spheres meet spheres (3D
+// distance); 2D volumes (circles and boxes on x-y) meet 2D volumes. Touching includes contact:
+// distance <= sum of radii, boxes sharing an edge. Volumes of one object never meet each other.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -21,13 +23,13 @@ public:
 
     Shape shape = Shape::Sphere;
     Vector3 center{};       // local offset, scaled by the lossy scale (not rotated)
-    float radius = 0.5f;    // sphere and circle, scaled by the largest axis of the lossy scale
+    float radius = 0.5f;    // scaled by the largest |axis| of the lossy scale (x and y for a circle)
     Vector2 size{1, 1};     // box, axis-aligned, scaled by the lossy scale
 
     ~TriggerVolume() override;
 
     bool Is2D() const { return shape != Shape::Sphere; }
-    // Volumes this object has been told it touches (enters delivered, exits not yet).
+    // Volumes this object has been told it touches (enter delivered, exit not yet), oldest first.
     const std::vector<TriggerVolume*>& touching() const { return touching_; }
 
     // Membership of the system follows these hooks, so volumes cannot override them.
@@ -37,7 +39,8 @@ public:
 
 protected:
     TriggerVolume() = default;
-    TriggerVolume(const TriggerVolume& o) : Behaviour(o), shape(o.shape), center(o.center), radius(o.radius), size(o.size) {}
+    TriggerVolume(const TriggerVolume& o)
+        : Behaviour(o), shape(o.shape), center(o.center), radius(o.radius), size(o.size) {}
 
 private:
     friend class TriggerSystem;
@@ -73,15 +76,18 @@ public:
 
     static TriggerSystem& Of(Engine& engine);
     void PhysicsStep() override;
+    // Volumes under the root leave play with their exits; they come back with their next OnEnable
+    // (the pool hiding and drawing the object again).
     void OnObjectRetired(SceneObject* root) override;
 
-    int volumeCount() const;
+    int volumeCount() const;  // enabled volumes on active objects
 
 private:
     friend class TriggerVolume;
     void Add(TriggerVolume* v);
     void Remove(TriggerVolume* v);  // raises the exits it owes
-    void Forget(TriggerVolume* v);  // the volume is being destroyed: no events, drop references
+    // Destroyed without being disabled first (the run ends): no events, references dropped.
+    void Forget(TriggerVolume* v);
 
     struct State;
     std::unique_ptr<State> state_;

@@ -9,7 +9,9 @@
 #include "platform/engine.h"
 #include "platform/scene_object.h"
 #include "platform/ui.h"
+#include "scene/BattlefieldBuilder.h"
 #include "scene/TemplateRegistry.h"
+#include "services/SoundSystem_Manager.h"
 
 namespace {
 
@@ -40,7 +42,6 @@ bool GameScene::Build(Engine& engine, const GameSetup& setup, std::string& error
 
     ObjectPool_Manager* pool = managers->CreateChild("ObjectPool_Manager")->AddComponent<ObjectPool_Manager>();
     pool->defaultAmount = content_.tuning.defaultAmount;
-    InstallGameTemplates(*pool, dir);
 
     player = managers->CreateChild("Player_Data")->AddComponent<Player_Data>();
     player->isTest_Wealth = content_.tuning.isTest_Wealth;
@@ -72,6 +73,11 @@ bool GameScene::Build(Engine& engine, const GameSetup& setup, std::string& error
     w->mineralText = AddText(wealth, "MineralText", {150, 0}, 40);
     player->playerWealthClass = w;
 
+    std::function<void(const TemplateRegistry&)> placeCharacters;
+    Battlefield field = BuildBattlefield(managers, canvas, content_, player, placeCharacters);
+    InstallGameTemplates(*pool, dir, std::move(placeCharacters));
+    SoundSystem_Manager* sound = managers->CreateChild("SoundSystem_Manager")->AddComponent<SoundSystem_Manager>();
+
     SceneObject* gm = scene.Create("Game_Manager");
     gm->SetActive(false);
     game = gm->AddComponent<Game_Manager>();
@@ -80,6 +86,9 @@ bool GameScene::Build(Engine& engine, const GameSetup& setup, std::string& error
     game->databaseClass = &database_;
     game->objectPoolManager = pool;
     game->playerDataClass = player;
+    game->directionClass = field.opening;
+    game->battleClass = field.battle;
+    game->soundManager = sound;
     game->loadingBtn = loadingBtn;
     game->loadingText = loadingText;
     game->content = &content_;

@@ -9,6 +9,7 @@
 #include "platform/log.h"
 #include "platform/scene_object.h"
 #include "scene/CharacterTemplates.h"
+#include "scene/HeroTemplate.h"
 #include "scene/ProjectileTemplates.h"
 
 void TemplateRegistry::Register(TemplateKind kind, std::string name, Builder builder) {
@@ -48,6 +49,7 @@ void TemplateRegistry::Clear() {
 void RegisterGameTemplates(TemplateRegistry& registry, const DataBase_Manager& db, const AnimatorLibrary* animators) {
     RegisterProjectileTemplates(registry, db);
     RegisterCharacterTemplates(registry, db, animators);
+    RegisterHeroTemplate(registry, db, animators);
 }
 
 void InstallGameTemplates(ObjectPool_Manager& pool, const std::string& contentDir,

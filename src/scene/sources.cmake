@@ -2,3 +2,4 @@
 list(APPEND CORE_SOURCES src/scene/GameScene.cpp)
 list(APPEND CORE_SOURCES src/scene/TemplateRegistry.cpp src/scene/CharacterTemplates.cpp src/scene/ProjectileTemplates.cpp)
 list(APPEND CORE_SOURCES src/scene/HeroTemplate.cpp)
+list(APPEND CORE_SOURCES src/scene/BattlefieldBuilder.cpp)

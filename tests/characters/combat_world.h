@@ -11,11 +11,15 @@
 
 #include <gtest/gtest.h>
 
+#include "battle/Battle_Manager.h"
 #include "battle/ObjectPool_Manager.h"
+#include "battle/Result_Script.h"
 #include "characters/Character_Script.h"
 #include "core/Game_Manager.h"
 #include "data/ContentLoader.h"
 #include "data/DataBase_Manager.h"
+#include "data/Player_Data.h"
+#include "data/SaveSystem_Manager.h"
 #include "platform/animator.h"
 #include "platform/engine.h"
 #include "platform/scene_object.h"
@@ -37,6 +41,12 @@ public:
     using OnBuilt = std::function<void(CombatWorld&, const TemplateRegistry&)>;
 
     explicit CombatWorld(std::int32_t poolAmount = 2, OnBuilt onBuilt = {}) {
+        // Managers of earlier tests that are not part of this field must not be reached.
+        SaveSystem_Manager::Instance = nullptr;
+        Player_Data::Instance = nullptr;
+        Battle_Manager::Instance = nullptr;
+        Result_Script::Instance = nullptr;
+
         std::string error;
         ContentData content;
         EXPECT_TRUE(LoadContent(DefaultContentDir(), content, error)) << error;
@@ -59,8 +69,9 @@ public:
         EXPECT_FALSE(init.IsRunning());
     }
     ~CombatWorld() {
-        // Managers here have no scene of their own to outlive; nothing may reach a gone one.
+        // Nothing may reach the managers of this field once it is gone.
         Game_Manager::Instance = nullptr;
+        Battle_Manager::Instance = nullptr;
     }
     CombatWorld(const CombatWorld&) = delete;
     CombatWorld& operator=(const CombatWorld&) = delete;

@@ -18,17 +18,8 @@ namespace {
 
 constexpr float kFrame = 1.f / 60;
 
-// The hero template built beside the others (from the authored hero and the built shells and
-// effects) and one live copy of it on the field.
-Player_Script* PlaceHero(CombatWorld& w, const TemplateRegistry& built) {
-    SceneObject* templ = built.Find(kHeroTemplateName);
-    if (templ) return InstantiateHero(built, w.field);
-    SceneObject* holder = w.engine.scene().Create("HeroTemplate");
-    holder->SetActive(false);
-    SceneObject* copy = BuildHeroTemplate(holder, w.db.heroObj(), built, &w.animators)->Instantiate(w.field);
-    copy->SetActive(true);
-    return copy->GetComponent<Player_Script>();
-}
+// The hero comes from its template in the registry, built beside the shells and effects.
+Player_Script* PlaceHero(CombatWorld& w, const TemplateRegistry& built) { return InstantiateHero(built, w.field); }
 
 class HeroTest : public testing::Test {
 protected:

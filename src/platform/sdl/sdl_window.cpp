@@ -4,6 +4,7 @@
 // DEPENDENCIES: SDL2, SDL2_image, SDL2_ttf, SDL2_mixer, fontconfig.
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdio>
 #include <memory>
 
@@ -45,6 +46,7 @@ struct WindowRun {
 }  // namespace
 
 int RunWindowed(Engine& engine, const WindowSetup& setup, const SceneBuilder& build) {
+    auto started = std::chrono::steady_clock::now();
     WindowRun run;
     run.engine = &engine;
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
@@ -119,6 +121,10 @@ int RunWindowed(Engine& engine, const WindowSetup& setup, const SceneBuilder& bu
         drawer.Draw(run.renderer, *run.assets, run.scene->drawList(),
                     Letterbox::Fit(static_cast<float>(w), static_cast<float>(h)));
         SDL_RenderPresent(run.renderer);
+        if (engine.time().frameCount == 1) {
+            auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+            Log("window: first frame shown " + std::to_string(static_cast<int>(ms)) + " ms after start");
+        }
 
         if (!vsync || dev.focusLost) {
             Uint64 spent = (SDL_GetPerformanceCounter() - now) * 1000 / freq;

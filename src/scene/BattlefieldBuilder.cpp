@@ -1,0 +1,196 @@
+#include "scene/BattlefieldBuilder.h"
+
+#include "battle/BattleStart_Script.h"
+#include "battle/Battle_Manager.h"
+#include "battle/ChickenHouse_Script.h"
+#include "battle/Result_Script.h"
+#include "characters/Player_Script.h"
+#include "data/ContentData.h"
+#include "data/Player_Data.h"
+#include "platform/animator.h"
+#include "platform/engine.h"
+#include "platform/scene_object.h"
+#include "platform/sprite_renderer.h"
+#include "platform/trigger.h"
+#include "platform/ui.h"
+#include "scene/HeroTemplate.h"
+#include "scene/TemplateRegistry.h"
+
+namespace {
+
+RectTransform* AddRect(SceneObject* o, Vector2 at, Vector2 size) {
+    RectTransform* r = o->AddComponent<RectTransform>();
+    r->anchoredPosition = at;
+    r->sizeDelta = size;
+    return r;
+}
+
+Text* AddText(SceneObject* parent, const char* name, Vector2 at, Vector2 size, int fontSize) {
+    SceneObject* o = parent->CreateChild(name);
+    AddRect(o, at, size);
+    Text* t = o->AddComponent<Text>();
+    t->fontSize = fontSize;
+    return t;
+}
+
+SpriteRenderer* AddSprite(SceneObject* parent, const char* name, const std::string& sprite, Vector2 size) {
+    SceneObject* o = parent->CreateChild(name);
+    SpriteRenderer* r = o->AddComponent<SpriteRenderer>();
+    r->sprite = sprite;
+    r->size = size;
+    return r;
+}
+
+// The enemy building: a character that stands still at the right end of the field.
+ChickenHouse_Script* BuildHouse(SceneObject* field, const HouseTemplate_Data& d, const TemplateRegistry& built) {
+    SceneObject* root = field->CreateChild("ChickenHouse");
+    root->SetActive(false);
+    root->SetTag("Character");
+    root->transform().SetPosition(d.position);
+    SphereTrigger* volume = root->AddComponent<SphereTrigger>();
+    volume->radius = d.triggerRadius;
+    Animator* animator = root->AddComponent<Animator>();
+    SceneObject* pivot = root->CreateChild("Pivot");
+    SpriteRenderer* image = AddSprite(pivot, "Image", d.unitSprite, {6, 6});
+    image->transform().SetLocalPosition({0, d.imageLocalY - 2, 0});
+    SpriteRenderer* shadow = AddSprite(pivot, "Shadow", "shadow", {1, 0.375f});
+    shadow->transform().SetLocalScale({d.shadowSize.x, d.shadowSize.y, 1});
+    shadow->color = {0, 0, 0, 0.35f};
+    SceneObject* hpGroup = pivot->CreateChild("HP_Group");
+    hpGroup->transform().SetLocalPosition({0, 6.3f, 0});
+    hpGroup->transform().SetLocalScale({4, 2, 1});
+    SpriteRenderer* gauge = AddSprite(hpGroup, "Gauge", "hp_gauge", {0.7f, 0.09f});
+    gauge->pivot = {0.5f, 0.5f};
+    gauge->color = {0.9f, 0.15f, 0.15f, 1};
+    SpriteRenderer* bg = AddSprite(hpGroup, "BG", "hp_bg", {0.7f, 0.09f});
+    bg->pivot = {0.5f, 0.5f};
+
+    ChickenHouse_Script* h = root->AddComponent<ChickenHouse_Script>();
+    h->unitID = -1;
+    h->charNameArr = TextsRef(&d.charNameArr);
+    h->charDescArr = TextsRef(&d.charDescArr);
+    h->sphereCol = volume;
+    h->animator = animator;
+    h->healthPoint_Max = h->healthPoint_Recent = d.healthPoint_Max;
+    h->attackValue = d.attackValue;
+    h->attackRate_Max = d.attackRate_Max;
+    h->attackRange = d.attackRange;
+    h->moveSpeed = 0;
+    h->shootType = d.shootType;
+    h->attackType = d.attackType;
+    h->groupType = GroupType::Enemy;
+    h->unitRend = image;
+    h->unitRendPos_Init = image->transform().localPosition();
+    h->shadowRend = shadow;
+    h->hpRend = gauge;
+    h->hpRendBG = bg;
+    h->hpRend_Group = &hpGroup->transform();
+    h->hpTrf = &gauge->transform();
+    h->hpTrfBG = &bg->transform();
+    h->unitSprite = d.unitSprite;
+    h->effectData_Die.effectObj = d.effectData_Die.empty() ? nullptr : built.Find(d.effectData_Die);
+    h->effectData_Die.effectTrf = &pivot->transform();
+    h->sfxArr_Hitted = d.sfxArr_Hitted;
+    root->SetActive(true);
+    return h;
+}
+
+// Result panel: title, two buttons with their labels, and four cards ("Title" text, "Mask" with
+// the picture as its first child).
+Result_Script* BuildResultPanel(SceneObject* canvas, Battle_Manager* bm) {
+    SceneObject* panel = canvas->CreateChild("ResultPanel");
+    AddRect(panel, {0, 0}, {1500, 860});
+    panel->AddComponent<Image>()->sprite = "panel_bg";
+    Result_Script* r = panel->AddComponent<Result_Script>();
+    r->titleText = AddText(panel, "Title", {0, 330}, {1300, 130}, 72);
+    SceneObject* cards = panel->CreateChild("CardGroup");
+    AddRect(cards, {0, 20}, {1360, 420});
+    for (int i = 0; i < Result_Script::kCards; ++i) {
+        SceneObject* card = cards->CreateChild("Card" + std::to_string(i));
+        AddRect(card, {-510.f + 340.f * static_cast<float>(i), 0}, {300, 400});
+        card->AddComponent<Image>()->sprite = "card_front";
+        SceneObject* mask = card->CreateChild("Mask");
+        AddRect(mask, {0, 40}, {240, 240});
+        SceneObject* picture = mask->CreateChild("Picture");
+        AddRect(picture, {0, 0}, {200, 200});
+        picture->AddComponent<Image>();
+        AddText(card, "Title", {0, -140}, {290, 90}, 34);
+    }
+    r->cardGroupTrf = cards;
+    r->resultRewardBGSpriteArr = {"card_bg_gold", "card_bg_food", "card_bg_special"};
+    auto button = [&](const char* name, Vector2 at, bool left) {
+        SceneObject* o = panel->CreateChild(name);
+        AddRect(o, at, {420, 130});
+        o->AddComponent<Image>()->sprite = "btn_round";
+        Button* b = o->AddComponent<Button>();
+        b->onClick.push_back([r, left] { r->OnButton_Func(left); });
+        return AddText(o, "Label", {0, 0}, {400, 110}, 52);
+    };
+    r->btnText_Left = button("LeftButton", {-300, -330}, true);
+    r->btnText_Right = button("RightButton", {300, -330}, false);
+    (void)bm;
+    return r;
+}
+
+}  // namespace
+
+Battlefield BuildBattlefield(SceneObject* managers, SceneObject* canvas, const ContentData& content, Player_Data* profile,
+                             std::function<void(const TemplateRegistry&)>& onTemplatesBuilt) {
+    const Tuning_Data& t = content.tuning;
+    Battlefield out;
+    out.field = Engine::Current().scene().Create("Battlefield");
+    SceneObject* field = out.field;
+    SceneObject* allies = field->CreateChild("SpawnTrf_Ally");
+    SceneObject* enemies = field->CreateChild("SpawnTrf_Enemy");
+
+    SceneObject* bmObject = managers->CreateChild("Battle_Manager");
+    Battle_Manager* bm = bmObject->AddComponent<Battle_Manager>();
+    bm->spawnTrf_Ally = allies;
+    bm->spawnTrf_Enemy = enemies;
+    bm->spawnPos_Ally = t.spawnPos_Ally;
+    bm->spawnPos_Enemy = t.spawnPos_Enemy;
+    bm->spawnPosX_Range = t.spawnPosX_Range;
+    bm->spawnPosY_Min = t.spawnPosY_Min;
+    bm->spawnPosY_Max = t.spawnPosY_Max;
+    bm->spawnJumpPower_Min = t.spawnJumpPower_Min;
+    bm->spawnJumpPower_Max = t.spawnJumpPower_Max;
+    bm->spawnDelay = t.spawnDelay;
+    bm->jumpTime_Relative = t.jumpTime_Relative;
+    bm->isTestSpawnAlly = t.isTestSpawnAlly;
+    bm->b_min_setting = t.b_min_setting;
+    bm->MidBossStage = t.MidBossStage;
+    bm->BossStage = t.BossStage;
+    bm->MosterUnit_TestFlag = t.MosterUnit_TestFlag;
+    bm->MonsterUnit_TestActive = t.MonsterUnit_TestActive;
+    bm->chickenHouseSpriteArr = content.house.chickenHouseSpriteArr;
+    out.battle = bm;
+    out.opening = managers->CreateChild("BattleStart")->AddComponent<BattleStart_Script>();
+
+    // Battle screen: the frame, the clock of a special battle and the armed-drink icons.
+    SceneObject* ui = canvas->CreateChild("BattleUI");
+    RectTransform* frame = ui->AddComponent<RectTransform>();
+    frame->anchorMin = {0, 0};
+    frame->anchorMax = {1, 1};
+    frame->sizeDelta = {0, 600};
+    bm->battleUITrf = frame;
+    bm->battleTimer = AddText(ui, "BattleTimer", {0, 470}, {400, 90}, 64);
+    bm->battleTimer->text = "00 : 00";
+    const char* drinkIcons[4] = {"drink_gold", "drink_mana", "drink_health", "drink_critical"};
+    for (int d = 0; d < 4; ++d) {
+        SceneObject* icon = ui->CreateChild(std::string("Drink_") + std::to_string(d));
+        AddRect(icon, {-880.f + 90.f * static_cast<float>(d), 470}, {80, 80});
+        icon->AddComponent<Image>()->sprite = drinkIcons[d];
+        icon->SetActive(false);
+        bm->drinkObjArr[static_cast<std::size_t>(d)] = icon;
+    }
+    bm->resultClass = BuildResultPanel(canvas, bm);
+
+    const HouseTemplate_Data* house = &content.house;
+    onTemplatesBuilt = [bm, field, house, profile](const TemplateRegistry& built) {
+        Player_Script* hero = InstantiateHero(built, field);
+        bm->playerClass = hero;
+        if (hero && profile) profile->heroClass = hero;
+        bm->chickenHouseClass = BuildHouse(field, *house, built);
+    };
+    return out;
+}
