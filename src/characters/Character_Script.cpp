@@ -229,6 +229,7 @@ void Character_Script::OnTriggerExit(TriggerVolume* other) {
 Character_Script* Character_Script::GetCollideCharClass_Func(float _checkValue) {
     const float reach = _checkValue == -1 ? attackRange : _checkValue;
     std::erase_if(contactCharClassList, [](const Character_Script* c) { return !c->isAlive; });
+    if (contactCharClassList.empty()) return nullptr;
 
     const float x = transform().position().x;
     int best = -1;

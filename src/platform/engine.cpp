@@ -38,7 +38,8 @@ void Engine::RemoveSystem(EngineSystem* system) {
 }
 
 void Engine::RetireObject(SceneObject* root) {
-    for (EngineSystem* s : systems_) s->OnObjectRetired(root);
+    // By index: a system may be added while another one is being told.
+    for (std::size_t k = 0; k < systems_.size(); ++k) systems_[k]->OnObjectRetired(root);
 }
 
 void Engine::Register(Behaviour* b) {
@@ -116,7 +117,7 @@ void Engine::RunFrame(std::int64_t realDeltaUs) {
             }
             b->FixedUpdate();
         }
-        for (EngineSystem* s : systems_) s->PhysicsStep();
+        for (std::size_t k = 0; k < systems_.size(); ++k) systems_[k]->PhysicsStep();
         routines_.RunFixedStepWaiters(t.fixedStepCount);
         t.inFixedStep = false;
     }
@@ -136,16 +137,16 @@ void Engine::RunFrame(std::int64_t realDeltaUs) {
 
     float dt = static_cast<float>(t.deltaUs * 1e-6);
     float realDt = static_cast<float>(t.unscaledDeltaUs * 1e-6);
-    for (EngineSystem* s : systems_) s->TweenUpdate(dt, realDt);
+    for (std::size_t k = 0; k < systems_.size(); ++k) systems_[k]->TweenUpdate(dt, realDt);
 
     routines_.RunRoutinePhase(t.frameCount, t.timeUs);
 
-    for (EngineSystem* s : systems_) s->AnimationUpdate(dt);
+    for (std::size_t k = 0; k < systems_.size(); ++k) systems_[k]->AnimationUpdate(dt);
 
     for (std::size_t i = 0, n = live_.size(); i < n; ++i)
         if (Behaviour* b = live_[i]; b && b->started_) b->LateUpdate();
 
-    for (EngineSystem* s : systems_) s->BeforeRender();
+    for (std::size_t k = 0; k < systems_.size(); ++k) systems_[k]->BeforeRender();
 
     FlushDestroyed();
     Compact();

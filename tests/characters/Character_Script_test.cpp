@@ -2,6 +2,7 @@
 // and death back into the pool, knock-back, stun and flinches.
 #include <gtest/gtest.h>
 
+#include "battle/BattleSpawn_Script.h"
 #include "characters/Shell_Script.h"
 #include "platform/log.h"
 #include "platform/sprite_renderer.h"
@@ -150,13 +151,15 @@ TEST_F(Chars, TheCriticalIsRolledOncePerEngagement) {
 }
 
 TEST_F(Chars, DeathReturnsTheCharacterToThePoolAndCountsOneKill) {
-    static int spawnerCalls;
-    spawnerCalls = 0;
-    Unit_Script::unitDieHook = [](BattleSpawn_Script*, Unit_Script*) { ++spawnerCalls; };
-    int fakeSpawner = 0;
-
+    // A spawn point with two live monsters; one of them dies.
+    BattleSpawn_Script* spawn = field->CreateChild("Spawn")->AddComponent<BattleSpawn_Script>();
+    Unit_Script* other = Land(kMonster, kNugget, {40, 0, 0});
     Unit_Script* m = Land(kMonster, kNugget, {20, 0, 0});
-    m->spawnClass = reinterpret_cast<BattleSpawn_Script*>(&fakeSpawner);
+    for (Unit_Script* u : {other, m}) {
+        u->spawnClass = spawn;
+        spawn->spawnUnitList.push_back(u);
+    }
+    spawn->spawnActiveUnitCount = 2;
     const float max = m->healthPoint_Max;
     m->Damaged_Func(max * 0.25f);
     EXPECT_TRUE(m->isAlive);
@@ -168,7 +171,8 @@ TEST_F(Chars, DeathReturnsTheCharacterToThePoolAndCountsOneKill) {
     EXPECT_EQ(m->charState, CharacterState::Die);
     EXPECT_TRUE(InPool(m));
     EXPECT_EQ(kills, 1);
-    EXPECT_EQ(spawnerCalls, 1);
+    EXPECT_EQ(spawn->spawnActiveUnitCount, 1);
+    EXPECT_EQ(spawn->spawnUnitList, std::vector<Unit_Script*>{other});
     EXPECT_EQ(m->spawnClass, nullptr);
     EXPECT_FALSE(m->hpRend_Group->gameObject()->activeSelf());
 
@@ -176,6 +180,7 @@ TEST_F(Chars, DeathReturnsTheCharacterToThePoolAndCountsOneKill) {
     m->Damaged_Func(10);  // a hit on the dead changes nothing
     EXPECT_EQ(m->healthPoint_Recent, left);
     EXPECT_EQ(kills, 1);
+    EXPECT_EQ(spawn->spawnActiveUnitCount, 1);
 
     Unit_Script* a = Land(kUnit, kRaptor, {5, 0, 0});
     a->Damaged_Func(a->healthPoint_Max + 5);

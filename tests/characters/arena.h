@@ -41,11 +41,9 @@ struct Arena : ::testing::Test {
     SceneObject* field = game.engine().scene().Create("Field");
     std::int32_t kills = 0;
 
+    // Monsters killed here count on the test, not on the battle manager.
     void SetUp() override { Character_Script::killCountHook = &kills; }
-    void TearDown() override {
-        Character_Script::killCountHook = nullptr;
-        Unit_Script::unitDieHook = nullptr;
-    }
+    void TearDown() override { Character_Script::killCountHook = nullptr; }
 
     const Unit_Data& Record(bool monster, int id) const {
         return (monster ? db.monsterDataArr() : db.unitDataArr())[static_cast<std::size_t>(id)];

@@ -153,6 +153,27 @@ TEST(CanvasLayout, ChildrenFollowTheirParentsRectScaleAndOrder) {
     EXPECT_FLOAT_EQ(corner.y, 965);
 }
 
+TEST(CanvasLayout, NativeSizeImagesTakeTheirPicturesSize) {
+    Engine engine;
+    FakeAssets assets;
+    assets.Add("icon", 0, 120, 60);
+    SceneObject* canvas = engine.scene().Create("Canvas");
+    RectTransform* rt = AddRect(canvas, "Icon", {0, 0}, {1, 1}, {0, 0}, {10, 20}, {0, 0});
+    Image* img = rt->gameObject()->AddComponent<Image>();
+    img->sprite = "icon";
+    img->nativeSize = true;
+    CanvasLayout layout;
+    layout.Build(engine.scene(), &assets);
+    const CanvasRect& r = layout.nodes()[1].rect;
+    EXPECT_FLOAT_EQ(r.x, 10);
+    EXPECT_FLOAT_EQ(r.y, 20);
+    EXPECT_FLOAT_EQ(r.width, 120);
+    EXPECT_FLOAT_EQ(r.height, 60);
+    img->nativeSize = false;
+    layout.Build(engine.scene(), &assets);
+    EXPECT_FLOAT_EQ(layout.nodes()[1].rect.width, 1920);
+}
+
 TEST(Letterbox, FitsTheCanvasAndMapsBothWays) {
     struct Case {
         float w, h;
@@ -266,6 +287,28 @@ TEST(SceneRenderer, SpriteQuadFollowsTheWorldTransformPivotAndFlip) {
     // Wholly off screen: dropped.
     root->transform().SetLocalPosition({50, 0, 0});
     r.Build(engine.scene());
+    EXPECT_EQ(r.drawList().quads, 0);
+}
+
+TEST(SceneRenderer, TheFirstActiveEnabledCameraIsDrawnAndNoCameraNoWorld) {
+    Engine engine;
+    FakeAssets assets;
+    assets.Add("a", 0);
+    AddSprite(engine.scene().Create("World"), "a", 0, 1);
+    SceneRenderer r(&assets);
+    r.Build(engine.scene());
+    EXPECT_EQ(r.drawList().quads, 0);
+    EXPECT_EQ(r.drawList().clearColor, Color::Black());
+
+    SceneObject* off = AddCamera(engine, {0, 0, -10}, 5);
+    off->GetComponent<Camera>()->SetEnabled(false);
+    SceneObject* hidden = AddCamera(engine, {0, 0, -10}, 5);
+    hidden->SetActive(false);
+    SceneObject* used = AddCamera(engine, {100, 0, -10}, 5);  // looks away from the sprite
+    used->GetComponent<Camera>()->backgroundColor = {1, 1, 0, 1};
+    r.Build(engine.scene());
+    EXPECT_EQ(r.camera(), used->GetComponent<Camera>());
+    EXPECT_EQ(r.drawList().clearColor, (Color{1, 1, 0, 1}));
     EXPECT_EQ(r.drawList().quads, 0);
 }
 

@@ -224,7 +224,7 @@ TEST(Trigger, ShapesScaleAndDimensions) {
     };
     const Vector3 one{1, 1, 1};
     const std::vector<Case> cases = {
-        {"spheres exactly the sum of radii apart touch", S::Sphere, {0, 0, 0}, one, one, {}, S::Sphere, {1, 0, 0}, true},
+        {"spheres just the sum of radii apart touch", S::Sphere, {0, 0, 0}, one, one, {}, S::Sphere, {1, 0, 0}, true},
         {"spheres just beyond it do not", S::Sphere, {0, 0, 0}, one, one, {}, S::Sphere, {1.01f, 0, 0}, false},
         {"sphere distance counts z", S::Sphere, {0, 0, 0}, one, one, {}, S::Sphere, {0.5f, 0, 1}, false},
         {"circles ignore z", S::Circle2D, {0, 0, 0}, one, one, {}, S::Circle2D, {0.5f, 0, 9}, true},

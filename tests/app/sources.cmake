@@ -1,0 +1,2 @@
+# tests of the command line
+list(APPEND TEST_SOURCES tests/app/sim_test.cpp)
