@@ -388,7 +388,12 @@ void Battle_Manager::Update() {
 
 void Battle_Manager::Pause_Func() {
     if (m_BattleState != BattleState::Play) return;
-    // The pause panel opens here and stops game time.
+    // The pause panel opens here with the battle opening and stops game time; until it exists
+    // the same button (or key) brings the battle back.
+    if (Time::timeScale() == 0) {
+        Resume_Func();
+        return;
+    }
     Time::SetTimeScale(0);
 }
 

@@ -183,6 +183,22 @@ Battlefield BuildBattlefield(SceneObject* managers, SceneObject* canvas, const C
         icon->SetActive(false);
         bm->drinkObjArr[static_cast<std::size_t>(d)] = icon;
     }
+    // Move buttons at the bottom left (press walks, release stops) and the pause button.
+    auto screenButton = [&](const char* name, const char* sprite, Vector2 at, Vector2 size) {
+        SceneObject* o = ui->CreateChild(name);
+        RectTransform* r = AddRect(o, at, size);
+        r->anchorMin = r->anchorMax = {0.5f, 0.5f};
+        o->AddComponent<Image>()->sprite = sprite;
+        return o->AddComponent<Button>();
+    };
+    Button* left = screenButton("MoveLeft", "btn_move_left", {-800, -400}, {220, 220});
+    left->onPress.push_back([bm] { bm->OnMoveLeft_Func(); });
+    left->onRelease.push_back([bm] { bm->OnMoveOver_Func(); });
+    Button* right = screenButton("MoveRight", "btn_move_right", {-550, -400}, {220, 220});
+    right->onPress.push_back([bm] { bm->OnMoveRight_Func(); });
+    right->onRelease.push_back([bm] { bm->OnMoveOver_Func(); });
+    Button* pause = screenButton("Pause", "btn_pause", {860, 470}, {130, 130});
+    pause->onClick.push_back([bm] { bm->Pause_Func(); });
     bm->resultClass = BuildResultPanel(canvas, bm);
 
     const HouseTemplate_Data* house = &content.house;
