@@ -5,11 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "app/bot.h"
 #include "app/options.h"
 #include "app/sim.h"
 #include "platform/engine.h"
 #include "platform/audio.h"
 #include "platform/log.h"
+#include "platform/scene_object.h"
+#include "battle/Battle_Manager.h"
 #include "platform/render/render_assets.h"
 #include "platform/render/stress_scene.h"
 #include "platform/sdl/sdl_app.h"
@@ -47,6 +50,18 @@ int RunHeadless(const Options& opt) {
     return 0;
 }
 
+BattleType BattleTypeOf(const std::string& name) {
+    return name == "special" ? BattleType::Special : name == "normal" ? BattleType::Normal : BattleType::None;
+}
+
+// Starts a battle as soon as the game reaches the lobby; `steer` lets the bot walk the hero.
+void AddPilot(Engine& engine, BattleType type, int stage, bool steer) {
+    BotPilot_Script* pilot = engine.scene().Create("BotPilot")->AddComponent<BotPilot_Script>();
+    pilot->startType = type;
+    pilot->startStage = stage;
+    pilot->steer = steer;
+}
+
 int RunPlay(const Options& opt) {
     std::unique_ptr<SettingsStore> store = SettingsStore::Open(ResolveDataDir(opt.dataDir));
     Engine engine(opt.seed);
@@ -55,7 +70,11 @@ int RunPlay(const Options& opt) {
     WindowSetup setup;
     setup.allowFullScreen = !opt.windowed;
     int code = RunWindowed(engine, setup,
-                           [&](Engine& e, RenderAssets&) { return BuildGame(e, opt, store.get(), scene); });
+                           [&](Engine& e, RenderAssets&) {
+                               if (!BuildGame(e, opt, store.get(), scene)) return false;
+                               if (!opt.startBattle.empty()) AddPilot(e, BattleTypeOf(opt.startBattle), -1, false);
+                               return true;
+                           });
     store->Flush();
     return code;
 }
@@ -74,7 +93,18 @@ int RunShotMode(const Options& opt) {
             BuildStressScene(e, assets.SpriteNames(), 300, opt.seed);
             return true;
         }
-        return BuildGame(e, opt, store.get(), scene);  // "loading": the start-up as a player sees it
+        if (!BuildGame(e, opt, store.get(), scene)) return false;
+        if (opt.shot.battle.empty()) return true;  // "loading": the start-up as a player sees it
+        // A battle in progress: the bot plays it until the moment asked for.
+        AddPilot(e, BattleTypeOf(opt.shot.battle), opt.shot.stage, true);
+        for (int f = 0; f < 200000; ++f) {
+            Battle_Manager* bm = Battle_Manager::Instance;
+            if (bm && bm->battleState() != BattleState::Start && bm->battleState() != BattleState::None &&
+                bm->battleTime >= opt.shot.seconds)
+                break;
+            e.RunFrame(20000);
+        }
+        return true;
     });
     store->Flush();
     return code;

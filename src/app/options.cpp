@@ -22,6 +22,26 @@ int ParseShotOption(const std::vector<std::string>& args, std::size_t& i, Option
         return true;
     };
     if (a == "--out") return value(shot.out) ? 1 : -1;
+    if (a == "--battle") {
+        if (!value(shot.battle)) return -1;
+        if (shot.battle == "normal" || shot.battle == "special") return 1;
+        error = "--battle: normal or special, not " + shot.battle;
+        return -1;
+    }
+    if (a == "--stage") {
+        std::string v;
+        if (!value(v)) return -1;
+        if (ParseNumber(v, shot.stage) && shot.stage >= 1) return 1;
+        error = "--stage: a stage number from 1, not " + v;
+        return -1;
+    }
+    if (a == "--seconds") {
+        std::string v;
+        if (!value(v)) return -1;
+        if (ParseNumber(v, shot.seconds) && shot.seconds >= 0) return 1;
+        error = "--seconds: not a duration: " + v;
+        return -1;
+    }
     if (a == "--screen") {
         if (!value(shot.screen)) return -1;
         for (const std::string& s : ShotScreens())
@@ -42,9 +62,13 @@ const std::vector<std::string>& ShotScreens() {
 }
 
 const char* UsageText() {
-    return "usage: coopraid [--windowed] [--data-dir DIR] [--content DIR] [--lang ko|en] [--seed S]\n"
+    return "usage: coopraid [--windowed] [--start-battle normal|special] [--data-dir DIR] [--content DIR]\n"
+           "                [--lang ko|en] [--seed S]\n"
            "       coopraid --headless [--frames N] [--frame-ms MS] [--data-dir DIR] [--content DIR]\n"
            "       coopraid shot --out FILE.png [--screen loading|stress] [--frames F] [--frame-ms MS]\n"
+           "                [--battle normal|special --stage N --seconds S]\n"
+           "       coopraid sim [--type normal|special] [--stage N] [--battles K] [--seed S]\n"
+           "                [--max-seconds T] [--data-dir DIR] [--skills]\n"
            "                [--data-dir DIR] [--content DIR] [--lang ko|en] [--seed S]\n";
 }
 
@@ -75,6 +99,11 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
             out.mode = Options::Mode::Headless;
         } else if (a == "--windowed") {
             out.windowed = true;
+        } else if (a == "--start-battle") {
+            if (i + 1 >= args.size()) return error = "--start-battle needs a value", false;
+            out.startBattle = args[++i];
+            if (out.startBattle != "normal" && out.startBattle != "special")
+                return error = "--start-battle: normal or special, not " + out.startBattle, false;
         } else if (a == "--help" || a == "-h") {
             out.help = true;
         } else if (a == "--frames") {

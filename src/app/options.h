@@ -25,7 +25,11 @@ struct Options {
     struct Shot {
         std::string out;               // --out FILE.png
         std::string screen = "loading";  // --screen NAME, one of ShotScreens()
+        std::string battle;              // --battle normal|special: a battle in progress
+        int stage = -1;                  // --stage N (-1: the profile's next)
+        float seconds = 20;              // --seconds S of play before the shot
     } shot;
+    std::string startBattle;          // play: --start-battle normal|special skips the lobby
 };
 
 // The screens `shot` can draw.

@@ -6,6 +6,7 @@
 #include <memory>
 #include <unistd.h>
 
+#include "app/bot.h"
 #include "battle/Battle_Manager.h"
 #include "battle/Result_Script.h"
 #include "characters/Player_Script.h"
@@ -45,16 +46,6 @@ struct BattleLine {
     int killCount = 0;
     std::vector<Reward_Data> rewards;
 };
-
-// The bot: walks right while nothing is in reach, stops to fight.
-void Steer(Battle_Manager& bm) {
-    Player_Script* hero = bm.playerClass;
-    if (!hero || !hero->isAlive || bm.battleState() != BattleState::Play) return;
-    if (hero->GetCollideCheck_Func(-1))
-        bm.OnMoveOver_Func();
-    else
-        bm.OnMoveRight_Func();
-}
 
 }  // namespace
 
@@ -135,7 +126,7 @@ int RunSim(const SimOptions& opt) {
             for (;;) {
                 engine.RunFrame(kFrameUs);
                 if (bm->battleState() == BattleState::Play) {
-                    Steer(*bm);
+                    SteerHero(*bm);
                     if (bm->battleTime >= opt.maxSeconds) {
                         draw = true;
                         bm->GameOver_Func(true);  // a surrender ends it without counting a defeat

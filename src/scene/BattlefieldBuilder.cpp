@@ -8,6 +8,7 @@
 #include "data/ContentData.h"
 #include "data/Player_Data.h"
 #include "platform/animator.h"
+#include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/scene_object.h"
 #include "platform/sprite_renderer.h"
@@ -138,6 +139,13 @@ Battlefield BuildBattlefield(SceneObject* managers, SceneObject* canvas, const C
                              std::function<void(const TemplateRegistry&)>& onTemplatesBuilt) {
     const Tuning_Data& t = content.tuning;
     Battlefield out;
+    // The camera sees about 19 x 11 units of the field; the camera follow moves it along.
+    SceneObject* cameraObject = Engine::Current().scene().Create("Main Camera");
+    Camera* camera = cameraObject->AddComponent<Camera>();
+    camera->orthographicSize = 5.4f;
+    cameraObject->transform().SetPosition({9.6f, 4.2f, -10});
+    out.camera = camera;
+
     out.field = Engine::Current().scene().Create("Battlefield");
     SceneObject* field = out.field;
     SceneObject* allies = field->CreateChild("SpawnTrf_Ally");

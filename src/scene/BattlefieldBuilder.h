@@ -15,6 +15,7 @@ struct Battlefield {
     Battle_Manager* battle = nullptr;
     BattleStart_Script* opening = nullptr;
     SceneObject* field = nullptr;
+    class Camera* camera = nullptr;  // "Main Camera", a scene root
 };
 
 // Builds what needs no templates; the returned hook places the hero and the building once the

@@ -236,11 +236,16 @@ TEST_F(Chars, KnockBackSlamStunAndFlinches) {
         u->Die_Func(true);
     }
 
-    // The hero and the enemy building are never knocked back.
+    // The hero and the enemy building are never knocked back (flags set on a stand-in).
     Unit_Script* house = Land(kMonster, kNugget, {40, 0, 0});
     house->isHouse = true;
     house->KnockBack_Func(slam);
     EXPECT_FALSE(house->isControlOut);
+    house->isHouse = false;
+    house->isPlayer = true;
+    house->KnockBack_Func(slam);
+    EXPECT_FALSE(house->isControlOut);
+    house->isPlayer = false;
 }
 
 TEST_F(Chars, AKnockBackOfAFinishedLifeNeverReachesTheNextOne) {

@@ -1,0 +1,26 @@
+#include "app/bot.h"
+
+#include "battle/Battle_Manager.h"
+#include "characters/Player_Script.h"
+#include "core/Game_Manager.h"
+#include "platform/scene_object.h"
+#include "platform/ui.h"
+
+void SteerHero(Battle_Manager& bm) {
+    Player_Script* hero = bm.playerClass;
+    if (!hero || !hero->isAlive || bm.battleState() != BattleState::Play) return;
+    if (hero->GetCollideCheck_Func(-1))
+        bm.OnMoveOver_Func();
+    else
+        bm.OnMoveRight_Func();
+}
+
+void BotPilot_Script::Update() {
+    Game_Manager* gm = Game_Manager::Instance;
+    if (!started_ && startType != BattleType::None && gm && gm->gameState == GameState::Lobby) {
+        started_ = true;
+        if (gm->loadingBtn) gm->loadingBtn->Click();  // past the press-to-start screen
+        gm->BattleEnter_Func(startType, startStage > 0 ? startStage - 1 : -1);
+    }
+    if (steer && Battle_Manager::Instance) SteerHero(*Battle_Manager::Instance);
+}
