@@ -208,6 +208,10 @@ Battlefield BuildBattlefield(SceneObject* managers, SceneObject* canvas, const C
     Button* pause = screenButton("Pause", "btn_pause", {860, 470}, {130, 130});
     pause->onClick.push_back([bm] { bm->Pause_Func(); });
     bm->resultClass = BuildResultPanel(canvas, bm);
+    // Leaving the game (another app, the home button) pauses a battle like the pause button.
+    Engine::Current().device().onFocusChanged = [bm](bool lost) {
+        if (lost && bm->battleState() == BattleState::Play && Time::timeScale() != 0) bm->Pause_Func();
+    };
 
     const HouseTemplate_Data* house = &content.house;
     onTemplatesBuilt = [bm, field, house, profile](const TemplateRegistry& built) {

@@ -161,6 +161,20 @@ TEST_F(BattleTest, DeathCountsAFailedAttemptASurrenderDoesNot) {
     EXPECT_EQ(SaveSystem_Manager::Instance->LoadDataStageFailCount(), 1);
 }
 
+TEST_F(BattleTest, LosingFocusPausesAndThePauseButtonBringsItBack) {
+    Enter(BattleType::Normal, 1);
+    game.engine().device().SetFocusLost(true);
+    EXPECT_EQ(Time::timeScale(), 0.f);
+    float t = bm.battleTime;
+    game.engine().RunFrames(30, 20000);
+    EXPECT_EQ(bm.battleTime, t);  // the clock stands still
+    EXPECT_EQ(bm.battleState(), BattleState::Play);
+    bm.Pause_Func();
+    EXPECT_EQ(Time::timeScale(), 1.f);
+    game.engine().RunFrames(5, 20000);
+    EXPECT_GT(bm.battleTime, t);
+}
+
 TEST_F(BattleTest, ASpecialBattleIsWonByOutlastingItsCountdown) {
     Enter(BattleType::Special, 1);
     EXPECT_TRUE(bm.battleTimer->gameObject()->activeSelf());
