@@ -20,6 +20,7 @@
 #include "platform/tween.h"
 #include "platform/ui.h"
 #include "services/SoundSystem_Manager.h"
+#include "skills/SkillSystem_Manager.h"
 
 Battle_Manager* Battle_Manager::Instance = nullptr;
 
@@ -31,6 +32,12 @@ void PlaySfx(SoundType type) {
     if (SoundSystem_Manager::Instance) SoundSystem_Manager::Instance->PlaySFX_Func(type);
 }
 }  // namespace
+
+Battle_Manager::~Battle_Manager() {
+    if (Instance != this) return;
+    Instance = nullptr;
+    if (Character_Script::killCountHook == &killCount) Character_Script::killCountHook = nullptr;
+}
 
 Routine Battle_Manager::Init_Cor() {
     Instance = this;
@@ -73,7 +80,7 @@ void Battle_Manager::BattleEnter_Func(BattleType type, std::int32_t stageID) {
         TweenTo([r] { return r->sizeDelta; }, [r](Vector2 v) { r->sizeDelta = v; }, Vector2{0, 0}, 0.5f, r->gameObject());
     }
     CheckDrink_Func();
-    // The skill system's battle entry joins here with the skills.
+    if (SkillSystem_Manager::Instance) SkillSystem_Manager::Instance->BattleEnter_Func();  // the skill buttons
     if (Player_Data::Instance) Player_Data::Instance->DeactiveWealthUI_Func();
     if (SoundSystem_Manager::Instance)
         SoundSystem_Manager::Instance->PlayBGM_Func(static_cast<SoundType>(Random::RangeInt(2, 5)));
@@ -441,9 +448,11 @@ void Battle_Manager::OnResult_Func(bool isVictory) {
     GetRewardTrophy_Func(isVictory);
     for (BattleSpawn_Script* s : spawnClassArr_Ally) s->DeactiveSpawn_Func();
     for (BattleSpawn_Script* s : spawnClassArr_Enemy) s->DeactiveSpawn_Func();
-    // The skill system is closed here once it exists.
+    // The skill system uses up the Mana drink itself; using it here too would take two a battle.
+    if (SkillSystem_Manager::Instance) SkillSystem_Manager::Instance->Deactive_Func();
     if (Player_Data* p = Player_Data::Instance) {
         for (int d = 0; d < 4; ++d) {
+            if (d == ToValue(DrinkType::Mana) && SkillSystem_Manager::Instance) continue;
             if (!p->CheckDrinkUse_Func(d)) continue;
             p->UseDrink_Func(d);
             if (d == ToValue(DrinkType::Critical) && playerClass) playerClass->SetDrinkBonus_Func(DrinkType::Critical, false);

@@ -26,6 +26,7 @@ class Unit_Script;
 class Battle_Manager : public Cloneable<Battle_Manager> {
 public:
     static Battle_Manager* Instance;
+    ~Battle_Manager() override;
 
     // Authored references and placement values (set by the scene builder).
     Player_Script* playerClass = nullptr;

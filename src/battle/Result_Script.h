@@ -18,6 +18,9 @@ class Text;
 class Result_Script : public Cloneable<Result_Script> {
 public:
     static Result_Script* Instance;
+    ~Result_Script() override {
+        if (Instance == this) Instance = nullptr;
+    }
     static constexpr int kCards = 4;
 
     Battle_Manager* battleManager = nullptr;

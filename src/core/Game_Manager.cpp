@@ -12,6 +12,7 @@
 #include "platform/tween.h"
 #include "platform/ui.h"
 #include "services/SoundSystem_Manager.h"
+#include "skills/SkillSystem_Manager.h"
 
 Game_Manager* Game_Manager::Instance = nullptr;
 
@@ -37,7 +38,8 @@ Routine Game_Manager::Init_Cor() {
     if (playerDataClass) co_await playerDataClass->Init_Cor();
     // The lobby and the battle opening start here once they are built.
     if (battleClass) co_await battleClass->Init_Cor();
-    // The skill system and the scenery start here once they are built.
+    if (skillSystemManager) co_await skillSystemManager->Init_Cor();
+    // The scenery starts here once it is built.
     if (soundManager) co_await soundManager->Init_Cor();
     // The tutorials start here once they are built.
 

@@ -16,6 +16,7 @@ class DataBase_Manager;
 class ObjectPool_Manager;
 class Player_Data;
 class SaveSystem_Manager;
+class SkillSystem_Manager;
 class SoundSystem_Manager;
 class Text;
 class TranslationSystem_Manager;
@@ -24,6 +25,9 @@ struct ContentData;
 class Game_Manager : public Cloneable<Game_Manager> {
 public:
     static Game_Manager* Instance;
+    ~Game_Manager() override {
+        if (Instance == this) Instance = nullptr;
+    }
 
     // Authored references, set by the scene builder.
     TranslationSystem_Manager* translationSystem = nullptr;
@@ -33,6 +37,7 @@ public:
     Player_Data* playerDataClass = nullptr;
     BattleStart_Script* directionClass = nullptr;  // the battle opening (its start event)
     Battle_Manager* battleClass = nullptr;
+    SkillSystem_Manager* skillSystemManager = nullptr;
     SoundSystem_Manager* soundManager = nullptr;
     Button* loadingBtn = nullptr;
     Text* loadingText = nullptr;

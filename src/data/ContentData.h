@@ -226,6 +226,52 @@ struct Tuning_Data {
     std::array<std::int32_t, 5> MonsterUnit_TestActive{};
 };
 
+// A row of trees or mountains: each object carries two variants of each look.
+struct NatureRow_Data {
+    std::array<std::string, 2> devastatedSpriteArr;  // burnt variants
+    std::array<std::string, 2> woodySpriteArr;       // green variants
+    Vector2 size;                       // picture size in world units (feet at the bottom centre)
+    float y = 0;                        // height of the row's parent
+    std::int32_t sortingOrder = 0;
+};
+
+// One layer of drifting clouds (layer 0 in front).
+struct CloudLayer_Data {
+    float y = 0;                        // height of the layer's parent
+    float flowSpeed = 0;                // drift to the right per fixed step
+};
+
+// The camera that follows the hero (SmoothFollow_Script) and its view.
+struct SceneryCamera_Data {
+    float orthographicSize = 5;         // half the visible height
+    float smoothTime = 0.3f;
+    bool isUseSmoothing = true;
+    bool isLockX = false, isLockY = false, isLockZ = true;
+    Vector3 offSet;                     // added to the hero's position
+    float limitPos_Left = 0;            // the camera's x stays within these
+    float limitPos_Right = 0;
+    float shakeAmount = 0.1f;
+    float decreaseFactor = 1;
+};
+
+// The battle field's background (Enviroment_Manager) and the camera.
+struct Scenery_Data {
+    NatureRow_Data trees;
+    NatureRow_Data mountains;
+    std::array<std::string, 2> cloudSpriteArr;  // the cloud template's two children
+    Vector2 cloudSize;
+    std::vector<CloudLayer_Data> cloudLayers;
+    std::array<std::string, 2> skySpriteArr;    // by BattleType: normal, special
+    Vector2 skySize;                    // the sky hangs on the camera, centred
+    std::int32_t skySortingOrder = 0;
+    std::string groundSprite;           // tiled along the field
+    Vector2 groundSize;
+    float groundTop = 0;                // height of the strip's top edge
+    float groundFrom = 0, groundTo = 0; // x range the tiles cover
+    std::int32_t groundSortingOrder = 0;
+    SceneryCamera_Data camera;
+};
+
 struct ContentData {
     std::string contentDir;             // where it was read from; names files in messages
     Tuning_Data tuning;
@@ -241,4 +287,5 @@ struct ContentData {
     std::vector<ShellTemplate_Data> shells;
     std::vector<EffectTemplate_Data> effects;
     CaptionTable captions;
+    Scenery_Data scenery;
 };

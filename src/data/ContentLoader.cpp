@@ -398,6 +398,77 @@ void ReadCaptions(ContentData& out, JsonReader& r) {
     top.Finish();
 }
 
+void ReadSpritePair(JsonObjectReader& o, const char* key, std::array<std::string, 2>& out) {
+    JsonArrayReader a = o.Array(key);
+    if (a.ExpectSize(2))
+        for (std::size_t i = 0; i < 2; ++i) out[i] = a.String(i);
+}
+
+void ReadNatureRow(JsonObjectReader& top, const char* key, NatureRow_Data& row) {
+    JsonObjectReader o = top.Object(key);
+    ReadSpritePair(o, "devastatedSpriteArr", row.devastatedSpriteArr);
+    ReadSpritePair(o, "woodySpriteArr", row.woodySpriteArr);
+    row.size = o.Vec2("size");
+    row.y = o.Float("y", -100, 100);
+    row.sortingOrder = o.Int("sortingOrder", -32768, 32767);
+    o.Finish();
+}
+
+void ReadScenery(ContentData& out, JsonReader& r) {
+    nlohmann::json root;
+    if (!OpenFile(r, root)) return;
+    JsonObjectReader top(r, &root, "");
+    JsonObjectReader o = top.Object("scenery");
+    Scenery_Data& s = out.scenery;
+    ReadNatureRow(o, "trees", s.trees);
+    ReadNatureRow(o, "mountains", s.mountains);
+
+    JsonObjectReader clouds = o.Object("clouds");
+    ReadSpritePair(clouds, "spriteArr", s.cloudSpriteArr);
+    s.cloudSize = clouds.Vec2("size");
+    JsonArrayReader layers = clouds.Array("layers");
+    s.cloudLayers.resize(layers.size());
+    for (std::size_t i = 0; i < layers.size() && r.ok(); ++i) {
+        JsonObjectReader l = layers.Object(i);
+        s.cloudLayers[i].y = l.Float("y", -100, 100);
+        s.cloudLayers[i].flowSpeed = l.Float("flowSpeed", -1, 1);
+        l.Finish();
+    }
+    clouds.Finish();
+
+    JsonObjectReader sky = o.Object("sky");
+    ReadSpritePair(sky, "spriteArr", s.skySpriteArr);
+    s.skySize = sky.Vec2("size");
+    s.skySortingOrder = sky.Int("sortingOrder", -32768, 32767);
+    sky.Finish();
+
+    JsonObjectReader ground = o.Object("ground");
+    s.groundSprite = ground.String("sprite");
+    s.groundSize = ground.Vec2("size");
+    s.groundTop = ground.Float("top", -100, 100);
+    s.groundFrom = ground.Float("from", -1000, 1000);
+    s.groundTo = ground.Float("to", -1000, 1000);
+    s.groundSortingOrder = ground.Int("sortingOrder", -32768, 32767);
+    ground.Finish();
+
+    JsonObjectReader cam = o.Object("camera");
+    SceneryCamera_Data& c = s.camera;
+    c.orthographicSize = cam.Float("orthographicSize", 0.5, 1000);
+    c.smoothTime = cam.OptFloat("smoothTime", c.smoothTime, 0, 100);
+    c.isUseSmoothing = cam.Bool("isUseSmoothing");
+    c.isLockX = cam.Bool("isLockX");
+    c.isLockY = cam.Bool("isLockY");
+    c.isLockZ = cam.Bool("isLockZ");
+    c.offSet = cam.Vec3("offSet");
+    c.limitPos_Left = cam.Float("limitPos_Left", -1000, 1000);
+    c.limitPos_Right = cam.Float("limitPos_Right", -1000, 1000);
+    c.shakeAmount = cam.OptFloat("shakeAmount", c.shakeAmount, 0, 100);
+    c.decreaseFactor = cam.OptFloat("decreaseFactor", c.decreaseFactor, kTiny, 1000);
+    cam.Finish();
+    o.Finish();
+    top.Finish();
+}
+
 bool ReadAll(const std::string& dir, ContentData& out, std::string& error) {
     using Reader = void (*)(ContentData&, JsonReader&);
     struct FileStep {
@@ -418,6 +489,7 @@ bool ReadAll(const std::string& dir, ContentData& out, std::string& error) {
         {content_files::kShells, ReadShells},
         {content_files::kEffects, ReadEffects},
         {content_files::kCaptions, ReadCaptions},
+        {content_files::kScenery, ReadScenery},
     };
     for (const FileStep& step : steps) {
         JsonReader r(ContentFileLabel(dir, step.file));

@@ -24,6 +24,7 @@ inline constexpr const char* kStore = "store.json";
 inline constexpr const char* kShells = "shells.json";
 inline constexpr const char* kEffects = "effects.json";
 inline constexpr const char* kCaptions = "captions.json";
+inline constexpr const char* kScenery = "scenery.json";
 }  // namespace content_files
 
 // Figures the game's code depends on; the data must meet them.

@@ -274,6 +274,23 @@ void CheckTuning(Checker& k, const ContentData& c) {
                  "tests.MonsterUnit_TestActive[" + std::to_string(i) + "]", "no monster with this id");
 }
 
+void CheckScenery(Checker& k, const ContentData& c) {
+    const char* file = content_files::kScenery;
+    const Scenery_Data& s = c.scenery;
+    auto positive = [&](Vector2 v, const char* at) { k.Expect(v.x > 0 && v.y > 0, file, at, "both sides must be above 0"); };
+    positive(s.trees.size, "scenery.trees.size");
+    positive(s.mountains.size, "scenery.mountains.size");
+    positive(s.cloudSize, "scenery.clouds.size");
+    positive(s.skySize, "scenery.sky.size");
+    positive(s.groundSize, "scenery.ground.size");
+    // Layer i is drawn at scale 1 - 0.2 i, so a sixth layer would vanish.
+    k.Expect(!s.cloudLayers.empty() && s.cloudLayers.size() <= 5, file, "scenery.clouds.layers",
+             "expected 1 to 5 layers, found " + std::to_string(s.cloudLayers.size()));
+    k.Expect(s.groundFrom <= s.groundTo, file, "scenery.ground.from", "must not exceed to");
+    k.Expect(s.camera.limitPos_Left <= s.camera.limitPos_Right, file, "scenery.camera.limitPos_Left",
+             "must not exceed limitPos_Right");
+}
+
 }  // namespace
 
 bool ValidateContent(const ContentData& content, std::string& error) {
@@ -290,6 +307,7 @@ bool ValidateContent(const ContentData& content, std::string& error) {
     if (k.ok()) CheckStore(k, content);
     if (k.ok()) CheckCaptions(k, content);
     if (k.ok()) CheckTuning(k, content);
+    if (k.ok()) CheckScenery(k, content);
     if (!k.ok()) error = k.error();
     return k.ok();
 }

@@ -19,6 +19,9 @@ enum class SaveType : std::int32_t;
 class Player_Data : public Cloneable<Player_Data> {
 public:
     static Player_Data* Instance;
+    ~Player_Data() override {
+        if (Instance == this) Instance = nullptr;
+    }
     static constexpr int kPartySlots = 5;
     static constexpr int kSkillGrades = 5;
     static constexpr int kInventorySlots = 20;

@@ -45,6 +45,9 @@ const char* ToName(SaveType type);
 class SaveSystem_Manager : public Cloneable<SaveSystem_Manager> {
 public:
     static SaveSystem_Manager* Instance;
+    ~SaveSystem_Manager() override {
+        if (Instance == this) Instance = nullptr;
+    }
 
     SaveSystem_Manager() = default;
     // A copy takes the authored switches; an open first run stays with the original.

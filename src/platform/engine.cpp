@@ -19,9 +19,10 @@ Engine::Engine(std::uint64_t seed) : random_(seed), previous_(g_engine) {
 }
 
 Engine::~Engine() {
-    // Objects go first, while routines, tweens and systems can still be told.
+    // Objects go first, while routines, tweens and systems can still be told. Objects queued for
+    // destruction go with the scene.
+    destroyQueue_.clear();
     scene_.Clear();
-    FlushDestroyed();
     g_engine = previous_;
 }
 

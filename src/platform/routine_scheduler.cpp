@@ -29,6 +29,7 @@ std::uint32_t RoutineScheduler::AllocSlot() {
         return s;
     }
     slots_.emplace_back();
+    slots_.back().name.reserve(40);  // routine names ("AllyDamageBackTime_Cor") fit without reallocating
     return static_cast<std::uint32_t>(slots_.size() - 1);
 }
 

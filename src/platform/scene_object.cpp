@@ -26,8 +26,11 @@ Vector3 Transform::lossyScale() const {
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
     Vector3 p = local;
-    for (const Transform* t = this; t; t = t->owner_->parent() ? &t->owner_->parent()->transform() : nullptr)
-        p = t->localPosition_ + Quaternion::Euler(t->localEuler_).Rotate(Vector3::Scale(t->localScale_, p));
+    for (const Transform* t = this; t; t = t->owner_->parent() ? &t->owner_->parent()->transform() : nullptr) {
+        Vector3 scaled = Vector3::Scale(t->localScale_, p);
+        // Most of the scene is never turned: skip the rotation maths there.
+        p = t->localPosition_ + (t->localEuler_ == Vector3{} ? scaled : Quaternion::Euler(t->localEuler_).Rotate(scaled));
+    }
     return p;
 }
 

@@ -12,6 +12,7 @@
 #include "scene/BattlefieldBuilder.h"
 #include "scene/TemplateRegistry.h"
 #include "services/SoundSystem_Manager.h"
+#include "skills/SkillSystemBuilder.h"
 
 namespace {
 
@@ -76,6 +77,7 @@ bool GameScene::Build(Engine& engine, const GameSetup& setup, std::string& error
     std::function<void(const TemplateRegistry&)> placeCharacters;
     Battlefield field = BuildBattlefield(managers, canvas, content_, player, placeCharacters);
     InstallGameTemplates(*pool, dir, std::move(placeCharacters));
+    SkillSystem_Manager* skills = BuildSkillSystem(managers, canvas->FindChild("BattleUI"), content_.skills.size());
     SoundSystem_Manager* sound = managers->CreateChild("SoundSystem_Manager")->AddComponent<SoundSystem_Manager>();
 
     SceneObject* gm = scene.Create("Game_Manager");
@@ -88,6 +90,7 @@ bool GameScene::Build(Engine& engine, const GameSetup& setup, std::string& error
     game->playerDataClass = player;
     game->directionClass = field.opening;
     game->battleClass = field.battle;
+    game->skillSystemManager = skills;
     game->soundManager = sound;
     game->loadingBtn = loadingBtn;
     game->loadingText = loadingText;

@@ -1,0 +1,3 @@
+#include "skills/SkillCamera.h"
+
+void (*SkillCamera::shakeCameraHook)(float) = nullptr;
