@@ -55,11 +55,12 @@ BattleType BattleTypeOf(const std::string& name) {
 }
 
 // Starts a battle as soon as the game reaches the lobby; `steer` lets the bot walk the hero.
-void AddPilot(Engine& engine, BattleType type, int stage, bool steer) {
+BotPilot_Script* AddPilot(Engine& engine, BattleType type, int stage, bool steer) {
     BotPilot_Script* pilot = engine.scene().Create("BotPilot")->AddComponent<BotPilot_Script>();
     pilot->startType = type;
     pilot->startStage = stage;
     pilot->steer = steer;
+    return pilot;
 }
 
 int RunPlay(const Options& opt) {
@@ -72,7 +73,12 @@ int RunPlay(const Options& opt) {
     int code = RunWindowed(engine, setup,
                            [&](Engine& e, RenderAssets&) {
                                if (!BuildGame(e, opt, store.get(), scene)) return false;
-                               if (!opt.startBattle.empty()) AddPilot(e, BattleTypeOf(opt.startBattle), -1, false);
+                               if (!opt.startBattle.empty()) {
+                                   // The player taps past the loading screen, then fights stage after stage.
+                                   BotPilot_Script* p = AddPilot(e, BattleTypeOf(opt.startBattle), -1, false);
+                                   p->waitForTap = true;
+                                   p->repeat = true;
+                               }
                                return true;
                            });
     store->Flush();

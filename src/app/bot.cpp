@@ -17,10 +17,14 @@ void SteerHero(Battle_Manager& bm) {
 
 void BotPilot_Script::Update() {
     Game_Manager* gm = Game_Manager::Instance;
-    if (!started_ && startType != BattleType::None && gm && gm->gameState == GameState::Lobby) {
+    bool inLobby = gm && gm->gameState == GameState::Lobby;
+    if (repeat && started_ && inLobby) started_ = false;
+    if (!started_ && startType != BattleType::None && inLobby) {
+        bool loadingShown = gm->loadingBtn && gm->loadingBtn->gameObject()->activeSelf();
+        if (loadingShown && waitForTap) return;
         started_ = true;
-        if (gm->loadingBtn) gm->loadingBtn->Click();  // past the press-to-start screen
-        gm->BattleEnter_Func(startType, startStage > 0 ? startStage - 1 : -1);
+        if (loadingShown) gm->loadingBtn->Click();  // past the press-to-start screen
+        gm->BattleEnter_Func(startType, startStage > 0 && !repeat ? startStage - 1 : -1);
     }
     if (steer && Battle_Manager::Instance) SteerHero(*Battle_Manager::Instance);
 }

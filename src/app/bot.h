@@ -16,6 +16,8 @@ public:
     BattleType startType = BattleType::None;  // None: start nothing
     std::int32_t startStage = -1;             // -1: the profile's next
     bool steer = true;                        // false: the player walks the hero
+    bool waitForTap = false;                  // start only once the player leaves the loading screen
+    bool repeat = false;                      // back in the lobby (there is none yet): fight on
 
     void Update() override;
 

@@ -389,7 +389,10 @@ void Battle_Manager::OnMoveOver_Func() {
 void Battle_Manager::Update() {
     if (m_BattleState != BattleState::Play) return;
     const Player_Data* p = Player_Data::Instance;
-    bool tutorialDone = p && (battleType == BattleType::Normal ? p->isTutorial_ControlGuide : p->isTutorial_SpecialBattle);
+    // While a battle's tutorial is pending it owns the back key; with no tutorials in the game
+    // nothing is pending.
+    bool tutorialDone = !hasTutorials ||
+                        (p && (battleType == BattleType::Normal ? p->isTutorial_ControlGuide : p->isTutorial_SpecialBattle));
     if (tutorialDone && Engine::Current().input().GetKeyUp(27)) Pause_Func();
 }
 

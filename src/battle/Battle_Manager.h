@@ -46,6 +46,7 @@ public:
     std::int32_t MidBossStage = 5, BossStage = 0;
     bool MosterUnit_TestFlag = false;
     std::array<std::int32_t, 5> MonsterUnit_TestActive{};
+    bool hasTutorials = false;  // set by the scene once the tutorial system is part of it
 
     // Spawn points.
     std::vector<BattleSpawn_Script*> spawnClassArr_Ally;

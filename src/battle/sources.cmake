@@ -8,3 +8,9 @@ list(APPEND CORE_SOURCES
   src/battle/Result_Script.cpp
   src/battle/BattleStart_Script.cpp
 )
+list(APPEND CORE_SOURCES
+  src/battle/Nature_Script.cpp
+  src/battle/Enviroment_Manager.cpp
+  src/battle/SmoothFollow_Script.cpp
+  src/battle/RotateY.cpp
+)

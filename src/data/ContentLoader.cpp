@@ -431,7 +431,7 @@ void ReadScenery(ContentData& out, JsonReader& r) {
     for (std::size_t i = 0; i < layers.size() && r.ok(); ++i) {
         JsonObjectReader l = layers.Object(i);
         s.cloudLayers[i].y = l.Float("y", -100, 100);
-        s.cloudLayers[i].flowSpeed = l.Float("flowSpeed", -1, 1);
+        s.cloudLayers[i].flowSpeed = l.Float("flowSpeed", 0, 1);
         l.Finish();
     }
     clouds.Finish();
