@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include "battle/Result_Script.h"
 #include "characters/Player_Script.h"
 #include "core/Game_Manager.h"
+#include "data/DataBase_Manager.h"
 #include "data/Player_Data.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
@@ -18,7 +20,11 @@
 #include "platform/scene_object.h"
 #include "platform/settings_store.h"
 #include "platform/text_format.h"
+#include "platform/ui.h"
 #include "scene/GameScene.h"
+#include "skills/SkillBtn_Script.h"
+#include "skills/SkillSystem_Manager.h"
+#include "skills/Skill_Parent.h"
 
 namespace {
 
@@ -45,7 +51,52 @@ struct BattleLine {
     float battleTime = 0;
     int killCount = 0;
     std::vector<Reward_Data> rewards;
+    std::map<std::int32_t, int> skillUses;  // skill id -> uses (--skills)
 };
+
+// A grade the profile left empty takes its first skill the stage has unlocked, as a player who
+// reached that stage would own it. In memory only: the save keeps the player's own choice.
+void ChooseEmptySkillGrades(Player_Data& p, int stage) {
+    const std::vector<Skill_Data>& skills = DataBase_Manager::Instance->skillDataArr();
+    for (int g = 0; g < Player_Data::kSkillGrades; ++g) {
+        std::int32_t& chosen = p.selectSkillIDArr[static_cast<std::size_t>(g)];
+        if (chosen >= 0) continue;
+        for (int id : {2 * g, 2 * g + 1}) {
+            if (id < static_cast<int>(skills.size()) && skills[static_cast<std::size_t>(id)].unlockLevel <= stage) {
+                chosen = id;
+                break;
+            }
+        }
+    }
+}
+
+// Taps every ready skill button, as a player's finger would, and counts the uses.
+void PressReadySkills(std::map<std::int32_t, int>& uses) {
+    SkillSystem_Manager* skills = SkillSystem_Manager::Instance;
+    if (!skills) return;
+    for (SkillBtn_Script* b : skills->skillBtnClassArr) {
+        if (!b || !b->isSkillOn) continue;
+        if (Button* button = b->gameObject()->GetComponent<Button>()) button->Click();
+        if (!b->isSkillOn && b->playerSkillClassArr) ++uses[b->playerSkillClassArr->skillID];
+    }
+}
+
+// "skillUses":{"<name>":count,...} over the battle's skill slots, unused ones included.
+std::string SkillUsesJson(const std::map<std::int32_t, int>& uses) {
+    std::string out = ",\"skillUses\":{";
+    bool first = true;
+    if (SkillSystem_Manager* skills = SkillSystem_Manager::Instance) {
+        for (Skill_Parent* s : skills->playerSkillClassArr) {
+            if (!s) continue;
+            auto it = uses.find(s->skillID);
+            const std::string& name = PickText(s->skillNameArr, DataBase_Manager::LanguageID());
+            out += (first ? "" : ",") + Json(name.empty() ? std::to_string(s->skillID) : name) + ":" +
+                   std::to_string(it == uses.end() ? 0 : it->second);
+            first = false;
+        }
+    }
+    return out + "}";
+}
 
 }  // namespace
 
@@ -117,6 +168,11 @@ int RunSim(const SimOptions& opt) {
             return 3;
         }
         BattleType type = opt.type == "special" ? BattleType::Special : BattleType::Normal;
+        Player_Data& profile = *Player_Data::Instance;
+        if (opt.skills) {
+            int progress = type == BattleType::Special ? profile.stageID_Special() : profile.stageID_Normal();
+            ChooseEmptySkillGrades(profile, opt.stage > 0 ? opt.stage : progress + 1);
+        }
         gm->BattleEnter_Func(type, opt.stage > 0 ? opt.stage - 1 : -1);
 
         for (int battle = 0; battle < opt.battles; ++battle) {
@@ -127,6 +183,7 @@ int RunSim(const SimOptions& opt) {
                 engine.RunFrame(kFrameUs);
                 if (bm->battleState() == BattleState::Play) {
                     SteerHero(*bm);
+                    if (opt.skills) PressReadySkills(line.skillUses);
                     if (bm->battleTime >= opt.maxSeconds) {
                         draw = true;
                         bm->GameOver_Func(true);  // a surrender ends it without counting a defeat
@@ -144,6 +201,8 @@ int RunSim(const SimOptions& opt) {
             line.battleTime = bm->battleTime;
             line.killCount = bm->killCount;
             line.rewards = bm->rewardDataList;
+            std::string skillUses = opt.skills ? SkillUsesJson(line.skillUses) : "";
+            if (opt.skills) ChooseEmptySkillGrades(profile, bm->lastVictory && !draw ? line.stage + 1 : line.stage);
             // Next stage after a victory, retry after a defeat: the right-hand button either way.
             bm->resultClass->OnButton_Func(false);
 
@@ -158,7 +217,7 @@ int RunSim(const SimOptions& opt) {
                 json += "{\"type\":" + Json(ToName(rd.rewardType)) + ",\"id\":" + std::to_string(rd.rewardID) +
                         ",\"amount\":" + std::to_string(rd.rewardAmount) + "}";
             }
-            json += "],\"gold\":" + std::to_string(p.goldValue) + ",\"mineral\":" + std::to_string(p.mineralValue) + "}";
+            json += "],\"gold\":" + std::to_string(p.goldValue) + ",\"mineral\":" + std::to_string(p.mineralValue) + skillUses + "}";
             std::printf("%s\n", json.c_str());
             std::fflush(stdout);
         }

@@ -4,6 +4,7 @@
 
 #include "battle/BattleSpawn_Script.h"
 #include "battle/ChickenHouse_Script.h"
+#include "battle/Enviroment_Manager.h"
 #include "battle/Result_Script.h"
 #include "characters/Player_Script.h"
 #include "characters/Unit_Script.h"
@@ -440,7 +441,7 @@ void Battle_Manager::OnResult_Func(bool isVictory) {
         }
         for (BattleSpawn_Script* s : spawnClassArr_Ally) s->KillUnitAll_Func(false);
         for (BattleSpawn_Script* s : spawnClassArr_Enemy) s->StopUnit_Func();
-        // The scenery resets here once it exists.
+        if (Enviroment_Manager::Instance) Enviroment_Manager::Instance->NatureReset_Func();
     }
     rewardDataList.clear();
     GetRewardGold_Func(isVictory);
@@ -480,7 +481,7 @@ void Battle_Manager::ClearSpawnData_Func() {
 }
 
 void Battle_Manager::ClearBattleData_Func() {
-    // The scenery resets here once it exists.
+    if (Enviroment_Manager::Instance) Enviroment_Manager::Instance->NatureReset_Func();
     SetRewardOnPlayer_Func();
     ClearSpawnData_Func();
     goldBonus = 0;

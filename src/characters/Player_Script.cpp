@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "battle/Battle_Manager.h"
+#include "battle/Enviroment_Manager.h"
 #include "battle/ObjectPool_Manager.h"
 #include "characters/CharacterSound.h"
 #include "characters/Shell_Script.h"
@@ -203,9 +204,15 @@ void Player_Script::MovePlayer_Func() {
     }
 }
 
-// The scenery follows every step: Enviroment_Manager::Instance->OnWoody_Func(x) after a step right
-// and OnDevastated_Func(x) after a step left join here once the scenery manager exists.
-void Player_Script::SceneryFollow_Func(MoveDir /*dir*/, float /*x*/) {}
+// The scenery follows every step: woody ahead after a step right, devastated behind after a step left.
+void Player_Script::SceneryFollow_Func(MoveDir dir, float x) {
+    Enviroment_Manager* scenery = Enviroment_Manager::Instance;
+    if (!scenery) return;
+    if (dir == MoveDir::Right)
+        scenery->OnWoody_Func(x);
+    else if (dir == MoveDir::Left)
+        scenery->OnDevastated_Func(x);
+}
 
 // ---- fighting ----
 

@@ -3,6 +3,8 @@
 #include "battle/ObjectPool_Manager.h"
 #include "battle/BattleStart_Script.h"
 #include "battle/Battle_Manager.h"
+#include "battle/Enviroment_Manager.h"
+#include "battle/SmoothFollow_Script.h"
 #include "core/TranslationSystem_Manager.h"
 #include "data/DataBase_Manager.h"
 #include "data/Player_Data.h"
@@ -39,9 +41,13 @@ Routine Game_Manager::Init_Cor() {
     // The lobby and the battle opening start here once they are built.
     if (battleClass) co_await battleClass->Init_Cor();
     if (skillSystemManager) co_await skillSystemManager->Init_Cor();
-    // The scenery starts here once it is built.
+    if (enviromentClass) co_await enviromentClass->Init_Cor();
     if (soundManager) co_await soundManager->Init_Cor();
     // The tutorials start here once they are built.
+    if (cameraClass) {
+        cameraClass->SetEnabled(true);
+        cameraClass->Init_Func();
+    }
 
     co_await Loading_Cor();
     LobbyEnter_Func();
@@ -90,7 +96,7 @@ void Game_Manager::BattleEnter_Func(BattleType battleType, std::int32_t stageID_
     enteredStage = stageID_Next + 1;
     if (battleClass) battleClass->BattleEnter_Func(battleType, enteredStage);
     if (directionClass) directionClass->PlayOpening_Func();
-    // The sky of the battle type is set here once the scenery is built.
+    if (enviromentClass) enviromentClass->OnSky_Func(battleType);
 }
 
 void Game_Manager::LobbyEnter_Func() {

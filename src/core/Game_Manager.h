@@ -13,10 +13,12 @@ class BattleStart_Script;
 class Battle_Manager;
 class Button;
 class DataBase_Manager;
+class Enviroment_Manager;
 class ObjectPool_Manager;
 class Player_Data;
 class SaveSystem_Manager;
 class SkillSystem_Manager;
+class SmoothFollow_Script;
 class SoundSystem_Manager;
 class Text;
 class TranslationSystem_Manager;
@@ -38,6 +40,8 @@ public:
     BattleStart_Script* directionClass = nullptr;  // the battle opening (its start event)
     Battle_Manager* battleClass = nullptr;
     SkillSystem_Manager* skillSystemManager = nullptr;
+    Enviroment_Manager* enviromentClass = nullptr;
+    SmoothFollow_Script* cameraClass = nullptr;  // disabled until start-up enables it
     SoundSystem_Manager* soundManager = nullptr;
     Button* loadingBtn = nullptr;
     Text* loadingText = nullptr;

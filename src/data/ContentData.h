@@ -127,6 +127,7 @@ struct SkillTemplate_Data {
     std::int32_t upgradeInitCost = 0;   // mineral cost of the first level-up
     std::vector<SkillVar> skillVarArr;  // the per-level figures (meaning fixed per behaviour)
     std::vector<SoundType> sfxArr_Use;  // played when the skill starts
+    std::vector<SoundType> sfxArr_Bomb; // played when the skill's own strike goes off (grenade)
     std::vector<std::pair<std::string, float>> params;        // the behaviour's own figures
     std::vector<std::pair<std::string, std::string>> objects; // the behaviour's templates
 

@@ -284,6 +284,7 @@ void ReadSkills(ContentData& out, JsonReader& r) {
         if (r.ok() && rule != nullptr && s.skillVarArr.size() != rule->varCount)
             vars.ExpectSize(rule->varCount);
         s.sfxArr_Use = o.OptSounds("sfxUse");
+        s.sfxArr_Bomb = o.OptSounds("sfxBomb");
         if (rule != nullptr) {
             JsonObjectReader params = o.Object("params");
             for (const SkillParamRule& p : rule->params)

@@ -22,14 +22,19 @@ constexpr SkillParamRule kRay[] = {
     {"layStartPosX", kAny}, {"layMoveDistance", 0}, {"layRange", 0.01},
     {"layTime", kTime},     {"layInterval", 0}};
 
-constexpr SkillParamRule kHeal[] = {{"healCount", 0, 100}, {"healInterval", 0}, {"healRange", 0.01}};
+// A heal lands one fixed step after its collector opens, so heals closer than that would merge.
+constexpr SkillParamRule kHeal[] = {{"healCount", 0, 100}, {"healInterval", kTime}, {"healRange", 0.01}};
 constexpr SkillParamRule kHaste[] = {{"hasteRange", 0.01}, {"hasteTime", kTime}};
 constexpr SkillParamRule kOverdrive[] = {{"overdriveTime", kTime}};
 
-constexpr SkillParamRule kRush[] = {{"rushSpeed", 0.01}, {"rushMoveTime", 0}, {"collideDistance", 0}};
+// effectPosX/Y: where the charge's aura sits on the hero (its feet are 0, 0).
+constexpr SkillParamRule kRush[] = {
+    {"rushSpeed", 0.01}, {"rushMoveTime", 0}, {"collideDistance", 0},
+    {"effectPosX", kAny}, {"effectPosY", kAny}};
 constexpr SkillParamRule kSlam[] = {
     {"rushSpeed", 0.01}, {"rushCollideDistance", 0.01}, {"pushPower", kAny},
-    {"pushHeight", 0},   {"pushTime", kTime}};
+    {"pushHeight", 0},   {"pushTime", kTime},           {"effectPosX", kAny},
+    {"effectPosY", kAny}};
 constexpr SkillObjectRule kChargeObjects[] = {{"effectObj", false}};
 
 constexpr SkillParamRule kRaid[] = {

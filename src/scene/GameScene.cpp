@@ -10,6 +10,7 @@
 #include "platform/scene_object.h"
 #include "platform/ui.h"
 #include "scene/BattlefieldBuilder.h"
+#include "scene/SceneryBuilder.h"
 #include "scene/TemplateRegistry.h"
 #include "services/SoundSystem_Manager.h"
 #include "skills/SkillSystemBuilder.h"
@@ -76,6 +77,8 @@ bool GameScene::Build(Engine& engine, const GameSetup& setup, std::string& error
 
     std::function<void(const TemplateRegistry&)> placeCharacters;
     Battlefield field = BuildBattlefield(managers, canvas, content_, player, placeCharacters);
+    Scenery scenery = BuildScenery(managers, content_.scenery, field.camera);
+    placeCharacters = FollowHeroWhenPlaced(scenery.follow, field.battle, std::move(placeCharacters));
     InstallGameTemplates(*pool, dir, std::move(placeCharacters));
     SkillSystem_Manager* skills = BuildSkillSystem(managers, canvas->FindChild("BattleUI"), content_.skills.size());
     SoundSystem_Manager* sound = managers->CreateChild("SoundSystem_Manager")->AddComponent<SoundSystem_Manager>();
@@ -90,6 +93,8 @@ bool GameScene::Build(Engine& engine, const GameSetup& setup, std::string& error
     game->playerDataClass = player;
     game->directionClass = field.opening;
     game->battleClass = field.battle;
+    game->enviromentClass = scenery.manager;
+    game->cameraClass = scenery.follow;
     game->skillSystemManager = skills;
     game->soundManager = sound;
     game->loadingBtn = loadingBtn;

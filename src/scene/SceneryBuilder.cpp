@@ -63,7 +63,7 @@ void BuildGround(SceneObject* scenery, const Scenery_Data& d) {
 
 }  // namespace
 
-Scenery BuildScenery(SceneObject* managers, const Scenery_Data& d) {
+Scenery BuildScenery(SceneObject* managers, const Scenery_Data& d, Camera* camera) {
     Scene& scene = Engine::Current().scene();
     Scenery out;
 
@@ -90,10 +90,14 @@ Scenery BuildScenery(SceneObject* managers, const Scenery_Data& d) {
     out.manager = m;
 
     const SceneryCamera_Data& c = d.camera;
-    SceneObject* cam = scene.Create("Main Camera");
-    cam->transform().SetPosition({c.limitPos_Left, c.offSet.y, -10});
-    out.camera = cam->AddComponent<Camera>();
-    out.camera->orthographicSize = c.orthographicSize;
+    if (!camera) {
+        SceneObject* made = scene.Create("Main Camera");
+        made->transform().SetPosition({c.limitPos_Left, c.offSet.y, -10});
+        camera = made->AddComponent<Camera>();
+    }
+    SceneObject* cam = camera->gameObject();
+    camera->orthographicSize = c.orthographicSize;
+    out.camera = camera;
     SmoothFollow_Script* f = cam->AddComponent<SmoothFollow_Script>();
     f->smoothTime = c.smoothTime;
     f->isUseSmoothing = c.isUseSmoothing;

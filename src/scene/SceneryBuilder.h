@@ -1,6 +1,6 @@
 // The scenery half of the scene: the scenery manager with its templates (a tree, a mountain, a
 // cloud) under an inactive holder, the parents of the rows and cloud layers, the ground strip, and
-// the camera with its follow behaviour (disabled until start-up enables it) and the sky hung on it.
+// on the camera its follow behaviour (disabled until start-up enables it) and the sky.
 #pragma once
 #include <functional>
 
@@ -18,7 +18,8 @@ struct Scenery {
     Camera* camera = nullptr;
 };
 
-Scenery BuildScenery(SceneObject* managers, const Scenery_Data& data);
+// `camera` is the battle field's camera; without one a "Main Camera" is made.
+Scenery BuildScenery(SceneObject* managers, const Scenery_Data& data, Camera* camera = nullptr);
 
 // Wraps the "templates built" hook that places the hero so that the camera then follows it.
 std::function<void(const TemplateRegistry&)> FollowHeroWhenPlaced(SmoothFollow_Script* follow, Battle_Manager* battle,

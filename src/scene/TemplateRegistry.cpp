@@ -11,9 +11,20 @@
 #include "scene/CharacterTemplates.h"
 #include "scene/HeroTemplate.h"
 #include "scene/ProjectileTemplates.h"
+#include "skills/SkillPoolTemplates.h"
 
 void TemplateRegistry::Register(TemplateKind kind, std::string name, Builder builder) {
     entries_.push_back({kind, std::move(name), std::move(builder), nullptr});
+}
+
+void TemplateRegistry::Override(TemplateKind kind, std::string name, Builder builder) {
+    for (Entry& e : entries_) {
+        if (e.name != name || e.built) continue;
+        e.kind = kind;
+        e.builder = std::move(builder);
+        return;
+    }
+    Register(kind, std::move(name), std::move(builder));
 }
 
 void TemplateRegistry::BuildAll(SceneObject* holder) {
@@ -48,6 +59,7 @@ void TemplateRegistry::Clear() {
 
 void RegisterGameTemplates(TemplateRegistry& registry, const DataBase_Manager& db, const AnimatorLibrary* animators) {
     RegisterProjectileTemplates(registry, db);
+    RegisterSkillPoolTemplates(registry, db);  // the eggs of the bombardment, on their shells
     RegisterCharacterTemplates(registry, db, animators);
     RegisterHeroTemplate(registry, db, animators);
 }

@@ -24,6 +24,9 @@ public:
     using Builder = std::function<SceneObject*(SceneObject* parent, const TemplateRegistry& built)>;
 
     void Register(TemplateKind kind, std::string name, Builder builder);
+    // Replaces the builder of the template of that name (registers it when there is none): a
+    // template that needs a behaviour of its own beside its authored data is built by its owner.
+    void Override(TemplateKind kind, std::string name, Builder builder);
     // Builds what is not built yet under `holder`, which is made inactive first.
     void BuildAll(SceneObject* holder);
     // A built template by name (the first of that name), or null.

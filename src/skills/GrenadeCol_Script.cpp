@@ -48,7 +48,7 @@ Routine GrenadeCol_Script::Bomb_Cor() {
     effectData_Bomb.SetEffectPos(transform().position());
     effectData_Bomb.ActiveEffect_Func();
     PlayCharacterSfx(sfxArr_Bomb);
-    SkillCamera::ShakeCamera(kShake);
+    ShakeCamera_Func(kShake);
     Deactive_Func();
 }
 

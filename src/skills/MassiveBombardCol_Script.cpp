@@ -47,7 +47,7 @@ Routine MassiveBombardCol_Script::Bomb_Cor() {
     charClassList.clear();
     effectData_Bomb.SetEffectPos(at);  // by value: the egg is back in the pool before it shows
     effectData_Bomb.ActiveEffect_Func();
-    SkillCamera::ShakeCamera(kShake);
+    ShakeCamera_Func(kShake);
     PlayCharacterSfx(sfxArr_Bomb);
     Deactive_Func();
 }

@@ -30,7 +30,7 @@ Routine PurifyingLayCol_Script::Pulse_Cor() {
         if (sphereCol) sphereCol->SetEnabled(false);
         if (purifyingLayClass) purifyingLayClass->SetTarget_Func(transform().position(), charClassList);
         charClassList.clear();
-        SkillCamera::ShakeCamera(kShake);
+        ShakeCamera_Func(kShake);
         co_await WaitSeconds(layInterval);
     }
 }

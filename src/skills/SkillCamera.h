@@ -1,13 +1,6 @@
-// The camera shake that explosive skills ask for. The scenery's camera is not part of the battle
-// yet, so the request goes through a hook it installs (and tests may install); without one the
-// request does nothing.
+// The camera shake that explosive skills ask for, on the camera that follows the hero; nothing
+// happens while the game has no camera (a battle field built without the scenery).
 #pragma once
 
-struct SkillCamera {
-    // Receives the shake time in seconds (0.3 for the grenade, 0.1 for an egg or a ray pulse).
-    static void (*shakeCameraHook)(float _shaking);
-
-    static void ShakeCamera(float _shaking) {
-        if (shakeCameraHook) shakeCameraHook(_shaking);
-    }
-};
+// `_shaking` is the shake time in seconds: 0.3 for the grenade, 0.1 for an egg or a ray pulse.
+void ShakeCamera_Func(float _shaking);

@@ -24,7 +24,9 @@ const SkillTemplateRegistry::Builder* SkillTemplateRegistry::Find(std::string_vi
 
 void RegisterSkillTemplates(SkillTemplateRegistry& registry) {
     RegisterSupportSkillTemplates(registry);
-    // The area strike, charge and summon families register here.
+    RegisterAreaSkillTemplates(registry);
+    RegisterChargeSkillTemplates(registry);
+    RegisterSummonSkillTemplates(registry);
 }
 
 void SetSkillParentData_Func(Skill_Parent& skill, const SkillTemplate_Data& data) {

@@ -33,6 +33,12 @@ private:
 void RegisterSkillTemplates(SkillTemplateRegistry& registry);
 // Heal pack, blood thirst and overdrive.
 void RegisterSupportSkillTemplates(SkillTemplateRegistry& registry);
+// Grenade, egg bombardment and purifying ray.
+void RegisterAreaSkillTemplates(SkillTemplateRegistry& registry);
+// Rush and slam.
+void RegisterChargeSkillTemplates(SkillTemplateRegistry& registry);
+// Great raid and necromancer.
+void RegisterSummonSkillTemplates(SkillTemplateRegistry& registry);
 
 // Copies the shared authored fields of a skill template onto its behaviour.
 void SetSkillParentData_Func(Skill_Parent& skill, const SkillTemplate_Data& data);

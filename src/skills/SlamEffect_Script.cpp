@@ -7,7 +7,8 @@
 void SlamEffect_Script::Init_Func(Slam_Script* _slamClass) {
     slamClass = _slamClass;
     // A template's own effect is a pool sample; the first Init swaps it for this aura's copy.
-    if (effectObj && effectObj->parent() != gameObject()) effectObj = MakeChargeEffectCopy_Func(gameObject(), effectObj, effectPos);
+    if (effectObj && effectObj->parent() != gameObject())
+        effectObj = MakeChargeEffectCopy_Func(gameObject(), effectObj, effectPos);
     gameObject()->SetActive(false);
 }
 

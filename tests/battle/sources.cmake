@@ -1,3 +1,4 @@
 # tests of battle
 list(APPEND TEST_SOURCES tests/battle/ObjectPool_Manager_test.cpp)
 list(APPEND TEST_SOURCES tests/battle/battle_flow_test.cpp)
+list(APPEND TEST_SOURCES tests/battle/scenery_test.cpp)
