@@ -17,7 +17,7 @@
 namespace {
 
 constexpr int kSkillObjectOrder = 1000;  // over every fighter, as effects are
-constexpr Vector2 kGrenadeSize{0.45f, 0.45f};
+constexpr Vector2 kGrenadeSize{0.6f, 0.6f};
 constexpr Vector2 kRaySize{1.4f, 9.0f};    // a shaft from above the screen down to the ground
 
 SpriteRenderer* AddPicture(SceneObject* o, const char* sprite, Vector2 size, Vector2 pivot) {

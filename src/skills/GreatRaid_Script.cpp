@@ -38,9 +38,10 @@ Routine GreatRaid_Script::GreatRaid_Cor() {
             co_return;
         }
         const Vector3 land = SummonLandingPos_Func(playerTrf->position().x, spawnPosX_Left, spawnPosX_Right);
-        Unit_Script* unit = SummonNextUnit_Func({kRaptorID, RaptorSpawnData.recentValue, &raptorNum, &isRaptorSpawnClear},
-                                                {kFullMetalID, fullMetalSpawnData.recentValue, &fullMetalNum,
-                                                 &isFullMetalSpawnClear});
+        const SummonKind raptors{kRaptorID, RaptorSpawnData.recentValue, &raptorNum, &isRaptorSpawnClear};
+        const SummonKind fullMetals{kFullMetalID, fullMetalSpawnData.recentValue, &fullMetalNum,
+                                    &isFullMetalSpawnClear};
+        Unit_Script* unit = SummonNextUnit_Func(raptors, fullMetals);
         if (unit) {
             Transform& t = unit->transform();
             StartRoutine(SpawnUnitRotate_Cor(&t, fallingTime));

@@ -38,8 +38,9 @@ Routine Necromancer_Script::Necromancer_Cor() {
             co_return;
         }
         const Vector3 land = SummonLandingPos_Func(playerTrf->position().x, spawnPosX_Left, spawnPosX_Right);
-        Unit_Script* unit = SummonNextUnit_Func({kZombieID, zombieSpawnData.recentValue, &zombieNum, &isZombieSpawnClear},
-                                                {kReaperID, ReaperSpawnData.recentValue, &reaperNum, &isReaperSpawnClear});
+        const SummonKind zombies{kZombieID, zombieSpawnData.recentValue, &zombieNum, &isZombieSpawnClear};
+        const SummonKind reapers{kReaperID, ReaperSpawnData.recentValue, &reaperNum, &isReaperSpawnClear};
+        Unit_Script* unit = SummonNextUnit_Func(zombies, reapers);
         if (unit) {
             Transform& t = unit->transform();
             t.SetPosition({land.x, land.y - spawnPosY, 0});

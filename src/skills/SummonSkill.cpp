@@ -11,7 +11,8 @@ Unit_Script* SummonNextUnit_Func(SummonKind _kind0, SummonKind _kind1) {
         SummonKind& k = *kinds[kind];
         if (!*k.isClear) {
             *k.num += 1;
-            Unit_Script* unit = Battle_Manager::Instance ? Battle_Manager::Instance->OnSpawnAllyUnit_Func(k.unitID) : nullptr;
+            Battle_Manager* bm = Battle_Manager::Instance;
+            Unit_Script* unit = bm ? bm->OnSpawnAllyUnit_Func(k.unitID) : nullptr;
             if (!unit || static_cast<float>(*k.num) >= k.count) *k.isClear = true;
             if (unit) return unit;
         }

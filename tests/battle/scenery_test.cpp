@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "battle/SmoothFollow_Script.h"
 #include "characters/Player_Script.h"
 #include "core/Game_Manager.h"
+#include "data/ContentFixture.h"
 #include "data/ContentLoader.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -411,6 +413,42 @@ TEST(Smoothing, SlerpTurnsTheDirectionAndBlendsTheLength) {
     const Vector3 opposite = Slerp({2, 0, 0}, {-2, 0, 0}, 0.5f);
     EXPECT_NEAR(opposite.Magnitude(), 2.f, 1e-5f);
     EXPECT_NEAR(opposite.x, 0.f, 1e-5f);
+}
+
+// ---- authored data ----
+
+TEST(SceneryData, BrokenFieldsStopTheLoadWithOneLineNamingTheField) {
+    using nlohmann::json;
+    struct Case {
+        std::function<void(json&)> breakIt;
+        const char* expected;
+    } cases[] = {
+        {[](json& j) { j["scenery"]["camera"].erase("limitPos_Left"); }, "data/scenery.json: scenery.camera.limitPos_Left: missing"},
+        {[](json& j) { j["scenery"]["trees"]["woodySpriteArr"] = json::array({"tree_woody_0"}); },
+         "data/scenery.json: scenery.trees.woodySpriteArr"},
+        {[](json& j) { j["scenery"]["clouds"]["layers"][0]["flowSped"] = 0.1; },
+         "data/scenery.json: scenery.clouds.layers[0].flowSped: unknown field"},
+        {[](json& j) { j["scenery"]["clouds"]["layers"] = json::array(); }, "data/scenery.json: scenery.clouds.layers: expected 1 to 5"},
+        {[](json& j) { j["scenery"]["camera"]["limitPos_Left"] = 200; },
+         "data/scenery.json: scenery.camera.limitPos_Left: must not exceed limitPos_Right"},
+        {[](json& j) { j["scenery"]["mountains"]["size"] = json::array({0, 4}); }, "data/scenery.json: scenery.mountains.size"},
+        {[](json& j) { j["scenery"]["camera"]["decreaseFactor"] = 0; }, "data/scenery.json: scenery.camera.decreaseFactor"},
+    };
+    for (const Case& c : cases) {
+        ContentCopy copy;
+        copy.Edit(content_files::kScenery, c.breakIt);
+        ContentData out;
+        std::string error;
+        EXPECT_FALSE(LoadContent(copy.dir(), out, error)) << c.expected;
+        EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+    }
+    ContentCopy missing;
+    missing.Remove(content_files::kScenery);
+    ContentData out;
+    std::string error;
+    EXPECT_FALSE(LoadContent(missing.dir(), out, error));
+    EXPECT_NE(error.find("data/scenery.json: missing file"), std::string::npos) << error;
 }
 
 // ---- in the game ----

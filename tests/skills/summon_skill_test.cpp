@@ -20,6 +20,11 @@ struct SummonField : SkillField {
     std::vector<Unit_Script*>& Units(int unitID) {
         return bm.spawnClassArr_Ally[static_cast<std::size_t>(unitID)]->spawnUnitList;
     }
+    std::vector<Unit_Script*> Both(int kind0, int kind1) {
+        std::vector<Unit_Script*> all = Units(kind0);
+        all.insert(all.end(), Units(kind1).begin(), Units(kind1).end());
+        return all;
+    }
     void ClearAllies() {
         for (BattleSpawn_Script* s : bm.spawnClassArr_Ally) s->KillUnitAll_Func(true);
         for (int i = 0; i < 100 && !AllEmpty(); ++i) Steps(1);  // one death per frame
@@ -69,14 +74,14 @@ TEST_F(SummonField, GreatRaidBringsItsCountOfEachKindAndAtLeastOne) {
         g.BattleEnter_Func();
         g.UseSkill_Func();
         // The first unit is on its way down: not yet awake, not yet to be touched.
-        std::vector<Unit_Script*> first = Units(GreatRaid_Script::kRaptorID);
-        first.insert(first.end(), Units(GreatRaid_Script::kFullMetalID).begin(), Units(GreatRaid_Script::kFullMetalID).end());
+        std::vector<Unit_Script*> first = Both(GreatRaid_Script::kRaptorID, GreatRaid_Script::kFullMetalID);
         ASSERT_EQ(first.size(), 1u);
         EXPECT_FALSE(first[0]->isAlive);
         EXPECT_FALSE(first[0]->sphereCol->enabled());
         EXPECT_GT(first[0]->transform().position().y, bm.spawnPosY_Max);  // up in the sky
 
-        const float time = static_cast<float>(c.wantRaptors + c.wantFullMetals) * g.spawnInterval_Max + g.fallingTime + 0.5f;
+        const float time =
+            static_cast<float>(c.wantRaptors + c.wantFullMetals) * g.spawnInterval_Max + g.fallingTime + 0.5f;
         RunCheckingLandings(time, GreatRaid_Script::kRaptorID, GreatRaid_Script::kFullMetalID, 20,
                             g.spawnPosX_Left - g.fallingPosX, g.spawnPosX_Right + g.fallingPosX);
         EXPECT_FALSE(g.isActive);
@@ -91,8 +96,7 @@ TEST_F(SummonField, NecromancerRaisesAtLeastOneOfEachKindFromBelow) {
     n.skillVarArr = {{0, 0, 0}, {0, 0, 0}};
     n.BattleEnter_Func();
     n.UseSkill_Func();
-    std::vector<Unit_Script*> first = Units(Necromancer_Script::kZombieID);
-    first.insert(first.end(), Units(Necromancer_Script::kReaperID).begin(), Units(Necromancer_Script::kReaperID).end());
+    std::vector<Unit_Script*> first = Both(Necromancer_Script::kZombieID, Necromancer_Script::kReaperID);
     ASSERT_EQ(first.size(), 1u);
     EXPECT_LT(first[0]->transform().position().y, -bm.spawnPosY_Min);  // under the ground
     EXPECT_FALSE(first[0]->isAlive);
@@ -111,9 +115,9 @@ TEST_F(SummonField, NoUnitArrivesOnceTheBattleHasItsResult) {
     n.BattleEnter_Func();
     n.UseSkill_Func();
     bm.GameOver_Func(true);
-    const std::size_t drawn = Units(Necromancer_Script::kZombieID).size() + Units(Necromancer_Script::kReaperID).size();
+    const std::size_t drawn = Both(Necromancer_Script::kZombieID, Necromancer_Script::kReaperID).size();
     Seconds(10 * n.spawnInterval_Max + 1);
-    EXPECT_EQ(Units(Necromancer_Script::kZombieID).size() + Units(Necromancer_Script::kReaperID).size(), drawn);
+    EXPECT_EQ(Both(Necromancer_Script::kZombieID, Necromancer_Script::kReaperID).size(), drawn);
     EXPECT_FALSE(n.isActive);
 }
 
