@@ -14,6 +14,7 @@
 #include "platform/sprite_renderer.h"
 #include "platform/trigger.h"
 #include "platform/ui.h"
+#include "scene/CharacterTemplates.h"
 #include "scene/HeroTemplate.h"
 #include "scene/TemplateRegistry.h"
 
@@ -34,14 +35,6 @@ Text* AddText(SceneObject* parent, const char* name, Vector2 at, Vector2 size, i
     return t;
 }
 
-SpriteRenderer* AddSprite(SceneObject* parent, const char* name, const std::string& sprite, Vector2 size) {
-    SceneObject* o = parent->CreateChild(name);
-    SpriteRenderer* r = o->AddComponent<SpriteRenderer>();
-    r->sprite = sprite;
-    r->size = size;
-    return r;
-}
-
 // The enemy building: a character that stands still at the right end of the field.
 ChickenHouse_Script* BuildHouse(SceneObject* field, const HouseTemplate_Data& d, const TemplateRegistry& built) {
     SceneObject* root = field->CreateChild("ChickenHouse");
@@ -51,20 +44,14 @@ ChickenHouse_Script* BuildHouse(SceneObject* field, const HouseTemplate_Data& d,
     SphereTrigger* volume = root->AddComponent<SphereTrigger>();
     volume->radius = d.triggerRadius;
     Animator* animator = root->AddComponent<Animator>();
-    SceneObject* pivot = root->CreateChild("Pivot");
-    SpriteRenderer* image = AddSprite(pivot, "Image", d.unitSprite, {6, 6});
-    image->transform().SetLocalPosition({0, d.imageLocalY - 2, 0});
-    SpriteRenderer* shadow = AddSprite(pivot, "Shadow", "shadow", {1, 0.375f});
-    shadow->transform().SetLocalScale({d.shadowSize.x, d.shadowSize.y, 1});
-    shadow->color = {0, 0, 0, 0.35f};
-    SceneObject* hpGroup = pivot->CreateChild("HP_Group");
-    hpGroup->transform().SetLocalPosition({0, 6.3f, 0});
-    hpGroup->transform().SetLocalScale({4, 2, 1});
-    SpriteRenderer* gauge = AddSprite(hpGroup, "Gauge", "hp_gauge", {0.7f, 0.09f});
-    gauge->pivot = {0.5f, 0.5f};
-    gauge->color = {0.9f, 0.15f, 0.15f, 1};
-    SpriteRenderer* bg = AddSprite(hpGroup, "BG", "hp_bg", {0.7f, 0.09f});
-    bg->pivot = {0.5f, 0.5f};
+    CharacterBody body = BuildCharacterBody(root, d.unitSprite, {6, 6}, d.imageLocalY - 2, d.shadowSize, 6.3f);
+    SceneObject* pivot = body.pivot;
+    SpriteRenderer* image = body.image;
+    SpriteRenderer* shadow = body.shadow;
+    SpriteRenderer* gauge = body.gauge;
+    SpriteRenderer* bg = body.bg;
+    SceneObject* hpGroup = body.hpGroup;
+    hpGroup->transform().SetLocalScale({4, 2, 1});  // a wide bar over the building
 
     ChickenHouse_Script* h = root->AddComponent<ChickenHouse_Script>();
     h->unitID = -1;

@@ -39,6 +39,25 @@ std::shared_ptr<const AnimatorController> ControllerFor(const AnimatorLibrary* a
 
 }  // namespace
 
+CharacterBody BuildCharacterBody(SceneObject* root, const std::string& sprite, Vector2 imageSize, float imageY,
+                                 Vector2 shadowScale, float barY) {
+    CharacterBody b{};
+    b.pivot = root->CreateChild("Pivot");
+    b.image = AddSprite(b.pivot, "Image", sprite, imageSize);
+    b.image->transform().SetLocalPosition({0, imageY, 0});
+    b.shadow = AddSprite(b.pivot, "Shadow", "shadow", kShadowSize);
+    b.shadow->transform().SetLocalScale({shadowScale.x, shadowScale.y, 1});
+    b.shadow->color = {0, 0, 0, 0.35f};
+    b.hpGroup = b.pivot->CreateChild("HP_Group");
+    b.hpGroup->transform().SetLocalPosition({0, barY, 0});
+    b.gauge = AddSprite(b.hpGroup, "Gauge", "hp_gauge", kGaugeSize);
+    b.gauge->pivot = {0.5f, 0.5f};
+    b.gauge->color = {0.9f, 0.15f, 0.15f, 1};  // allies turn it blue
+    b.bg = AddSprite(b.hpGroup, "BG", "hp_bg", kGaugeSize);
+    b.bg->pivot = {0.5f, 0.5f};
+    return b;
+}
+
 SceneObject* BuildCharacterTemplate(SceneObject* parent, const UnitTemplate_Data& d, std::int32_t id, bool isMonster,
                                     const TemplateRegistry& built, const AnimatorLibrary* animators) {
     SceneObject* root = parent->CreateChild(d.templateName);
@@ -48,20 +67,14 @@ SceneObject* BuildCharacterTemplate(SceneObject* parent, const UnitTemplate_Data
     Animator* animator = root->AddComponent<Animator>();
     animator->controller = ControllerFor(animators, isMonster, id, d);
 
-    SceneObject* pivot = root->CreateChild("Pivot");
     const float imageY = d.imageLocalY;
-    SpriteRenderer* image = AddSprite(pivot, "Image", d.unitSprite, kBodySize);
-    image->transform().SetLocalPosition({0, imageY, 0});
-    SpriteRenderer* shadow = AddSprite(pivot, "Shadow", "shadow", kShadowSize);
-    shadow->transform().SetLocalScale({d.shadowSize.x, d.shadowSize.y, 1});
-    shadow->color = {0, 0, 0, 0.35f};
-    SceneObject* hpGroup = pivot->CreateChild("HP_Group");
-    hpGroup->transform().SetLocalPosition({0, imageY + kBarAbovePicture, 0});
-    SpriteRenderer* gauge = AddSprite(hpGroup, "Gauge", "hp_gauge", kGaugeSize);
-    gauge->pivot = {0.5f, 0.5f};
-    gauge->color = {0.9f, 0.15f, 0.15f, 1};  // allies turn it blue
-    SpriteRenderer* bg = AddSprite(hpGroup, "BG", "hp_bg", kGaugeSize);
-    bg->pivot = {0.5f, 0.5f};
+    CharacterBody body = BuildCharacterBody(root, d.unitSprite, kBodySize, imageY, d.shadowSize, imageY + kBarAbovePicture);
+    SceneObject* pivot = body.pivot;
+    SpriteRenderer* image = body.image;
+    SpriteRenderer* shadow = body.shadow;
+    SceneObject* hpGroup = body.hpGroup;
+    SpriteRenderer* gauge = body.gauge;
+    SpriteRenderer* bg = body.bg;
     SceneObject* shellPivot = root->CreateChild("ShellPivot");
     shellPivot->transform().SetLocalPosition({d.shellPivot.x, d.shellPivot.y, 0});
 

@@ -7,10 +7,23 @@
 // knock-back, lobby pictures).
 #pragma once
 #include <cstdint>
+#include <string>
+
+#include "platform/math.h"
 
 #include "scene/TemplateRegistry.h"
 
 struct UnitTemplate_Data;
+class SpriteRenderer;
+
+// The "Pivot" tree every fighter shares: "Image", "Shadow", and "HP_Group" with "Gauge" and "BG".
+struct CharacterBody {
+    SceneObject* pivot;
+    SpriteRenderer *image, *shadow, *gauge, *bg;
+    SceneObject* hpGroup;
+};
+CharacterBody BuildCharacterBody(SceneObject* root, const std::string& sprite, Vector2 imageSize, float imageY,
+                                 Vector2 shadowScale, float barY);
 
 void RegisterCharacterTemplates(TemplateRegistry& registry, const DataBase_Manager& db, const AnimatorLibrary* animators);
 

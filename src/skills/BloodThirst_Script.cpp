@@ -8,54 +8,6 @@
 #include "platform/tween.h"
 #include "skills/SkillCollect.h"
 
-// ---- collector ----
-
-void BloodThirstCol_Script::Init_Func(BloodThirst_Script* _bloodThirstClass) {
-    bloodThirstClass = _bloodThirstClass;
-    if (sphereCol) sphereCol->SetEnabled(false);
-    charClassList.clear();
-    SceneObject* first = gameObject()->childCount() > 0 ? gameObject()->GetChild(0) : nullptr;
-    effectTrf = first ? &first->transform() : nullptr;
-}
-
-void BloodThirstCol_Script::Active_Func(float _sinkTime) {
-    isActive = true;
-    gameObject()->SetActive(true);
-    if (!effectTrf) return;
-    KillTweensOf(*effectTrf);
-    effectTrf->SetLocalPosition(kEffectStartPos);
-    DOMoveY(*effectTrf, effectTrf->position().y - kEffectSinkY, _sinkTime);
-}
-
-void BloodThirstCol_Script::Haste_Func() {
-    if (gameObject()->activeInHierarchy()) StartRoutine("Haste_Cor", Haste_Cor());
-}
-
-Routine BloodThirstCol_Script::Haste_Cor() {
-    if (sphereCol) sphereCol->SetEnabled(true);
-    co_await NextFixedStep();
-    if (sphereCol) sphereCol->SetEnabled(false);
-    if (bloodThirstClass) bloodThirstClass->SetTarget_Func(charClassList);
-    charClassList.clear();
-}
-
-void BloodThirstCol_Script::Deactive_Func() {
-    isActive = false;
-    if (sphereCol) sphereCol->SetEnabled(false);
-    gameObject()->SetActive(false);
-}
-
-void BloodThirstCol_Script::OnTriggerEnter(TriggerVolume* other) {
-    if (Character_Script* c = CollectCharacter_Func(other, GroupType::Ally)) charClassList.push_back(c);
-}
-
-void BloodThirstCol_Script::RemapReferences(const CloneMap& map) {
-    map.Remap(bloodThirstClass);
-    map.Remap(sphereCol);
-    map.Remap(effectTrf);
-    charClassList.clear();
-}
-
 // ---- skill ----
 
 void BloodThirst_Script::Init_Func() {

@@ -7,6 +7,7 @@
 #include "data/SkillVar.h"
 #include "platform/math.h"
 #include "platform/routine.h"
+#include "skills/AllyCollector.h"
 #include "skills/Skill_Parent.h"
 
 class BloodThirst_Script;
@@ -15,25 +16,9 @@ class SceneObject;
 class Transform;
 class TriggerVolume;
 
-class BloodThirstCol_Script : public Cloneable<BloodThirstCol_Script> {
+class BloodThirstCol_Script : public AllyCollector<BloodThirstCol_Script, BloodThirst_Script> {
 public:
-    BloodThirst_Script* bloodThirstClass = nullptr;
-    TriggerVolume* sphereCol = nullptr;  // authored; never tagged "Character"
-    std::vector<Character_Script*> charClassList;
-    bool isActive = false;
-    Transform* effectTrf = nullptr;  // the first child, found at Init
-
-    static constexpr Vector3 kEffectStartPos{-0.95f, 1.12f, 0.2f};
-    static constexpr float kEffectSinkY = 2.0f;
-
-    void Init_Func(BloodThirst_Script* _bloodThirstClass);
-    void Active_Func(float _sinkTime);
-    void Haste_Func();
-    void Deactive_Func();
-    Routine Haste_Cor();
-
-    void OnTriggerEnter(TriggerVolume* other) override;
-    void RemapReferences(const CloneMap& map) override;
+    void Haste_Func() { Pulse("Haste_Cor"); }
 };
 
 class BloodThirst_Script : public Cloneable<BloodThirst_Script, Skill_Parent> {

@@ -6,54 +6,6 @@
 #include "platform/tween.h"
 #include "skills/SkillCollect.h"
 
-// ---- collector ----
-
-void HealPackCol_Script::Init_Func(HealPack_Script* _healpackClass) {
-    healpackClass = _healpackClass;
-    if (sphereCol) sphereCol->SetEnabled(false);
-    charClassList.clear();
-    SceneObject* first = gameObject()->childCount() > 0 ? gameObject()->GetChild(0) : nullptr;
-    effectTrf = first ? &first->transform() : nullptr;
-}
-
-void HealPackCol_Script::Active_Func(float _sinkTime) {
-    isActive = true;
-    gameObject()->SetActive(true);
-    if (!effectTrf) return;
-    KillTweensOf(*effectTrf);
-    effectTrf->SetLocalPosition(kEffectStartPos);
-    DOMoveY(*effectTrf, effectTrf->position().y - kEffectSinkY, _sinkTime);
-}
-
-void HealPackCol_Script::Heal_Func() {
-    if (gameObject()->activeInHierarchy()) StartRoutine("Heal_Cor", Heal_Cor());
-}
-
-Routine HealPackCol_Script::Heal_Cor() {
-    if (sphereCol) sphereCol->SetEnabled(true);
-    co_await NextFixedStep();
-    if (sphereCol) sphereCol->SetEnabled(false);
-    if (healpackClass) healpackClass->SetTarget_Func(charClassList);
-    charClassList.clear();
-}
-
-void HealPackCol_Script::Deactive_Func() {
-    isActive = false;
-    if (sphereCol) sphereCol->SetEnabled(false);
-    gameObject()->SetActive(false);
-}
-
-void HealPackCol_Script::OnTriggerEnter(TriggerVolume* other) {
-    if (Character_Script* c = CollectCharacter_Func(other, GroupType::Ally)) charClassList.push_back(c);
-}
-
-void HealPackCol_Script::RemapReferences(const CloneMap& map) {
-    map.Remap(healpackClass);
-    map.Remap(sphereCol);
-    map.Remap(effectTrf);
-    charClassList.clear();
-}
-
 // ---- skill ----
 
 void HealPack_Script::Init_Func() {

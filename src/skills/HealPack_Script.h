@@ -9,6 +9,7 @@
 #include "data/SkillVar.h"
 #include "platform/math.h"
 #include "platform/routine.h"
+#include "skills/AllyCollector.h"
 #include "skills/Skill_Parent.h"
 
 class Character_Script;
@@ -17,26 +18,9 @@ class SceneObject;
 class Transform;
 class TriggerVolume;
 
-class HealPackCol_Script : public Cloneable<HealPackCol_Script> {
+class HealPackCol_Script : public AllyCollector<HealPackCol_Script, HealPack_Script> {
 public:
-    HealPack_Script* healpackClass = nullptr;
-    TriggerVolume* sphereCol = nullptr;  // authored; never tagged "Character"
-    std::vector<Character_Script*> charClassList;
-    bool isActive = false;
-    Transform* effectTrf = nullptr;  // the first child, found at Init: sinks while the skill runs
-
-    static constexpr Vector3 kEffectStartPos{-0.95f, 1.12f, 0.2f};
-    static constexpr float kEffectSinkY = 2.0f;
-
-    void Init_Func(HealPack_Script* _healpackClass);
-    // Shown, with the visual sinking 2 units over `_sinkTime` seconds.
-    void Active_Func(float _sinkTime);
-    void Heal_Func();
-    void Deactive_Func();
-    Routine Heal_Cor();
-
-    void OnTriggerEnter(TriggerVolume* other) override;
-    void RemapReferences(const CloneMap& map) override;
+    void Heal_Func() { Pulse("Heal_Cor"); }
 };
 
 class HealPack_Script : public Cloneable<HealPack_Script, Skill_Parent> {
