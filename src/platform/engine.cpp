@@ -92,6 +92,20 @@ void Engine::FlushDestroyed() {
     Compact();
 }
 
+// Behaviours that joined during this pass wait for the next one; Start runs before the first hook.
+void Engine::ForEachStarted(void (Behaviour::*hook)()) {
+    for (std::size_t i = 0, n = live_.size(); i < n; ++i) {
+        Behaviour* b = live_[i];
+        if (!b) continue;
+        if (!b->started_) {
+            b->started_ = true;
+            b->Start();
+            if (!live_[i]) continue;
+        }
+        (b->*hook)();
+    }
+}
+
 void Engine::RunFrame(std::int64_t realDeltaUs) {
     TimeState& t = time_;
     ++t.frameCount;
@@ -108,16 +122,7 @@ void Engine::RunFrame(std::int64_t realDeltaUs) {
         t.fixedTimeUs += TimeState::kFixedStepUs;
         ++t.fixedStepCount;
         t.inFixedStep = true;
-        for (std::size_t i = 0, n = live_.size(); i < n; ++i) {
-            Behaviour* b = live_[i];
-            if (!b) continue;
-            if (!b->started_) {
-                b->started_ = true;
-                b->Start();
-                if (!live_[i]) continue;
-            }
-            b->FixedUpdate();
-        }
+        ForEachStarted(&Behaviour::FixedUpdate);
         for (std::size_t k = 0; k < systems_.size(); ++k) systems_[k]->PhysicsStep();
         routines_.RunFixedStepWaiters(t.fixedStepCount);
         t.inFixedStep = false;
@@ -125,16 +130,7 @@ void Engine::RunFrame(std::int64_t realDeltaUs) {
 
     input_.BeginFrame();
 
-    for (std::size_t i = 0, n = live_.size(); i < n; ++i) {
-        Behaviour* b = live_[i];
-        if (!b) continue;
-        if (!b->started_) {
-            b->started_ = true;
-            b->Start();
-            if (!live_[i]) continue;
-        }
-        b->Update();
-    }
+    ForEachStarted(&Behaviour::Update);
 
     float dt = static_cast<float>(t.deltaUs * 1e-6);
     float realDt = static_cast<float>(t.unscaledDeltaUs * 1e-6);

@@ -80,6 +80,7 @@ private:
     void QueueDestroy(SceneObject* object);
     void Compact();
     void FlushDestroyed();
+    void ForEachStarted(void (Behaviour::*hook)());
 
     TimeState time_;
     Random random_;
