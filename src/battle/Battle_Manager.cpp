@@ -78,6 +78,7 @@ void Battle_Manager::BattleEnter_Func(BattleType type, std::int32_t stageID) {
     CheckSpawnMonsterID_Func();
     if (battleUITrf) {
         RectTransform* r = battleUITrf;
+        r->gameObject()->SetActive(true);
         TweenTo([r] { return r->sizeDelta; }, [r](Vector2 v) { r->sizeDelta = v; }, Vector2{0, 0}, 0.5f, r->gameObject());
     }
     CheckDrink_Func();

@@ -87,6 +87,7 @@ ChickenHouse_Script* BuildHouse(SceneObject* field, const HouseTemplate_Data& d,
 // the picture as its first child).
 Result_Script* BuildResultPanel(SceneObject* canvas, Battle_Manager* bm) {
     SceneObject* panel = canvas->CreateChild("ResultPanel");
+    panel->SetActive(false);  // shown by the result only
     AddRect(panel, {0, 0}, {1500, 860});
     panel->AddComponent<Image>()->sprite = "panel_bg";
     Result_Script* r = panel->AddComponent<Result_Script>();
@@ -163,6 +164,7 @@ Battlefield BuildBattlefield(SceneObject* managers, SceneObject* canvas, const C
 
     // Battle screen: the frame, the clock of a special battle and the armed-drink icons.
     SceneObject* ui = canvas->CreateChild("BattleUI");
+    ui->SetActive(false);  // the battle entry shows it
     RectTransform* frame = ui->AddComponent<RectTransform>();
     frame->anchorMin = {0, 0};
     frame->anchorMax = {1, 1};

@@ -83,6 +83,8 @@ bool GameScene::Build(Engine& engine, const GameSetup& setup, std::string& error
     SkillSystem_Manager* skills = BuildSkillSystem(managers, canvas->FindChild("BattleUI"), content_.skills.size());
     SoundSystem_Manager* sound = managers->CreateChild("SoundSystem_Manager")->AddComponent<SoundSystem_Manager>();
 
+    loading->SetAsLastSibling();  // the loading screen covers every other widget
+
     SceneObject* gm = scene.Create("Game_Manager");
     gm->SetActive(false);
     game = gm->AddComponent<Game_Manager>();

@@ -1,2 +1,3 @@
 # tests of the command line
 list(APPEND TEST_SOURCES tests/app/sim_test.cpp)
+list(APPEND TEST_SOURCES tests/app/shot_test.cpp)

@@ -1,0 +1,92 @@
+// Screenshots of the real game through the binary: a 1920 x 1080 PNG that is not blank and shows
+// the named widgets where the canvas layout puts them.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "core/Game_Manager.h"
+#include "platform/engine.h"
+#include "platform/render/canvas_layout.h"
+#include "platform/scene_object.h"
+#include "platform/sdl/offscreen.h"
+#include "platform/settings_store.h"
+#include "scene/GameScene.h"
+#include "support/game_fixture.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+bool Shot(const std::string& args) {
+    std::string command = "SDL_AUDIODRIVER=dummy " + std::string(COOPRAID_BIN) + " shot " + args + " > /dev/null 2>&1";
+    return std::system(command.c_str()) == 0;
+}
+
+// The canvas rectangle of a widget, laid out in a headless copy of the same game.
+CanvasRect CanvasRectOf(const std::string& name, bool inBattle) {
+    TempDir dir;
+    auto store = SettingsStore::Open(dir.path());
+    Engine engine(1);
+    GameScene scene;
+    std::string error;
+    if (!scene.Build(engine, {"", "ko", store.get()}, error)) return {};
+    GameFixture::RunUntilLobby(engine);
+    if (inBattle) Game_Manager::Instance->BattleEnter_Func(BattleType::Normal, -1);
+    CanvasLayout layout;
+    layout.Build(engine.scene(), nullptr);
+    for (const UiNode& n : layout.nodes()) {
+        if (n.object->name() != name) continue;
+        Vector2 a = n.toCanvas.Apply({n.rect.x, n.rect.y});
+        Vector2 b = n.toCanvas.Apply({n.rect.x + n.rect.width, n.rect.y + n.rect.height});
+        return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+    }
+    return {};
+}
+
+// Distinct colours in a rectangle of the canvas (y up, so rows flip).
+int ColoursIn(const RgbaImage& img, CanvasRect r) {
+    std::vector<std::uint32_t> seen;
+    for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.height); y += 3)
+        for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.width); x += 3) {
+            if (x < 0 || y < 0 || x >= img.width || y >= img.height) continue;
+            const std::uint8_t* p = img.At(x, img.height - 1 - y);
+            std::uint32_t c = (p[0] << 16) | (p[1] << 8) | p[2];
+            if (std::find(seen.begin(), seen.end(), c) == seen.end()) seen.push_back(c);
+        }
+    return static_cast<int>(seen.size());
+}
+
+TEST(Shot, LoadingScreenShowsItsCaptionOnBlack) {
+    TempDir dir;
+    std::string png = (dir.path() / "loading.png").string();
+    ASSERT_TRUE(Shot("--out " + png + " --screen loading --lang ko --data-dir " + (dir.path() / "save").string()));
+    RgbaImage img;
+    ASSERT_TRUE(ReadPng(png, img));
+    ASSERT_EQ(img.width, 1920);
+    ASSERT_EQ(img.height, 1080);
+    CanvasRect caption = CanvasRectOf("LoadingText", false);
+    ASSERT_GT(caption.width, 0);
+    EXPECT_GT(ColoursIn(img, caption), 3);                        // the caption's letters
+    EXPECT_EQ(ColoursIn(img, {100, 700, 400, 200}), 1);            // plain black above it
+}
+
+TEST(Shot, ABattleInProgressDrawsTheFieldAndTheBattleScreen) {
+    TempDir dir;
+    std::string png = (dir.path() / "battle.png").string();
+    ASSERT_TRUE(Shot("--out " + png + " --battle normal --stage 3 --seconds 20 --seed 1 --data-dir " +
+                     (dir.path() / "save").string()));
+    RgbaImage img;
+    ASSERT_TRUE(ReadPng(png, img));
+    ASSERT_EQ(img.width, 1920);
+    ASSERT_EQ(img.height, 1080);
+    EXPECT_GT(ColoursIn(img, {0, 0, 1920, 1080}), 200);  // sky, scenery, characters: far from blank
+    for (const char* widget : {"Pause", "MoveLeft", "MoveRight"}) {
+        CanvasRect r = CanvasRectOf(widget, true);
+        ASSERT_GT(r.width, 0) << widget;
+        // The button's picture: its centre differs from the sky right above the screen's top edge.
+        EXPECT_GT(ColoursIn(img, {r.x + r.width * 0.25f, r.y + r.height * 0.25f, r.width * 0.5f, r.height * 0.5f}), 2)
+            << widget;
+    }
+}
+
+}  // namespace
