@@ -137,29 +137,29 @@ void AppendGeneral(std::string& out, Decimal d, int precision, char exponentChar
     out += std::to_string(magnitude);
 }
 
-struct Spec {
+struct NumberFormat {
     char kind = 'G';  // upper case
     int precision = -1;  // -1: none given
     bool lowerCase = false;
 };
 
 // A letter and up to two digits; custom patterns ("0.00") are not supported.
-bool ParseSpec(std::string_view format, Spec& spec) {
+bool ParseNumberFormat(std::string_view format, NumberFormat& nf) {
     if (format.empty()) return true;
     char c = format[0];
     if (c >= 'a' && c <= 'z') {
-        spec.lowerCase = true;
+        nf.lowerCase = true;
         c = static_cast<char>(c - 'a' + 'A');
     }
     if (c != 'G' && c != 'N' && c != 'F' && c != 'D') return false;
-    spec.kind = c;
+    nf.kind = c;
     std::string_view rest = format.substr(1);
     if (rest.size() > 2) return false;
     if (rest.empty()) return true;
-    spec.precision = 0;
+    nf.precision = 0;
     for (char ch : rest) {
         if (ch < '0' || ch > '9') return false;
-        spec.precision = spec.precision * 10 + (ch - '0');
+        nf.precision = nf.precision * 10 + (ch - '0');
     }
     return true;
 }
@@ -168,37 +168,37 @@ constexpr int kDefaultDecimals = 2;  // the culture's number decimals for N and 
 
 // `significant` is the type's digit budget: 7 float, 15 double, 0 for exact integers.
 bool AppendNumber(std::string& out, Decimal d, std::string_view format, int significant) {
-    Spec spec;
-    if (!ParseSpec(format, spec)) return false;
-    const int decimals = spec.precision < 0 ? kDefaultDecimals : spec.precision;
-    switch (spec.kind) {
+    NumberFormat nf;
+    if (!ParseNumberFormat(format, nf)) return false;
+    const int decimals = nf.precision < 0 ? kDefaultDecimals : nf.precision;
+    switch (nf.kind) {
     case 'N':
     case 'F':
-        AppendFixed(out, std::move(d), decimals, spec.kind == 'N');
+        AppendFixed(out, std::move(d), decimals, nf.kind == 'N');
         return true;
     case 'D': {
         if (significant != 0) return false;
         std::string digits = d.digits.empty() ? "0" : d.digits;
         digits.append(static_cast<std::size_t>(std::max(d.scale, 1)) - digits.size(), '0');  // stripped zeros
         if (d.negative) out += '-';
-        if (spec.precision > static_cast<int>(digits.size()))
-            out.append(static_cast<std::size_t>(spec.precision) - digits.size(), '0');
+        if (nf.precision > static_cast<int>(digits.size()))
+            out.append(static_cast<std::size_t>(nf.precision) - digits.size(), '0');
         out += digits;
         return true;
     }
     default: {
         // An integer's plain G never rounds or turns scientific; a float's precision caps at its digits.
         int precision = significant == 0 ? std::numeric_limits<int>::max() : significant;
-        if (spec.precision > 0 && spec.precision < precision) precision = spec.precision;
-        AppendGeneral(out, std::move(d), precision, spec.lowerCase ? 'e' : 'E');
+        if (nf.precision > 0 && nf.precision < precision) precision = nf.precision;
+        AppendGeneral(out, std::move(d), precision, nf.lowerCase ? 'e' : 'E');
         return true;
     }
     }
 }
 
 bool AppendFloating(std::string& out, double value, std::string_view format, int significant) {
-    Spec spec;
-    if (!ParseSpec(format, spec) || spec.kind == 'D') return false;
+    NumberFormat nf;
+    if (!ParseNumberFormat(format, nf) || nf.kind == 'D') return false;
     if (std::isnan(value)) {
         out += "NaN";
         return true;

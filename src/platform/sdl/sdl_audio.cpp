@@ -100,11 +100,11 @@ const SdlMixerAudio::Clip* SdlMixerAudio::Find(const std::string& name) {
             c.seconds = Seconds(c.chunk->alen, freq, format, channels);
         }
     } else {
-        SDL_AudioSpec spec;
+        SDL_AudioSpec wavFormat;
         Uint8* buf = nullptr;
         Uint32 len = 0;
-        if (SDL_LoadWAV(path.c_str(), &spec, &buf, &len)) {
-            c.seconds = Seconds(len, spec.freq, spec.format, spec.channels);
+        if (SDL_LoadWAV(path.c_str(), &wavFormat, &buf, &len)) {
+            c.seconds = Seconds(len, wavFormat.freq, wavFormat.format, wavFormat.channels);
             SDL_FreeWAV(buf);
         }
     }
