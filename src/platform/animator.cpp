@@ -230,15 +230,17 @@ Animator::Runtime& Animator::Live() const {
 
 void Animator::Reset() {
     Runtime& rt = *runtime_;
+    // A pooled character comes back with the same controller: keep its targets (no allocation).
+    bool sameController = rt.bound == controller && rt.bound && rt.targets.size() == rt.bound->targets.size();
     rt.bound = controller;
     rt.state = -1;
-    rt.targets.clear();
+    if (!sameController) rt.targets.clear();
     rt.parameters.clear();
     if (!rt.bound) return;
     const AnimatorController& c = *rt.bound;
     rt.parameters.assign(c.parameterDefaults.begin(), c.parameterDefaults.end());
     rt.parameters.resize(c.parameters.size(), 0);
-    rt.targets.resize(c.targets.size());
+    if (!sameController) rt.targets.resize(c.targets.size());
     Rebind();
     if (c.defaultState >= 0 && c.defaultState < static_cast<int>(c.states.size())) Enter(c.defaultState, 0);
 }
