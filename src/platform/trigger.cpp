@@ -297,7 +297,13 @@ TriggerVolume::~TriggerVolume() {
     if (system_) system_->Forget(this);
 }
 
-void TriggerVolume::OnEnable() { TriggerSystem::Of(Engine::Current()).Add(this); }
+void TriggerVolume::OnEnable() {
+    // Room for a crowd of partners up front, so a busy fight does not grow these lists.
+    constexpr std::size_t kPartners = 32;
+    if (touching_.capacity() < kPartners) touching_.reserve(kPartners);
+    if (toldAbout_.capacity() < kPartners) toldAbout_.reserve(kPartners);
+    TriggerSystem::Of(Engine::Current()).Add(this);
+}
 
 void TriggerVolume::OnDisable() {
     if (system_) system_->Remove(this);
