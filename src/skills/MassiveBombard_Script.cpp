@@ -18,12 +18,7 @@ void MassiveBombard_Script::Init_Func() {
 }
 
 void MassiveBombard_Script::BattleEnterChild_Func() {
-    damageData = SkillVarAt_Func(0);
-    damagePerData = RevisionValue_Func(SkillVarAt_Func(1), 0.01f);
-    damagePerData.recentValue += 1;
-    Player_Script* hero = GetPlayer_Func();
-    const float attack = hero ? hero->attackValue : 0.f;
-    damageValue = damageData.recentValue + attack * damagePerData.recentValue;
+    damageValue = HeroScaledDamage_Func(damageData, damagePerData);
 }
 
 void MassiveBombard_Script::UseSkill_Func() {

@@ -51,3 +51,12 @@ const SkillVar& Skill_Parent::SkillVarAt_Func(std::size_t _index) const {
     LogBug("스킬 " + std::to_string(skillID) + "의 SkillVar가 부족합니다 : " + std::to_string(_index));
     return none;
 }
+
+float Skill_Parent::HeroScaledDamage_Func(SkillVar& _flat, SkillVar& _percent) const {
+    _flat = SkillVarAt_Func(0);
+    _percent = RevisionValue_Func(SkillVarAt_Func(1), 0.01f);
+    _percent.recentValue += 1;
+    Player_Script* hero = GetPlayer_Func();
+    const float attack = hero ? hero->attackValue : 0.f;
+    return _flat.recentValue + attack * _percent.recentValue;
+}

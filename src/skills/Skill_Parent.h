@@ -56,6 +56,9 @@ public:
     void PlayUseSfx_Func() const;
     // The skill's figure i (a neutral record and a "Bug : " line when the template authored fewer).
     const SkillVar& SkillVarAt_Func(std::size_t _index) const;
+    // The area skills' hit: flat damage (entry 0) plus the hero's attack x (1 + entry 1 percent).
+    // Fills both figures and returns the damage of one hit.
+    float HeroScaledDamage_Func(SkillVar& _flat, SkillVar& _percent) const;
 
 protected:
     Skill_Parent() = default;
