@@ -102,6 +102,7 @@ class AnimationSystem;
 
 class Animator : public Cloneable<Animator> {
 public:
+    bool UsesFrameHooks() const override { return false; }
     std::shared_ptr<const AnimatorController> controller;
     float speed = 1;  // a speed of 0 or below holds the animator still
 
@@ -144,6 +145,7 @@ private:
 // Named clips played directly, for widgets (the opening, the lobby, cards).
 class AnimationPlayer : public Cloneable<AnimationPlayer> {
 public:
+    bool UsesFrameHooks() const override { return false; }
     std::unordered_map<std::string, std::shared_ptr<const AnimationClip>> clips;
 
     AnimationPlayer();

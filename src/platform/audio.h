@@ -43,6 +43,7 @@ public:
 
 class AudioPlayer : public Cloneable<AudioPlayer> {
 public:
+    bool UsesFrameHooks() const override { return false; }
     std::string clip;          // clip name; "" = none
     bool loop = false;
     bool playOnAwake = false;  // authored players that start by themselves

@@ -21,10 +21,13 @@ void Behaviour::SetEnabled(bool enabled) {
     enabled_ = enabled;
     if (!object_ || !object_->activeInHierarchy() || !awoken_) return;
     if (enabled) {
+        if (live_) return;
+        live_ = true;
         Engine::Current().Register(this);
         OnEnable();
-    } else if (registryIndex_ >= 0) {
+    } else if (live_) {
         // Disabling stops hooks, not routines.
+        live_ = false;
         Engine::Current().Unregister(this);
         OnDisable();
     }

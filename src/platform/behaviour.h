@@ -71,6 +71,10 @@ public:
     void CancelInvoke();
     bool IsInvoking(std::string_view name) const;
 
+    // False for components that only hold data (sprites, widgets, volumes): the frame loop then
+    // leaves them out of its Update, FixedUpdate and LateUpdate passes.
+    virtual bool UsesFrameHooks() const { return true; }
+
     virtual std::unique_ptr<Behaviour> Clone() const = 0;
     virtual void RemapReferences(const CloneMap&) {}
 
@@ -88,7 +92,8 @@ private:
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
-    int registryIndex_ = -1;  // slot in the engine's list of live behaviours
+    bool live_ = false;       // enabled in an active object: OnEnable delivered, OnDisable owed
+    int registryIndex_ = -1;  // slot in the engine's list of behaviours with frame hooks
     std::uint32_t routineHead_ = kNoRoutineSlot;
 };
 

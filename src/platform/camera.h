@@ -7,6 +7,7 @@
 
 class Camera : public Cloneable<Camera> {
 public:
+    bool UsesFrameHooks() const override { return false; }
     float orthographicSize = 5;
     Color backgroundColor{0.19f, 0.30f, 0.47f, 1};
 };

@@ -44,7 +44,7 @@ void Engine::RetireObject(SceneObject* root) {
 }
 
 void Engine::Register(Behaviour* b) {
-    if (b->registryIndex_ >= 0) return;
+    if (b->registryIndex_ >= 0 || !b->UsesFrameHooks()) return;
     b->registryIndex_ = static_cast<int>(live_.size());
     live_.push_back(b);
 }

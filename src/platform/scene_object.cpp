@@ -12,9 +12,10 @@ std::uint32_t g_nextId = 1;
 // ---- Transform ----
 
 Quaternion Transform::rotation() const {
-    Quaternion q = Quaternion::Euler(localEuler_);
+    // Unturned levels add nothing; most of the scene is unturned.
+    Quaternion q = localEuler_ == Vector3{} ? Quaternion::Identity() : Quaternion::Euler(localEuler_);
     for (SceneObject* p = owner_->parent(); p; p = p->parent())
-        q = Quaternion::Euler(p->transform().localEuler_) * q;
+        if (!(p->transform().localEuler_ == Vector3{})) q = Quaternion::Euler(p->transform().localEuler_) * q;
     return q;
 }
 
@@ -92,14 +93,16 @@ void SceneObject::ActivateBehaviour(Behaviour* b) {
         b->Awake();
         if (!activeInHierarchy_) return;
     }
-    if (b->enabled_ && b->registryIndex_ < 0) {
+    if (b->enabled_ && !b->live_) {
+        b->live_ = true;
         Engine::Current().Register(b);
         b->OnEnable();
     }
 }
 
 void SceneObject::DeactivateBehaviour(Behaviour* b) {
-    if (b->registryIndex_ >= 0) {
+    if (b->live_) {
+        b->live_ = false;
         Engine::Current().Unregister(b);
         b->OnDisable();
     }

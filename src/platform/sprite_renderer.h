@@ -9,6 +9,7 @@
 
 class SpriteRenderer : public Cloneable<SpriteRenderer> {
 public:
+    bool UsesFrameHooks() const override { return false; }
     std::string sprite;
     Color color = Color::White();
     bool flipX = false, flipY = false;

@@ -19,6 +19,7 @@ class TriggerSystem;
 
 class TriggerVolume : public Behaviour {
 public:
+    bool UsesFrameHooks() const override { return false; }
     enum class Shape : std::uint8_t { Sphere, Circle2D, Box2D };
 
     Shape shape = Shape::Sphere;

@@ -11,6 +11,7 @@
 // Placement on the 1920 x 1080 reference canvas, relative to the parent rectangle.
 class RectTransform : public Cloneable<RectTransform> {
 public:
+    bool UsesFrameHooks() const override { return false; }
     Vector2 anchorMin{0.5f, 0.5f}, anchorMax{0.5f, 0.5f};
     Vector2 pivot{0.5f, 0.5f};
     Vector2 anchoredPosition{};
@@ -19,6 +20,7 @@ public:
 
 class Text : public Cloneable<Text> {
 public:
+    bool UsesFrameHooks() const override { return false; }
     std::string text;
     Color color = Color::White();
     int fontSize = 40;
@@ -27,6 +29,7 @@ public:
 
 class Image : public Cloneable<Image> {
 public:
+    bool UsesFrameHooks() const override { return false; }
     std::string sprite;  // sprite name in content/sprites
     Color color = Color::White();
     float fillAmount = 1;  // 0..1, for cooldown overlays and gauges
@@ -37,6 +40,7 @@ public:
 // Press and release come from the pointer; a click is a release over the button after a press.
 class Button : public Cloneable<Button> {
 public:
+    bool UsesFrameHooks() const override { return false; }
     bool interactable = true;
     std::vector<std::function<void()>> onClick, onPress, onRelease;
 
