@@ -146,7 +146,6 @@ int RunSim(const SimOptions& opt) {
     bool temporary = dir.empty();
     if (temporary) dir = fs::temp_directory_path() / ("coopraid-sim-" + std::to_string(::getpid()));
     if (temporary) fs::remove_all(dir);
-    int status = 0;
     {
         // The game's own log stays out of the summary lines.
         LogCapture quiet(LogLevel::Warning);
@@ -224,5 +223,5 @@ int RunSim(const SimOptions& opt) {
         for (const std::string& bug : quiet.Bugs()) std::fprintf(stderr, "%s\n", bug.c_str());
     }
     if (temporary) fs::remove_all(dir);
-    return status;
+    return 0;
 }

@@ -42,9 +42,8 @@ Battle_Manager::~Battle_Manager() {
 
 Routine Battle_Manager::Init_Cor() {
     Instance = this;
-    // Dying characters report here: monsters to the kill count, units to their spawn point.
+    // Dying monsters are counted here.
     Character_Script::killCountHook = &killCount;
-    Unit_Script::unitDieHook = [](BattleSpawn_Script* spawn, Unit_Script* unit) { spawn->UnitDie_Func(unit); };
     const DataBase_Manager& db = *DataBase_Manager::Instance;
     for (std::int32_t i = 0; i < db.GetUnitMaxNum_Func(); ++i) {
         SceneObject* o = gameObject()->CreateChild("SpawnObjAlly_" + std::to_string(i) + "_" + db.GetUnitName_Func(i));

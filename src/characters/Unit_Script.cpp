@@ -1,5 +1,6 @@
 #include "characters/Unit_Script.h"
 
+#include "battle/BattleSpawn_Script.h"
 #include "data/DataBase_Manager.h"
 #include "data/Unit_Data.h"
 #include "platform/animator.h"
@@ -7,7 +8,6 @@
 #include "platform/sprite_renderer.h"
 #include "platform/trigger.h"
 
-void (*Unit_Script::unitDieHook)(BattleSpawn_Script*, Unit_Script*) = nullptr;
 
 namespace {
 
@@ -163,7 +163,7 @@ Routine Unit_Script::Move_Cor() {
 
 void Unit_Script::Die_Func(bool _isImmediate) {
     if (sphereCol) sphereCol->SetEnabled(false);
-    if (spawnClass && unitDieHook) unitDieHook(spawnClass, this);
+    if (spawnClass) spawnClass->UnitDie_Func(this);
     spawnClass = nullptr;  // told once; the next life gets its own
     Character_Script::Die_Func(_isImmediate);
 }

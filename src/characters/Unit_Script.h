@@ -28,10 +28,6 @@ public:
     float feedImageSize = 1;
     std::int32_t NeedCommonFood1 = 0, NeedCommonFood2 = 0, NeedRareFood = 0, NeedLegendFood = 0;
 
-    // How a dying unit reaches its spawn point (BattleSpawn_Script::UnitDie_Func); the spawn
-    // points set it once. Null: nobody is told.
-    static void (*unitDieHook)(BattleSpawn_Script* spawnClass, Unit_Script* unit);
-
     void SetData_Func(const Unit_Data& _unitData);
     void Init_Func(GroupType _groupType, bool _isLobbyPrint);
     void SetDataByPlayerUnit_Func(const Unit_Data& _unitData);

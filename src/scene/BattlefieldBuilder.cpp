@@ -85,7 +85,7 @@ ChickenHouse_Script* BuildHouse(SceneObject* field, const HouseTemplate_Data& d,
 
 // Result panel: title, two buttons with their labels, and four cards ("Title" text, "Mask" with
 // the picture as its first child).
-Result_Script* BuildResultPanel(SceneObject* canvas, Battle_Manager* bm) {
+Result_Script* BuildResultPanel(SceneObject* canvas) {
     SceneObject* panel = canvas->CreateChild("ResultPanel");
     panel->SetActive(false);  // shown by the result only
     AddRect(panel, {0, 0}, {1500, 860});
@@ -117,7 +117,6 @@ Result_Script* BuildResultPanel(SceneObject* canvas, Battle_Manager* bm) {
     };
     r->btnText_Left = button("LeftButton", {-300, -330}, true);
     r->btnText_Right = button("RightButton", {300, -330}, false);
-    (void)bm;
     return r;
 }
 
@@ -196,7 +195,7 @@ Battlefield BuildBattlefield(SceneObject* managers, SceneObject* canvas, const C
     right->onRelease.push_back([bm] { bm->OnMoveOver_Func(); });
     Button* pause = screenButton("Pause", "btn_pause", {860, 470}, {130, 130});
     pause->onClick.push_back([bm] { bm->Pause_Func(); });
-    bm->resultClass = BuildResultPanel(canvas, bm);
+    bm->resultClass = BuildResultPanel(canvas);
     // Leaving the game (another app, the home button) pauses a battle like the pause button.
     Engine::Current().device().onFocusChanged = [bm](bool lost) {
         if (lost && bm->battleState() == BattleState::Play && Time::timeScale() != 0) bm->Pause_Func();
