@@ -209,6 +209,11 @@ ScriptRunner::Result ScriptRunner::Inspect(const ScriptStep& step) {
                                : "there, not shown: " + p.why;
     said += p.text.empty() ? ", no text" : ", text \"" + p.text + "\"";
     if (p.button) said += p.interactable ? ", takes presses" : ", takes no presses";
+    if (p.shown) {
+        SceneObject* under = ObjectUnder(layout, p.centre);
+        if (under && under != p.object && !under->IsDescendantOf(p.object) && !p.object->IsDescendantOf(under))
+            said += ", covered by " + ObjectPath(*under);
+    }
     return {true, said};
 }
 

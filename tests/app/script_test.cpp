@@ -218,8 +218,10 @@ TEST_F(ScriptCanvas, WaitShownEndsWhenTheWidgetAppears) {
     ShowLater* later = engine.scene().Create("Later")->AddComponent<ShowLater>();
     later->target = hidden;
     later->at = 0.5f;
-    EXPECT_EQ(Run("inspect Canvas/Hidden\nwait-shown Canvas/Hidden 2\ntap Canvas/Hidden\ninspect Canvas/Nope"),
+    EXPECT_EQ(Run("inspect Canvas/Hidden\nwait-shown Canvas/Hidden 2\ntap Canvas/Hidden\ninspect Canvas/Nope\n"
+                  "inspect Canvas/Under"),
               ScriptRunner::Outcome::Done);
+    EXPECT_NE(Line(5).find("takes presses, covered by Canvas/Cover"), std::string::npos) << Line(5);
     EXPECT_NE(Line(1).find("there, not shown: it is inactive"), std::string::npos) << Line(1);
     EXPECT_NE(Line(2).find("shown after 0.5"), std::string::npos) << Line(2);
     EXPECT_NE(Line(3).find("clicked Canvas/Hidden"), std::string::npos) << Line(3);
