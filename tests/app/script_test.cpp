@@ -16,6 +16,7 @@
 #include "platform/render/pointer_router.h"
 #include "platform/scene_object.h"
 #include "platform/sdl/offscreen.h"
+#include "platform/settings_store.h"
 #include "platform/time.h"
 #include "platform/ui.h"
 #include "support/temp_dir.h"
@@ -287,6 +288,32 @@ TEST(ScriptGame, TapsIntoABattlePausesItResumesWithTheBackKeyAndShootsIt) {
     RgbaImage img;
     ASSERT_TRUE(ReadPng(png, img));
     EXPECT_EQ(img.width, 1920);
+}
+
+// The loop the window test clicks through, headless, through the same buttons: a player far
+// ahead of the party walks into the monsters, loses, and goes on from the result panel.
+TEST(ScriptGame, TheWindowLoopHeadlessThroughTheSameButtons) {
+    TempDir dir;
+    ASSERT_EQ(Play(dir, "wait-shown Canvas/Loading\n", "").code, 0);  // a first run makes the profile
+    {
+        auto store = SettingsStore::Open(dir.path() / "save");
+        ASSERT_EQ(store->GetInt("Stage_Normal", -1), 0);
+        store->SetInt("Stage_Normal", 79);
+    }
+    Played p = Play(dir,
+                    "wait-shown Canvas/Loading\ntap Canvas/Loading\nwait 2\n"
+                    "tap Canvas/BattleUI/Pause\nwait-real 1\ntap Canvas/BattleUI/Pause\n"
+                    "press Canvas/BattleUI/MoveRight\nwait-shown Canvas/ResultPanel/LeftButton 120\nrelease\n"
+                    "inspect Canvas/ResultPanel/Title\ntap Canvas/ResultPanel/LeftButton\n"
+                    "wait-shown Canvas/BattleUI/Pause 5\n",
+                    "--start-battle normal --lang en --seed 1");
+    ASSERT_EQ(p.code, 0) << ::testing::PrintToString(p.lines);
+    EXPECT_NE(p.Find("line 4 ").find("time scale 1.0 -> 0.0"), std::string::npos) << p.Find("line 4 ");
+    EXPECT_NE(p.Find("line 6 ").find("time scale 0.0 -> 1.0"), std::string::npos) << p.Find("line 6 ");
+    EXPECT_NE(p.Find("line 11 ").find("clicked Canvas/ResultPanel/LeftButton"), std::string::npos) << p.Find("line 11 ");
+    auto store = SettingsStore::Open(dir.path() / "save");
+    EXPECT_EQ(store->GetInt("failCount"), 1);  // one lost battle, counted once
+    EXPECT_EQ(store->GetInt("Stage_Normal"), 79);
 }
 
 TEST(ScriptGame, ExitCodesTellADoneScriptFromAFailedStepAndABadFile) {
