@@ -176,7 +176,10 @@ class Game:
         self.tool("xdotool", "mouseup", "1")
 
     def key(self, name):
-        self.tool("xdotool", "key", "--window", self.window, name)
+        """A real key press and release (XTEST) into the window, which has the focus while the
+        pointer is over it (no window manager: the focus follows the pointer)."""
+        self.move((CANVAS_W / 2, CANVAS_H / 2))
+        self.tool("xdotool", "key", name)
 
     def picture(self):
         data = self.tool("import", "-silent", "-window", self.window, "-depth", "8", "ppm:-", timeout=20)
@@ -317,25 +320,35 @@ def step_tap_to_start(game, s):
     expect_saved(game, "entering the battle", Stage_Normal=s["stage"], failCount=s["fails"])
 
 
-def step_pause(game, s):
-    # The pause button answers once the battle's opening is over; until then a press does nothing.
-    until_it_takes(game, lambda: game.click("Canvas/BattleUI/Pause"), lambda: frozen(game), 10,
-                   "the battle never froze after pressing pause", settle=0.3)
-    before = game.store()
-    time.sleep(1.0)
-    pic = game.shot("paused")
-    if not frozen(game):
-        raise Failure("the paused battle moved")
-    if game.store() != before:
-        raise Failure("the store changed while the battle was paused")
-    s["paused"] = pic
+def pause_step(act, how):
+    def step(game, s):
+        # The battle answers once its opening is over; until then a press does nothing.
+        until_it_takes(game, act(game), lambda: frozen(game), 10, f"the battle never froze after {how}", settle=0.3)
+        before = game.store()
+        time.sleep(0.5)
+        game.shot("paused")
+        if not frozen(game):
+            raise Failure("the paused battle moved")
+        if game.store() != before:
+            raise Failure("the store changed while the battle was paused")
+    return step
 
 
-def step_resume(game, s):
-    game.click("Canvas/BattleUI/Pause")
-    wait_for(lambda: not frozen(game, 0.3), 5, "the battle to run again after resuming")
-    game.shot("resumed")
-    expect_saved(game, "after resuming", Stage_Normal=s["stage"], failCount=s["fails"])
+def resume_step(act, how):
+    def step(game, s):
+        act(game)()
+        wait_for(lambda: not frozen(game, 0.3), 5, f"the battle to run again after {how}")
+        game.shot("resumed")
+        expect_saved(game, "after resuming", Stage_Normal=s["stage"], failCount=s["fails"])
+    return step
+
+
+def pause_button(game):
+    return lambda: game.click("Canvas/BattleUI/Pause")
+
+
+def back_key(game):
+    return lambda: game.key("Escape")
 
 
 def step_play_to_result(game, s):
@@ -378,8 +391,10 @@ def step_close(game, s):
 STEPS = [
     ("loading screen", step_loading),
     ("tap to start", step_tap_to_start),
-    ("pause", step_pause),
-    ("resume", step_resume),
+    ("pause with the button", pause_step(pause_button, "pressing pause")),
+    ("resume with the button", resume_step(pause_button, "pressing pause again")),
+    ("pause with the back key", pause_step(back_key, "the back key")),
+    ("resume with the back key", resume_step(back_key, "the back key again")),
     ("play to the result", step_play_to_result),
     ("leave the result", step_leave_result),
     ("close", step_close),
