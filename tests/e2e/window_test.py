@@ -32,6 +32,10 @@ CANVAS_W, CANVAS_H = 1920, 1080
 # Canvas centres of the widgets the loop presses, as the scene lays them out; a headless script
 # checks them against the game at the start (see check_widget_places), so a moved button fails
 # clearly here instead of being missed in the window.
+# How the game is started. Until the lobby exists, --start-battle goes from the loading screen
+# straight into the profile's next normal battle, and from the result into the next one.
+GAME_ARGS = ["--start-battle", "normal", "--lang", "en", "--seed", "1"]
+
 WIDGETS = {
     "Canvas/Loading": (960, 540),
     "Canvas/BattleUI/Pause": (1820, 1010),
@@ -280,8 +284,8 @@ def check_widget_places(binary, work):
         f.write("wait-shown Canvas/Loading\ntap Canvas/Loading\nwait-shown Canvas/BattleUI/Pause\n")
         for path in ("Canvas/Loading", "Canvas/BattleUI/Pause", "Canvas/BattleUI/MoveRight"):
             f.write(f"inspect {path}\n")
-    r = subprocess.run([binary, "--headless", "--script", script, "--start-battle", "normal", "--data-dir",
-                        os.path.join(work, "places-save")], capture_output=True, timeout=60,
+    r = subprocess.run([binary, "--headless", "--script", script, "--data-dir", os.path.join(work, "places-save")] +
+                       GAME_ARGS, capture_output=True, timeout=60,
                        env=dict(os.environ, SDL_AUDIODRIVER="dummy"))
     out = r.stdout.decode(errors="replace")
     for path in ("Canvas/BattleUI/Pause", "Canvas/BattleUI/MoveRight"):
@@ -353,10 +357,13 @@ def back_key(game):
 
 def step_play_to_result(game, s):
     # Walk right into the monsters until the battle ends; a stage far ahead of the party is lost.
+    def ended():
+        saved = dict(UNSAVED, **game.store())
+        return saved if saved["failCount"] > s["fails"] or saved.get("Stage_Normal") != s["stage"] else None
+
     game.press("Canvas/BattleUI/MoveRight")
     try:
-        saved = wait_for(lambda: (lambda k: k if k["failCount"] > s["fails"] or k.get("Stage_Normal") != s["stage"]
-                                  else None)(dict(UNSAVED, **game.store())), 90, "the battle to end (a saved failCount or stage)", 0.5)
+        saved = wait_for(ended, 90, "the battle to end (a saved failCount or stage)", 0.5)
     finally:
         game.release()
     s["victory"] = saved.get("Stage_Normal") == s["stage"] + 1
@@ -401,13 +408,15 @@ STEPS = [
 ]
 
 
-def start_display():
-    """Xvfb on a free display number; None when no X server can be started here."""
+def start_display(work):
+    """Xvfb on a free display number; None and the reason when no X server can be started here."""
     if not shutil.which("Xvfb"):
         return None, None, "Xvfb is not installed (tools/bootstrap test installs it)"
+    log_path = os.path.join(work, "xvfb.log")
     r, w = os.pipe()
-    proc = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "1600x900x24", "-nolisten", "tcp"],
-                            pass_fds=[w], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    with open(log_path, "wb") as err:
+        proc = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "1600x900x24", "-nolisten", "tcp"],
+                                pass_fds=[w], stdout=subprocess.DEVNULL, stderr=err)
     os.close(w)
     data = b""
     end = time.monotonic() + 15
@@ -422,12 +431,12 @@ def start_display():
             time.sleep(0.05)
     os.close(r)
     if not data.strip().isdigit():
-        err = b""
         if proc.poll() is None:
             proc.kill()
         proc.wait()
-        err = proc.stderr.read() if proc.stderr else b""
-        return None, None, "Xvfb did not start: " + err.decode(errors="replace").strip()[-300:]
+        with open(log_path, "rb") as f:
+            why = f.read().decode(errors="replace").strip()[-300:]
+        return None, None, "Xvfb did not start: " + (why or "no display number")
     return proc, ":" + data.strip().decode(), None
 
 
@@ -444,11 +453,11 @@ def main():
     if os.path.isdir(work):
         shutil.rmtree(work)
     os.makedirs(work)
-    xvfb, display, why = start_display()
+    xvfb, display, why = start_display(work)
     if not xvfb:
         log(f"SKIPPED: no X server could be started: {why}")
         return SKIP
-    game = Game(os.path.abspath(a.bin), work, display, ["--start-battle", "normal", "--lang", "en", "--seed", "1"])
+    game = Game(os.path.abspath(a.bin), work, display, GAME_ARGS)
     state = {"stage": 79, "fails": 0}
     started = time.monotonic()
     current = "setup"
