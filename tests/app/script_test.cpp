@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/script.h"
+#include "platform/audio.h"
 #include "platform/engine.h"
 #include "platform/input.h"
 #include "platform/render/pointer_router.h"
@@ -235,6 +236,38 @@ TEST_F(ScriptCanvas, TheGameQuittingEndsTheScript) {
     EXPECT_NE(lines[0].find("key back: back (27) down and up; the game quit"), std::string::npos) << lines[0];
     EXPECT_EQ(lines.back(), "end: the game quit at line 1");
     EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(ScriptCanvas, SoundTellsTheMusicPlayingAndTheLastSoundsAskedFor) {
+    HeadlessAudio* audio = HeadlessAudio::Install(engine);
+    auto player = [this](const char* name, const char* clip, bool loop) {
+        AudioPlayer* p = engine.scene().Create(name)->AddComponent<AudioPlayer>();
+        p->clip = clip;
+        p->loop = loop;
+        return p;
+    };
+    AudioPlayer* lobby = player("Lobby", "BGM_Lobby", true);
+    AudioPlayer* battle = player("Battle", "BGM_Battle_0", true);
+    AudioPlayer* fx = player("Fx", "SFX_btn_press", false);
+    lobby->Play();
+    fx->Play();
+    fx->PlayOneShot("SFX_box_open");
+    std::vector<ScriptStep> steps;
+    std::string error;
+    ASSERT_TRUE(ParseScript("sound", steps, error));
+    ScriptRunner runner(engine, router, 16667, [this](const std::string& l) { lines.push_back(l); });
+    runner.audio = audio;
+    runner.Run(steps);
+    EXPECT_NE(lines[0].find("sound: music BGM_Lobby; last sounds asked for: SFX_btn_press, SFX_box_open (2 new since the last look)"),
+              std::string::npos) << lines[0];
+    // The lobby music stops, the battle's starts quietly; nothing new is asked of the effects.
+    lobby->Stop();
+    battle->SetVolume(0.5f);
+    battle->Play();
+    lines.clear();
+    runner.Run(steps);
+    EXPECT_NE(lines[0].find("sound: music BGM_Battle_0 at volume 0.50; last sounds asked for: SFX_btn_press, SFX_box_open (0 new"),
+              std::string::npos) << lines[0];
 }
 
 // The real game through the binary: exit code and printed lines.
