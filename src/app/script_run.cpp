@@ -225,13 +225,13 @@ ScriptRunner::Result ScriptRunner::Inspect(const ScriptStep& step) {
 ScriptRunner::Result ScriptRunner::Sound() {
     if (!audio) return {true, "no sound record in this run"};
     const std::vector<AudioRequest>& all = audio->requests();
-    // Music: a player whose last start or stop was a looping start and that is still sounding.
+    // Music: a player still sounding whose last start was of a looping clip.
     std::string music;
     std::unordered_set<int> decided;
     for (auto it = all.rbegin(); it != all.rend(); ++it) {
-        if (it->kind != AudioRequest::Kind::Play && it->kind != AudioRequest::Kind::Stop) continue;
+        if (it->kind != AudioRequest::Kind::Play) continue;
         if (!decided.insert(it->player).second) continue;
-        if (it->kind == AudioRequest::Kind::Play && it->loop && audio->IsPlaying(it->player)) {
+        if (it->loop && audio->IsPlaying(it->player)) {
             float v = audio->VolumeOf(it->player);
             music += (music.empty() ? "" : ", ") + it->clip + (v < 1 ? " at volume " + Fixed(v) : "");
         }
