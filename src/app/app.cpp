@@ -11,6 +11,7 @@
 #include "app/options.h"
 #include "app/script.h"
 #include "app/sim.h"
+#include "app/transfer.h"
 #include "platform/engine.h"
 #include "platform/audio.h"
 #include "platform/log.h"
@@ -184,6 +185,15 @@ int RunApp(int argc, char** argv) {
             return 2;
         }
         return RunSim(sim);
+    }
+    if (!args.empty() && (args[0] == "export" || args[0] == "import")) {
+        TransferOptions transfer;
+        std::string transferError;
+        if (!ParseTransferOptions(args, transfer, transferError)) {
+            std::fprintf(stderr, "coopraid: %s\n%s", transferError.c_str(), UsageText());
+            return 2;
+        }
+        return transfer.command == "export" ? RunExport(transfer) : RunImport(transfer);
     }
     Options opt;
     std::string error;

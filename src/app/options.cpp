@@ -68,6 +68,8 @@ const char* UsageText() {
            "       coopraid --headless --script FILE [--start-battle normal|special] [--frame-ms MS]\n"
            "       coopraid shot --out FILE.png [--screen loading|stress] [--frames F] [--frame-ms MS]\n"
            "                [--battle normal|special --stage N --seconds S]\n"
+           "       coopraid export --out FILE [--data-dir DIR] [--content DIR]\n"
+           "       coopraid import FILE [--data-dir DIR] [--content DIR]\n"
            "       coopraid sim [--type normal|special] [--stage N] [--battles K] [--seed S]\n"
            "                [--max-seconds T] [--data-dir DIR] [--skills]\n"
            "                [--data-dir DIR] [--content DIR] [--lang ko|en] [--seed S]\n";

@@ -1,6 +1,7 @@
 #include "data/SaveSystem_Manager.h"
 
 #include "core/Vintrel_Library.h"
+#include "data/ProfileKeys.h"
 #include "platform/log.h"
 
 SaveSystem_Manager* SaveSystem_Manager::Instance = nullptr;
@@ -37,10 +38,38 @@ void SaveSystem_Manager::WipeAll() {
 
 void SaveSystem_Manager::CheckContinuePlayer_Func() {
     isContinuePlayer = LoadDataBool_Func(SaveType::Player_IsContinuePlayer);
-    if (isContinuePlayer || !store) return;
+    if (!store) return;
+    if (isContinuePlayer) {
+        MigrateLayout_Func();
+        return;
+    }
     // Held open until the defaults are written; the flag goes in last (FinishFirstRun_Func).
     firstRun_ = std::make_unique<SettingsStore::Transaction>(*store);
     WipeAll();
+    store->SetInt(kSaveVersionKey, kSaveVersion);
+}
+
+int SaveSystem_Manager::LayoutVersion_Func() const {
+    if (!store || !store->HasKey(kSaveVersionKey)) return 1;  // version 1 had no version key
+    return store->GetInt(kSaveVersionKey, 0);
+}
+
+void SaveSystem_Manager::MigrateLayout_Func() {
+    int version = LayoutVersion_Func();
+    if (version == kSaveVersion) return;
+    if (version > kSaveVersion || version < 1) {
+        // Written by a newer game (or damaged): read what this one knows and leave the mark alone.
+        LogWarning("Save store: the save has layout version " + std::to_string(version) + "; this game knows 1 to " +
+                   std::to_string(kSaveVersion) + " and reads only the keys it knows");
+        return;
+    }
+    // Each step brings one version to the next; all of them land in one commit.
+    SettingsStore::Transaction group(*store);
+    // 1 -> 2: the layout gains the version key; every key of version 1 keeps its meaning.
+    if (version < 2) store->SetInt(kSaveVersionKey, 2);
+    group.Commit();
+    Log("Save store: brought the save from layout version " + std::to_string(version) + " to " +
+        std::to_string(kSaveVersion));
 }
 
 void SaveSystem_Manager::FinishFirstRun_Func() {

@@ -64,6 +64,8 @@ public:
     // The profile's last first-run loader calls this: the flag is written and the first run's
     // writes are committed as one.
     void FinishFirstRun_Func();
+    // The store's layout version (kSaveVersion in data/ProfileKeys.h); 1 for a store without the key.
+    int LayoutVersion_Func() const;
 
     static std::string SetRename_Func(SaveType saveType, int id);
     static std::string FoodLevelKey(int unitId, int foodIndex);  // 3 -> "3unitFood2Level"
@@ -93,5 +95,6 @@ public:
 
 private:
     void WipeAll();
+    void MigrateLayout_Func();  // a continuing profile of an older layout is brought up to this one
     std::unique_ptr<SettingsStore::Transaction> firstRun_;
 };

@@ -65,6 +65,7 @@ std::map<std::string, std::string> FirstRunKeys(int units, const std::vector<int
     for (int d = 0; d < drinks; ++d) k["Drink_" + std::to_string(d) + "_HaveNum"] = "0";
     k["Player_BGM"] = "T";
     k["Player_SFX"] = "T";
+    k["Save_Version"] = "2";  // the layout the profile was written in
     return k;
 }
 

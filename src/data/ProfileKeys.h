@@ -1,0 +1,52 @@
+// Every key of a saved profile with its kind and the values the game itself can produce: one
+// table, read by the export and the import (and by anything else that must tell a sound profile
+// from a damaged one). The ids in the key templates come from the catalogue's counts, so a
+// profile is checked against the content it will be played with.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct ContentData;
+
+namespace profile_bounds {
+inline constexpr std::int32_t kMaxStage = 9'999'999;
+inline constexpr std::int32_t kMaxLevel = 100'000;  // hero and unit levels, food levels 0 and 1
+inline constexpr std::int32_t kMaxFood2Level = 51, kMaxFood3Level = 11;
+inline constexpr std::int32_t kMaxSkillLevel = 20;
+inline constexpr std::int32_t kMaxUnlimitedTrophies = 999'999;  // a kind without an authored limit
+inline constexpr std::int32_t kMaxFailCount = 5;
+inline constexpr std::int32_t kMaxAmount = 2'147'483'647;       // currencies, foods and drinks held
+}  // namespace profile_bounds
+
+// The layout of the store. Version 1 carried no version key; from version 2 "Save_Version"
+// holds it. A store of an older version is brought up to this one when it is opened.
+inline constexpr std::int32_t kSaveVersion = 2;
+inline constexpr const char* kSaveVersionKey = "Save_Version";
+
+struct ProfileKey {
+    enum class Kind { Integer, Flag };
+    std::string key;
+    Kind kind = Kind::Integer;
+    std::int32_t lo = 0, hi = 0;  // integers only
+    bool required = true;         // every profile the game writes holds it
+    std::int32_t grade = -1;      // skill choices: the grade whose skills (2g, 2g + 1) it may hold
+};
+
+// The figures of the content the table depends on.
+struct ProfileShape {
+    std::int32_t units = 0;
+    std::int32_t skills = 0;
+    std::int32_t drinks = 0;
+    std::int32_t foods = 0;
+    std::vector<std::int32_t> trophyLimits;  // per trophy kind, 0 = no limit
+    static ProfileShape Of(const ContentData& content);
+};
+
+// The keys in a fixed order (the order of the profile's loaders). The profile flag and the
+// version key are not among them: they describe the store, not the player.
+std::vector<ProfileKey> ProfileKeyTable(const ProfileShape& shape);
+
+// "" when `value` is one the game can produce for `k`, else why not (for messages).
+std::string CheckProfileValue(const ProfileKey& k, std::int64_t value);
