@@ -9,6 +9,7 @@
 
 #include "app/bot.h"
 #include "app/options.h"
+#include "app/replay.h"
 #include "app/script.h"
 #include "app/sim.h"
 #include "app/transfer.h"
@@ -185,6 +186,15 @@ int RunApp(int argc, char** argv) {
             return 2;
         }
         return RunSim(sim);
+    }
+    if (!args.empty() && args[0] == "replay") {
+        ReplayOptions replay;
+        std::string replayError;
+        if (!ParseReplayOptions(args, replay, replayError)) {
+            std::fprintf(stderr, "coopraid: %s\n%s", replayError.c_str(), UsageText());
+            return 2;
+        }
+        return RunReplay(replay);
     }
     if (!args.empty() && (args[0] == "export" || args[0] == "import")) {
         TransferOptions transfer;

@@ -6,10 +6,16 @@
 #include "platform/scene_object.h"
 #include "platform/ui.h"
 
-void SteerHero(Battle_Manager& bm) {
+const char* BotStep(const Battle_Manager& bm) {
     Player_Script* hero = bm.playerClass;
-    if (!hero || !hero->isAlive || bm.battleState() != BattleState::Play) return;
-    if (hero->GetCollideCheck_Func(-1))
+    if (!hero || !hero->isAlive || bm.battleState() != BattleState::Play) return nullptr;
+    return hero->GetCollideCheck_Func(-1) ? "stop" : "right";
+}
+
+void SteerHero(Battle_Manager& bm) {
+    const char* step = BotStep(bm);
+    if (!step) return;
+    if (step[0] == 's')
         bm.OnMoveOver_Func();
     else
         bm.OnMoveRight_Func();

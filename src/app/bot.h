@@ -9,6 +9,8 @@
 
 class Battle_Manager;
 
+// The bot's move for this frame: "stop" with a foe in reach, else "right"; null outside play.
+const char* BotStep(const Battle_Manager& battle);
 void SteerHero(Battle_Manager& battle);
 
 class BotPilot_Script : public Cloneable<BotPilot_Script> {

@@ -70,8 +70,9 @@ const char* UsageText() {
            "                [--battle normal|special --stage N --seconds S]\n"
            "       coopraid export --out FILE [--data-dir DIR] [--content DIR]\n"
            "       coopraid import FILE [--data-dir DIR] [--content DIR]\n"
+           "       coopraid replay FILE [--window] [--speed 1|2] [--content DIR]\n"
            "       coopraid sim [--type normal|special] [--stage N] [--battles K] [--seed S]\n"
-           "                [--max-seconds T] [--data-dir DIR] [--skills]\n"
+           "                [--max-seconds T] [--data-dir DIR] [--skills] [--record FILE]\n"
            "                [--data-dir DIR] [--content DIR] [--lang ko|en] [--seed S]\n";
 }
 

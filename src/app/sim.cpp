@@ -1,19 +1,24 @@
 #include "app/sim.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <unistd.h>
 
+#include "app/battle_line.h"
 #include "app/bot.h"
+#include "app/replay.h"
 #include "battle/Battle_Manager.h"
 #include "battle/Result_Script.h"
 #include "characters/Player_Script.h"
 #include "core/Game_Manager.h"
 #include "data/DataBase_Manager.h"
 #include "data/Player_Data.h"
+#include "data/ProfileKeys.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -36,24 +41,6 @@ bool Number(const std::string& text, T& out) {
     return ec == std::errc() && p == text.data() + text.size();
 }
 
-std::string Json(const std::string& s) {
-    std::string out = "\"";
-    for (char c : s) {
-        if (c == '"' || c == '\\') out += '\\';
-        out += c;
-    }
-    return out + "\"";
-}
-
-struct BattleLine {
-    std::string result;
-    int stage = 0;
-    float battleTime = 0;
-    int killCount = 0;
-    std::vector<Reward_Data> rewards;
-    std::map<std::int32_t, int> skillUses;  // skill id -> uses (--skills)
-};
-
 // A grade the profile left empty takes its first skill the stage has unlocked, as a player who
 // reached that stage would own it. In memory only: the save keeps the player's own choice.
 void ChooseEmptySkillGrades(Player_Data& p, int stage) {
@@ -68,34 +55,6 @@ void ChooseEmptySkillGrades(Player_Data& p, int stage) {
             }
         }
     }
-}
-
-// Taps every ready skill button, as a player's finger would, and counts the uses.
-void PressReadySkills(std::map<std::int32_t, int>& uses) {
-    SkillSystem_Manager* skills = SkillSystem_Manager::Instance;
-    if (!skills) return;
-    for (SkillBtn_Script* b : skills->skillBtnClassArr) {
-        if (!b || !b->isSkillOn) continue;
-        if (Button* button = b->gameObject()->GetComponent<Button>()) button->Click();
-        if (!b->isSkillOn && b->playerSkillClassArr) ++uses[b->playerSkillClassArr->skillID];
-    }
-}
-
-// "skillUses":{"<name>":count,...} over the battle's skill slots, unused ones included.
-std::string SkillUsesJson(const std::map<std::int32_t, int>& uses) {
-    std::string out = ",\"skillUses\":{";
-    bool first = true;
-    if (SkillSystem_Manager* skills = SkillSystem_Manager::Instance) {
-        for (Skill_Parent* s : skills->playerSkillClassArr) {
-            if (!s) continue;
-            auto it = uses.find(s->skillID);
-            const std::string& name = PickText(s->skillNameArr, DataBase_Manager::LanguageID());
-            out += (first ? "" : ",") + Json(name.empty() ? std::to_string(s->skillID) : name) + ":" +
-                   std::to_string(it == uses.end() ? 0 : it->second);
-            first = false;
-        }
-    }
-    return out + "}";
 }
 
 }  // namespace
@@ -131,6 +90,9 @@ bool ParseSimOptions(const std::vector<std::string>& args, SimOptions& out, std:
         } else if (a == "--content") {
             if (!value()) return false;
             out.contentDir = v;
+        } else if (a == "--record") {
+            if (!value()) return false;
+            out.recordFile = v;
         } else if (a == "--skills") {
             out.skills = true;
         } else {
@@ -172,53 +134,72 @@ int RunSim(const SimOptions& opt) {
             int progress = type == BattleType::Special ? profile.stageID_Special() : profile.stageID_Normal();
             ChooseEmptySkillGrades(profile, opt.stage > 0 ? opt.stage : progress + 1);
         }
+        std::unique_ptr<BattleRecorder> recorder;
+        if (!opt.recordFile.empty()) {
+            const ContentData* content = gm->content;
+            if (!content) {
+                std::fprintf(stderr, "coopraid: sim: no catalogue to record against\n");
+                return 3;
+            }
+            recorder = std::make_unique<BattleRecorder>(engine, *store, ProfileKeyTable(ProfileShape::Of(*content)),
+                                                        opt.seed, kFrameUs, opt.skills);
+            recorder->Attach();
+        }
         gm->BattleEnter_Func(type, opt.stage > 0 ? opt.stage - 1 : -1);
 
         for (int battle = 0; battle < opt.battles; ++battle) {
             BattleLine line;
+            line.type = opt.type;
+            line.seed = opt.seed;
+            line.countSkills = opt.skills;
             bool draw = false;
+            auto move = [&](const BattleCall& c) {
+                if (recorder) recorder->Move(c);
+                ApplyBattleCall(*bm, c, line);
+            };
             // Play until the result panel has shown every card.
             for (;;) {
                 engine.RunFrame(kFrameUs);
                 if (bm->battleState() == BattleState::Play) {
-                    SteerHero(*bm);
-                    if (opt.skills) PressReadySkills(line.skillUses);
+                    if (const char* step = BotStep(*bm)) move({step});
+                    if (opt.skills)
+                        for (const BattleCall& c : ReadySkillCalls(*bm)) move(c);
                     if (bm->battleTime >= opt.maxSeconds) {
                         draw = true;
-                        bm->GameOver_Func(true);  // a surrender ends it without counting a defeat
+                        move({"surrender"});
                     }
                 }
-                Result_Script* r = bm->resultClass;
-                if (bm->battleState() == BattleState::Result && r && r->gameObject()->activeSelf() && !r->isRevealing) break;
+                if (BattleResultShown(*bm)) break;
                 if (engine.time().timeUs > 36'000'000'000LL) {  // ten hours: something is stuck
                     std::fprintf(stderr, "coopraid: sim: battle %d never ended\n", battle + 1);
                     return 4;
                 }
             }
-            line.stage = bm->battleID;
-            line.result = draw ? "draw" : bm->lastVictory ? "victory" : "defeat";
-            line.battleTime = bm->battleTime;
-            line.killCount = bm->killCount;
-            line.rewards = bm->rewardDataList;
-            std::string skillUses = opt.skills ? SkillUsesJson(line.skillUses) : "";
-            if (opt.skills) ChooseEmptySkillGrades(profile, bm->lastVictory && !draw ? line.stage + 1 : line.stage);
-            // Next stage after a victory, retry after a defeat: the right-hand button either way.
-            bm->resultClass->OnButton_Func(false);
-
-            const Player_Data& p = *Player_Data::Instance;
-            std::string json = "{\"type\":" + Json(opt.type) + ",\"stage\":" + std::to_string(line.stage) +
-                               ",\"seed\":" + std::to_string(opt.seed) + ",\"result\":" + Json(line.result) +
-                               ",\"battleTime\":" + FormatFloat(line.battleTime, "F2") +
-                               ",\"killCount\":" + std::to_string(line.killCount) + ",\"rewards\":[";
-            for (std::size_t i = 0; i < line.rewards.size(); ++i) {
-                const Reward_Data& rd = line.rewards[i];
-                if (i) json += ",";
-                json += "{\"type\":" + Json(ToName(rd.rewardType)) + ",\"id\":" + std::to_string(rd.rewardID) +
-                        ",\"amount\":" + std::to_string(rd.rewardAmount) + "}";
-            }
-            json += "],\"gold\":" + std::to_string(p.goldValue) + ",\"mineral\":" + std::to_string(p.mineralValue) + skillUses + "}";
+            if (opt.skills) ChooseEmptySkillGrades(profile, bm->lastVictory && !draw ? bm->battleID + 1 : bm->battleID);
+            // Sealed before the result button, which already enters the next battle.
+            std::string why;
+            bool recorded = recorder && recorder->Seal(why);
+            if (recorder && !recorded) std::fprintf(stderr, "coopraid: sim: battle %d not recorded: %s\n", battle + 1, why.c_str());
+            std::string json = FinishBattleLine(*bm, line, draw);
             std::printf("%s\n", json.c_str());
             std::fflush(stdout);
+            if (recorded) {
+                Replay& replay = recorder->replay();
+                if (static_cast<std::size_t>(battle) < replay.battles.size())
+                    replay.battles[static_cast<std::size_t>(battle)].result = json;
+            }
+        }
+        if (recorder) {
+            Replay replay = recorder->replay();
+            // Not the battle the last result button entered.
+            replay.battles.resize(std::min(replay.battles.size(), static_cast<std::size_t>(opt.battles)));
+            std::ofstream out(opt.recordFile, std::ios::binary | std::ios::trunc);
+            out << replay.ToJson();
+            out.close();
+            if (!out) {
+                std::fprintf(stderr, "coopraid: sim: cannot write %s\n", opt.recordFile.c_str());
+                return 5;
+            }
         }
         for (const std::string& bug : quiet.Bugs()) std::fprintf(stderr, "%s\n", bug.c_str());
     }

@@ -14,6 +14,7 @@ struct SimOptions {
     std::string dataDir;          // "" = a fresh profile in a temporary folder
     std::string contentDir;
     bool skills = false;
+    std::string recordFile;       // --record FILE: the run's replay
 };
 
 bool ParseSimOptions(const std::vector<std::string>& args, SimOptions& out, std::string& error);

@@ -83,6 +83,7 @@ void Game_Manager::AlphaOff_Func() {
 }
 
 void Game_Manager::BattleEnter_Func(BattleType battleType, std::int32_t stageID_Next) {
+    if (onBattleEnter) onBattleEnter(battleType, stageID_Next);
     gameState = GameState::Battle;
     if (stageID_Next == -1) {
         Player_Data* p = playerDataClass;

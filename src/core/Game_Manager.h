@@ -3,6 +3,7 @@
 // hosts the routines of plain records that are not scene objects.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "data/Enums.h"
@@ -54,6 +55,8 @@ public:
     // The stage a battle entry asked the battle manager for (1 = the first stage).
     BattleType enteredBattleType = BattleType::None;
     std::int32_t enteredStage = -1;
+    // Told first thing on every battle entry (a recorder takes the battle's starting point here).
+    std::function<void(BattleType type, std::int32_t stageID_Next)> onBattleEnter;
 
     void Awake() override;  // starts Init_Cor
     Routine Init_Cor();

@@ -15,6 +15,9 @@ struct Device {
     // back end reports it through SetFocusLost; the game reads the flag or sets the callback to pause.
     bool focusLost = false;
     std::function<void(bool lost)> onFocusChanged;
+    // Game frames the back end runs for each frame it shows (2 runs the game at double speed
+    // with frames of the same length, so a faster battle plays exactly as a slower one).
+    int framesPerShown = 1;
 
     void SetResolution(int width, int height, bool fullScreen) {
         requestedWidth = width;

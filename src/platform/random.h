@@ -1,6 +1,7 @@
 // The one seeded random stream of the game (shakes of the tween library draw from it too).
 // xoshiro128** so a seed gives the same draws on every machine.
 #pragma once
+#include <array>
 #include <cstdint>
 
 #include "platform/math.h"
@@ -16,6 +17,12 @@ public:
     float Range(float min, float max);
     // Uniform in the solid unit ball.
     Vector3 InsideUnitSphere();
+    // The whole stream position: a replay puts a battle's draws back exactly where they were.
+    using State = std::array<std::uint32_t, 4>;
+    State GetState() const { return {s_[0], s_[1], s_[2], s_[3]}; }
+    void SetState(const State& s) {
+        for (std::size_t i = 0; i < 4; ++i) s_[i] = s[i];
+    }
 
     // The engine's shared stream.
     static Random& Global();

@@ -21,6 +21,10 @@ struct WindowSetup {
     bool allowFullScreen = true;      // follow Device::requestedFullScreen
     std::string spritesDir;           // "" = the game's content/sprites
     std::string soundsDir;            // "" = the build's generated sounds
+    // 0: each frame is as long as the real time it took. Else frames of this fixed length, as
+    // many as real time has made due (a replay watched plays exactly as it was recorded).
+    std::int64_t fixedFrameUs = 0;
+    std::function<void(Engine&)> beforeFrame, afterFrame;  // around every game frame
 };
 
 // Opens the window, loads the pictures and the font, starts audio (muted with one warning line

@@ -4,6 +4,7 @@
 // DEPENDENCIES: SDL2, SDL2_image, SDL2_ttf, SDL2_mixer, fontconfig.
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -94,6 +95,7 @@ int RunWindowed(Engine& engine, const WindowSetup& setup, const SceneBuilder& bu
     bool fullScreen = false, screenSaverOff = false;
     Uint64 freq = SDL_GetPerformanceFrequency();
     Uint64 last = SDL_GetPerformanceCounter();
+    std::int64_t dueUs = 0;
     while (!engine.device().quitRequested) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) input.Handle(e, engine, run.window);
@@ -114,7 +116,21 @@ int RunWindowed(Engine& engine, const WindowSetup& setup, const SceneBuilder& bu
         Uint64 now = SDL_GetPerformanceCounter();
         auto realUs = static_cast<std::int64_t>((now - last) * 1000000 / freq);
         last = now;
-        engine.RunFrame(realUs);  // the draw list is built in its before-render phase
+        auto gameFrame = [&](std::int64_t us) {
+            if (setup.beforeFrame) setup.beforeFrame(engine);
+            engine.RunFrame(us);  // the draw list is built in its before-render phase
+            if (setup.afterFrame) setup.afterFrame(engine);
+        };
+        // At double speed every shown frame is two game frames of the usual length, never one
+        // longer frame, so the game plays the same at either speed.
+        int perShown = std::clamp(engine.device().framesPerShown, 1, 4);
+        if (setup.fixedFrameUs > 0) {
+            dueUs = std::min(dueUs + realUs, 4 * setup.fixedFrameUs);  // a stall is not caught up
+            for (; dueUs >= setup.fixedFrameUs && !engine.device().quitRequested; dueUs -= setup.fixedFrameUs)
+                for (int k = 0; k < perShown; ++k) gameFrame(setup.fixedFrameUs);
+        } else {
+            for (int k = 0; k < perShown; ++k) gameFrame(realUs);
+        }
 
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(run.renderer, &w, &h);
