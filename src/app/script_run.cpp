@@ -45,8 +45,12 @@ ScriptRunner::ScriptRunner(Engine& engine, PointerRouter* router, std::int64_t f
 
 bool ScriptRunner::Frame() {
     if (quit_) return false;
-    engine_.RunFrame(frameUs_);
-    quit_ = engine_.device().quitRequested;
+    // One shown frame, as the window runs it: at double battle speed two game frames.
+    int perShown = std::clamp(engine_.device().framesPerShown, 1, 4);
+    for (int k = 0; k < perShown && !quit_; ++k) {
+        engine_.RunFrame(frameUs_);
+        quit_ = engine_.device().quitRequested;
+    }
     return !quit_;
 }
 

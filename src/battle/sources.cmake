@@ -7,6 +7,7 @@ list(APPEND CORE_SOURCES
   src/battle/ChickenHouse_Script.cpp
   src/battle/Result_Script.cpp
   src/battle/BattleStart_Script.cpp
+  src/battle/BattleSpeed_Script.cpp
 )
 list(APPEND CORE_SOURCES
   src/battle/Nature_Script.cpp

@@ -54,6 +54,7 @@ std::vector<ProfileKey> ProfileKeyTable(const ProfileShape& shape) {
                               SaveType::Tutorial_SpecialBattle, SaveType::Tutorial_Museum, SaveType::Tutorial_Skill})
         flag(ToName(tutorial), false);
     integer("failCount", 0, kMaxFailCount, false);
+    integer(kBattleSpeedKey, 1, 2, false);
     return t;
 }
 

@@ -25,6 +25,9 @@ inline constexpr std::int32_t kMaxAmount = 2'147'483'647;       // currencies, f
 inline constexpr std::int32_t kSaveVersion = 2;
 inline constexpr const char* kSaveVersionKey = "Save_Version";
 
+// The battle speed the player chose (1 or 2); absent until the button is first pressed.
+inline constexpr const char* kBattleSpeedKey = "Player_BattleSpeed";
+
 struct ProfileKey {
     enum class Kind { Integer, Flag };
     std::string key;

@@ -1,6 +1,7 @@
 #include "scene/BattlefieldBuilder.h"
 
 #include "battle/BattleStart_Script.h"
+#include "battle/BattleSpeed_Script.h"
 #include "battle/Battle_Manager.h"
 #include "battle/ChickenHouse_Script.h"
 #include "battle/Result_Script.h"
@@ -195,6 +196,11 @@ Battlefield BuildBattlefield(SceneObject* managers, SceneObject* canvas, const C
     right->onRelease.push_back([bm] { bm->OnMoveOver_Func(); });
     Button* pause = screenButton("Pause", "btn_pause", {860, 470}, {130, 130});
     pause->onClick.push_back([bm] { bm->Pause_Func(); });
+    // Beside the pause button, the same height; its label says the speed it plays at.
+    Button* speedButton = screenButton("Speed", "btn_round", {690, 470}, {170, 130});
+    BattleSpeed_Script* speed = speedButton->gameObject()->AddComponent<BattleSpeed_Script>();
+    speed->label = AddText(speedButton->gameObject(), "Label", {0, 0}, {150, 110}, 56);
+    speedButton->onClick.push_back([speed] { speed->OnButton_Func(); });
     bm->resultClass = BuildResultPanel(canvas);
     // Leaving the game (another app, the home button) pauses a battle like the pause button.
     Engine::Current().device().onFocusChanged = [bm](bool lost) {

@@ -71,6 +71,25 @@ TEST_F(ReplayRun, ARecordedRunIsFoughtAgainToTheSameLinesAndAnotherMoveChangesTh
     EXPECT_NE(changed.err.find("battle 2 ended differently from the recording"), std::string::npos) << changed.err;
 }
 
+// The speed button pressed as the first battle starts: the same battles, two game frames a shown one.
+TEST_F(ReplayRun, AtDoubleSpeedTheBattlesEndWithTheSameLinesInHalfTheShownFrames) {
+    const std::string kept = (fs::path(COOPRAID_TESTS_DIR) / "replays/first-stages.json").string();
+    auto shownFrames = [](const std::string& err) {
+        std::size_t at = err.find('(');
+        return at == std::string::npos ? -1L : std::stol(err.substr(at + 1));
+    };
+    Outcome x1 = Run("replay " + kept);
+    ASSERT_EQ(x1.status, 0) << x1.err;
+    long framesX1 = shownFrames(x1.err);
+    Outcome x2 = Run("replay " + kept + " --speed 2");
+    ASSERT_EQ(x2.status, 0) << x2.err;
+    EXPECT_EQ(x2.out, x1.out);
+    long framesX2 = shownFrames(x2.err);
+    // The openings before the button is pressed and the result panels run at x1.
+    EXPECT_LT(framesX2, framesX1 * 6 / 10) << x2.err;
+    EXPECT_GT(framesX2, framesX1 * 4 / 10) << x2.err;
+}
+
 TEST_F(ReplayRun, ABadFileIsRefusedWithItsReason) {
     ASSERT_EQ(Run("sim --stage 1 --seed 2 --max-seconds 20 --record " + file.string()).status, 0);
     const json good = Load(file);
