@@ -199,7 +199,8 @@ Battlefield BuildBattlefield(SceneObject* managers, SceneObject* canvas, const C
     // Beside the pause button, the same height; its label says the speed it plays at.
     Button* speedButton = screenButton("Speed", "btn_round", {690, 470}, {170, 130});
     BattleSpeed_Script* speed = speedButton->gameObject()->AddComponent<BattleSpeed_Script>();
-    speed->label = AddText(speedButton->gameObject(), "Label", {0, 0}, {150, 110}, 56);
+    speed->label = AddText(speedButton->gameObject(), "Label", {0, 0}, {150, 110}, 60);
+    speed->label->color = {0.36f, 0.2f, 0.06f};  // the dark brown of the button's rim, readable on its yellow
     speedButton->onClick.push_back([speed] { speed->OnButton_Func(); });
     bm->resultClass = BuildResultPanel(canvas);
     // Leaving the game (another app, the home button) pauses a battle like the pause button.
