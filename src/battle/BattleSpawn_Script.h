@@ -53,7 +53,8 @@ public:
 
 private:
     void ActivateCommon(BattleType type, std::int32_t stage, bool isDrinkHp, bool isTemporary);
-    void ScaleMonster(float step, float k, bool weaken);
+    enum class SpawnRole { Normal, MidBoss, Boss };
+    void FormFigures(SpawnRole role);
     Routine CheckSpawnTimer_Cor();
     Routine SpawnGroup_Cor();
     Routine CheckBonus_Cor(std::int32_t bonus, float seconds);

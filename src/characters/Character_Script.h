@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "characters/CharEffectData.h"
-#include "characters/CharacterFigures.h"
+#include "data/CharacterFigures.h"
 #include "data/Enums.h"
 #include "data/Texts.h"
 #include "platform/behaviour.h"
@@ -55,8 +55,14 @@ public:
         bool isStunState = false;
     };
 
+    // The figures as one value (a sample copy is one assignment of it).
+    CharacterFigures& figures() { return *this; }
+    const CharacterFigures& figures() const { return *this; }
+
     // Fields beyond CharacterFigures, in the order designers know them.
     std::int32_t unitID = -1;
+    GroupType groupType = GroupType::None;
+    float healthPoint_Recent = 0;
     TextsRef charNameArr, charDescArr;
     std::int32_t charGrade = 0, charGradeIncrease = 0;
     bool isAlive = false;

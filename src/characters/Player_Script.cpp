@@ -43,17 +43,8 @@ Player_Script::Player_Script() {
 }
 
 void Player_Script::SetData_Func(const Hero_Data& _heroData) {
-    healthPoint_Max = healthPoint_Recent = _heroData.healthPoint;
-    attackValue = _heroData.attackValue;
-    attackRate_Max = _heroData.attackRate;
-    attackRange = _heroData.attackRange;
-    moveSpeed = _heroData.moveSpeed;
-    criticalPercent = _heroData.criticalPercent;
-    criticalBonus = _heroData.criticalBonus;
-    shootType = _heroData.shootType;
-    shootTime = _heroData.shootSpeed;
-    shootHeight = _heroData.shootHeight;
-    attackType = _heroData.attackType;
+    figures() = _heroData.Figures();
+    healthPoint_Recent = healthPoint_Max;
 }
 
 // ---- entering a battle and the lobby ----

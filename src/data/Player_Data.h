@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "characters/CharacterFigures.h"
+#include "data/CharacterFigures.h"
 #include "data/Enums.h"
 #include "data/PlayerRecords.h"
 #include "platform/behaviour.h"
@@ -86,6 +86,12 @@ public:
     void DeactiveWealthUI_Func();
     void SetStageID_Func(BattleType battleType, std::int32_t stageID);
     void Hero_SetLevel_Func(float levelValue, bool isInit);
+
+    // Owned at load: a kind or skill is won on the victory of its unlockLevel stage, so it is owned
+    // once progress (cleared normal stages) reaches it; what a new player starts with stays owned.
+    static bool OwnedAtLoad(std::int32_t progress, std::int32_t unlockLevel, bool starting) {
+        return starting || progress >= unlockLevel;
+    }
 
     // Roster (figure rebuilds of the samples join with the characters).
     void UnlockUnit_Func(std::int32_t unitID);
