@@ -106,6 +106,13 @@ void Player_Data::SetTrophyEffect_Func(std::int32_t trophyID, std::int32_t calcN
     // would give a figure that the next rebuild takes away again.
     case TrophyType::CriticalPercent_Hero: h.criticalPercent += n * e; break;
     case TrophyType::CriticalBonus_Hero: h.criticalBonus += n * e * 0.01f * hero.criticalBonus; break;
+    // Unit trophies reach the samples at once, as the next rebuild would give them.
+    case TrophyType::HealthPoint_Unit:
+    case TrophyType::AttackValue_Unit:
+    case TrophyType::CriticalPercent_Unit:
+    case TrophyType::CriticalBonus_Unit:
+        for (PlayerUnit_ClassData& u : playerUnitDataArr) RebuildUnitFigures(u);
+        break;
     // Monster trophies weaken every monster of a battle when its spawn points form their figures;
     // the samples keep their record figures, so the cut is made once.
     default: break;
