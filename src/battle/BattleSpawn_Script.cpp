@@ -215,9 +215,10 @@ void BattleSpawn_Script::OnSpawnAllyDirection_Func(Unit_Script* unit) {
     Vector3 start{bm.spawnPos_Ally.x, bm.spawnPos_Ally.y + 2, bm.spawnPos_Ally.z};
     tr.SetPosition(start);
     std::uint32_t life = unit->gameObject()->generation();
-    SceneObject* object = unit->gameObject();
-    DOMove(tr, {start.x + rx - 3, start.y + ry - 2.7f - 2, 0}, t).OnComplete([unit, object, life] {
+    // Two words of capture: the call stays inside the tween, with no heap block per spawn.
+    DOMove(tr, {start.x + rx - 3, start.y + ry - 2.7f - 2, 0}, t).OnComplete([unit, life] {
         // A unit that died and went back to the pool mid-jump must not land in its next life.
+        SceneObject* object = unit->gameObject();
         if (object->generation() == life && object->activeInHierarchy()) unit->OnLanding_Func();
     });
     StartRoutine(SpawnUnitRotate_Cor(unit, life, t));
