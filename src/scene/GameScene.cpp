@@ -10,6 +10,7 @@
 #include "platform/scene_object.h"
 #include "platform/ui.h"
 #include "scene/BattlefieldBuilder.h"
+#include "scene/ContentCheck.h"
 #include "scene/SceneryBuilder.h"
 #include "scene/TemplateRegistry.h"
 #include "services/SoundSystem_Manager.h"
@@ -31,7 +32,9 @@ Text* AddText(SceneObject* parent, const char* name, Vector2 at, int fontSize) {
 
 bool GameScene::Build(Engine& engine, const GameSetup& setup, std::string& error) {
     std::string dir = setup.contentDir.empty() ? DefaultContentDir() : setup.contentDir;
+    // Every authored file is read and checked here: a broken one stops start-up with one line.
     if (!LoadContent(dir, content_, error)) return false;
+    if (!LoadAuthoredFiles(dir, animators_, error)) return false;
     translation_.SetCaptions(content_.captions);
 
     Scene& scene = engine.scene();
@@ -79,7 +82,7 @@ bool GameScene::Build(Engine& engine, const GameSetup& setup, std::string& error
     Battlefield field = BuildBattlefield(managers, canvas, content_, player, placeCharacters);
     Scenery scenery = BuildScenery(managers, content_.scenery, field.camera);
     placeCharacters = FollowHeroWhenPlaced(scenery.follow, field.battle, std::move(placeCharacters));
-    InstallGameTemplates(*pool, dir, std::move(placeCharacters));
+    InstallGameTemplates(*pool, animators_, std::move(placeCharacters));
     SkillSystem_Manager* skills = BuildSkillSystem(managers, canvas->FindChild("BattleUI"), content_.skills.size());
     SoundSystem_Manager* sound = managers->CreateChild("SoundSystem_Manager")->AddComponent<SoundSystem_Manager>();
 

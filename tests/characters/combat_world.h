@@ -60,7 +60,7 @@ public:
 
         pool = engine.scene().Create("ObjectPool_Manager")->AddComponent<ObjectPool_Manager>();
         pool->defaultAmount = poolAmount;
-        InstallGameTemplates(*pool, DefaultContentDir(), [this, onBuilt](const TemplateRegistry& built) {
+        InstallGameTemplates(*pool, animators, [this, onBuilt](const TemplateRegistry& built) {
             findTemplate = [&built](const std::string& name) { return built.Find(name); };
             if (onBuilt) onBuilt(*this, built);
         });
