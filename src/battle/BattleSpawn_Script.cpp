@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "battle/Battle_Manager.h"
-#include "battle/ObjectPool_Manager.h"
+#include "characters/ObjectPool_Manager.h"
 #include "characters/Unit_Script.h"
 #include "data/DataBase_Manager.h"
 #include "data/Player_Data.h"

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "battle/ObjectPool_Manager.h"
+#include "characters/ObjectPool_Manager.h"
+#include "characters/BattleLinks.h"
 #include "characters/CharacterSound.h"
 #include "characters/Shell_Script.h"
 #include "data/DataBase_Manager.h"
@@ -14,8 +15,6 @@
 #include "platform/sprite_renderer.h"
 #include "platform/trigger.h"
 #include "platform/tween.h"
-
-std::int32_t* Character_Script::killCountHook = nullptr;
 
 namespace {
 
@@ -463,7 +462,8 @@ void Character_Script::Die_Func(bool _isImmediate) {
     SetAnimBool(kOnContact, false);
     SetShown(hpRend_Group, false);
     if (!_isImmediate) effectData_Die.ActiveEffect_Func();
-    if (groupType == GroupType::Enemy && killCountHook) ++*killCountHook;
+    if (groupType == GroupType::Enemy && BattleLink_Parent::Instance)
+        BattleLink_Parent::Instance->CountKillMonster_Func(unitID);
     if (ObjectPool_Manager::Instance) ObjectPool_Manager::Instance->Free_Func(gameObject());
 }
 

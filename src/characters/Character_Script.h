@@ -109,9 +109,6 @@ public:
     StunData stunData;
     Character_Script* knockbackHitterClass = nullptr;
 
-    // Where a dead monster is counted; the battle manager points it at its killCount.
-    static std::int32_t* killCountHook;
-
     static constexpr std::int32_t kHeroID = 999;
 
     void Init_Func(GroupType _groupType);

@@ -1,6 +1,6 @@
 #include "characters/Shell_Script.h"
 
-#include "battle/ObjectPool_Manager.h"
+#include "characters/ObjectPool_Manager.h"
 #include "characters/CharacterSound.h"
 #include "characters/Character_Script.h"
 #include "platform/math.h"

@@ -1,6 +1,6 @@
 #include "characters/Unit_Script.h"
 
-#include "battle/BattleSpawn_Script.h"
+#include "characters/BattleLinks.h"
 #include "data/DataBase_Manager.h"
 #include "platform/animator.h"
 #include "platform/scene_object.h"

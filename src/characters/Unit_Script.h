@@ -11,14 +11,14 @@
 #include "data/Enums.h"
 #include "platform/math.h"
 
-class BattleSpawn_Script;
+class Spawner_Parent;
 
 class Unit_Script : public Cloneable<Unit_Script, Character_Script> {
 public:
     MutantType mutantType = MutantType::None;
     MonsterType monsterType = MonsterType::None;
     Vector3 moveDir{};
-    BattleSpawn_Script* spawnClass = nullptr;
+    Spawner_Parent* spawnClass = nullptr;  // the spawn point that made this copy
     std::int32_t unlockLevel = 1;
     // spawnNum, spawnInterval and spawnNum_Limit are among the CharacterFigures.
     std::string cardSprite;
@@ -37,7 +37,7 @@ public:
     void SetDataByPlayerUnit_Func(const CharacterFigures& _figures);
     void SetMutant_Func(MutantType _mutantType);
     void SetMidBoss_Func();
-    void SetSpawner_Func(BattleSpawn_Script* _spawnClass) { spawnClass = _spawnClass; }
+    void SetSpawner_Func(Spawner_Parent* _spawnClass) { spawnClass = _spawnClass; }
 
     void Move_Func() override;
     void Die_Func(bool _isImmediate) override;

@@ -1,6 +1,6 @@
 #include "core/Game_Manager.h"
 
-#include "battle/ObjectPool_Manager.h"
+#include "characters/ObjectPool_Manager.h"
 #include "battle/BattleStart_Script.h"
 #include "battle/Battle_Manager.h"
 #include "battle/Enviroment_Manager.h"

@@ -1,6 +1,6 @@
 #include "scene/GameScene.h"
 
-#include "battle/ObjectPool_Manager.h"
+#include "characters/ObjectPool_Manager.h"
 #include "core/Game_Manager.h"
 #include "data/ContentLoader.h"
 #include "data/PlayerWealth_Script.h"

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "battle/ObjectPool_Manager.h"
+#include "characters/ObjectPool_Manager.h"
 #include "data/DataBase_Manager.h"
 #include "platform/animator.h"
 #include "platform/engine.h"

@@ -1,6 +1,6 @@
 #include "skills/SkillPoolTemplates.h"
 
-#include "battle/ObjectPool_Manager.h"
+#include "characters/ObjectPool_Manager.h"
 #include "data/DataBase_Manager.h"
 #include "platform/scene_object.h"
 #include "platform/sprite_renderer.h"

@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "battle/Battle_Manager.h"
-#include "battle/ObjectPool_Manager.h"
+#include "characters/ObjectPool_Manager.h"
 #include "battle/Result_Script.h"
 #include "characters/Character_Script.h"
 #include "core/Game_Manager.h"

@@ -1,4 +1,4 @@
-#include "battle/ObjectPool_Manager.h"
+#include "characters/ObjectPool_Manager.h"
 
 #include <algorithm>
 
