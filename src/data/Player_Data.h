@@ -4,6 +4,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "data/CharacterFigures.h"
@@ -13,6 +14,8 @@
 #include "platform/routine.h"
 
 class PlayerWealth_Script;
+class SceneObject;
+class Skill_Parent;
 class SaveSystem_Manager;
 enum class SaveType : std::int32_t;
 
@@ -32,6 +35,9 @@ public:
     std::int32_t goldValue = 0;
     std::int32_t mineralValue = 0;
     PlayerWealth_Script* playerWealthClass = nullptr;  // authored
+    // Makes this profile's own copy of every skill template under the given parent, by skill id.
+    // The profile sits below the skills, so the scene builder hands it over.
+    std::function<std::vector<Skill_Parent*>(SceneObject* parent)> createSkillCopies;
     std::int32_t stageID_Normal() const { return m_stageID_Normal; }
     std::int32_t stageID_Special() const { return m_stageID_Special; }
     std::int32_t heroLevel() const { return m_heroLevel; }

@@ -8,7 +8,6 @@
 #include "data/SaveSystem_Manager.h"
 #include "platform/log.h"
 #include "platform/random.h"
-#include "skills/SkillTemplates.h"
 
 namespace {
 constexpr std::int32_t kMaxSkillLevel = 20;
@@ -165,7 +164,8 @@ Routine Player_Data::LoadSkill_Cor() {
     skillDataArr.assign(records.size(), PlayerSkill_Data{});
     for (std::size_t i = 0; i < records.size(); ++i) skillDataArr[i].Init_Func(static_cast<std::int32_t>(i), records[i].unlockLevel);
     // The profile's own copy of each skill template; the skill system adopts them.
-    std::vector<Skill_Parent*> skillCopies = CreateSkillCopies_Func(gameObject());
+    std::vector<Skill_Parent*> skillCopies;
+    if (createSkillCopies) skillCopies = createSkillCopies(gameObject());
     for (std::size_t i = 0; i < skillDataArr.size() && i < skillCopies.size(); ++i) skillDataArr[i].skillParentClass = skillCopies[i];
 
     int progress = m_stageID_Normal;

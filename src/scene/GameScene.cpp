@@ -15,6 +15,7 @@
 #include "scene/TemplateRegistry.h"
 #include "services/SoundSystem_Manager.h"
 #include "skills/SkillSystemBuilder.h"
+#include "skills/SkillTemplates.h"
 
 namespace {
 
@@ -49,6 +50,7 @@ bool GameScene::Build(Engine& engine, const GameSetup& setup, std::string& error
     pool->defaultAmount = content_.tuning.defaultAmount;
 
     player = managers->CreateChild("Player_Data")->AddComponent<Player_Data>();
+    player->createSkillCopies = CreateSkillCopies_Func;
     player->isTest_Wealth = content_.tuning.isTest_Wealth;
     player->isTest_Stage = content_.tuning.isTest_Stage;
     player->isTest_StageOnly = content_.tuning.isTest_StageOnly;

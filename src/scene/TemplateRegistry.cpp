@@ -10,7 +10,7 @@
 #include "scene/CharacterTemplates.h"
 #include "scene/HeroTemplate.h"
 #include "scene/ProjectileTemplates.h"
-#include "skills/SkillPoolTemplates.h"
+#include "scene/SkillPoolTemplates.h"
 
 void TemplateRegistry::Register(TemplateKind kind, std::string name, Builder builder) {
     entries_.push_back({kind, std::move(name), std::move(builder), nullptr});
