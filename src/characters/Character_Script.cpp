@@ -227,7 +227,8 @@ void Character_Script::OnTriggerExit(TriggerVolume* other) {
 
 Character_Script* Character_Script::GetCollideCharClass_Func(float _checkValue) {
     const float reach = _checkValue == -1 ? attackRange : _checkValue;
-    std::erase_if(contactCharClassList, [](const Character_Script* c) { return !c->isAlive; });
+    // Gone back to the pool, or fallen: no longer a candidate.
+    std::erase_if(contactCharClassList, [](const CharacterRef& c) { return !c || !c->isAlive; });
     if (contactCharClassList.empty()) return nullptr;
 
     const float x = transform().position().x;
@@ -558,7 +559,7 @@ void Character_Script::RemapReferences(const CloneMap& map) {
     contactCharClassList.clear();
     contactCharClassList.reserve(32);  // a crowded front, without growing during play
     spawnShellClass = nullptr;
-    knockBackData.hitterClass = nullptr;
-    stunData.hitterClass = nullptr;
-    knockbackHitterClass = nullptr;
+    knockBackData.hitterClass = {};
+    stunData.hitterClass = {};
+    knockbackHitterClass = {};
 }
