@@ -48,7 +48,7 @@ TEST(ContentErrors, ABrokenAuthoredFileStopsStartUpNamingFileAndPlace) {
          "animators/Unit.json", "clips.Walk.tracks[0].keys[0]"},
         {"an animator file that is not JSON",
          [](const ContentCopy& c) { Write(c.Path("animators/Monster.json"), "{ states: "); },
-         "animators/Monster.json", "not a JSON object"},
+         "animators/Monster.json", "not valid JSON"},
         {"a sprite the data names is missing",
          [](const ContentCopy& c) { std::filesystem::remove(c.Path("sprites/unit_raptor.svg")); },
          "units.json", "units[0].sprite"},
