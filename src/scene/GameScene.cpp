@@ -108,6 +108,9 @@ bool GameScene::Build(Engine& engine, const GameSetup& setup, std::string& error
     game->loadingText = loadingText;
     game->content = &content_;
     game->languageOverride = setup.lang;
+    // Checked once here: the game's code relies on every reference from now on.
+    error = game->CheckWiring_Func();
+    if (!error.empty()) return false;
     gm->SetActive(true);
     return !game->loadingFailed;
 }

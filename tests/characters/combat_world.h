@@ -55,8 +55,11 @@ public:
 
         field = engine.scene().Create("Field");
         SceneObject* host = engine.scene().Create("Game_Manager");
+        host->SetActive(false);  // marked a routine host before its start-up runs
         game = host->AddComponent<Game_Manager>();
-        engine.RunFrames(1);  // the host's start-up sets its Instance
+        game->isRoutineHostOnly = true;
+        host->SetActive(true);
+        engine.RunFrames(1);
 
         pool = engine.scene().Create("ObjectPool_Manager")->AddComponent<ObjectPool_Manager>();
         pool->defaultAmount = poolAmount;
