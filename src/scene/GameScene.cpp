@@ -1,6 +1,6 @@
 #include "scene/GameScene.h"
 
-#include "battle/ObjectPool_Manager.h"
+#include "characters/ObjectPool_Manager.h"
 #include "core/Game_Manager.h"
 #include "data/ContentLoader.h"
 #include "data/PlayerWealth_Script.h"
@@ -10,10 +10,12 @@
 #include "platform/scene_object.h"
 #include "platform/ui.h"
 #include "scene/BattlefieldBuilder.h"
+#include "scene/ContentCheck.h"
 #include "scene/SceneryBuilder.h"
 #include "scene/TemplateRegistry.h"
 #include "services/SoundSystem_Manager.h"
 #include "skills/SkillSystemBuilder.h"
+#include "skills/SkillTemplates.h"
 
 namespace {
 
@@ -31,7 +33,9 @@ Text* AddText(SceneObject* parent, const char* name, Vector2 at, int fontSize) {
 
 bool GameScene::Build(Engine& engine, const GameSetup& setup, std::string& error) {
     std::string dir = setup.contentDir.empty() ? DefaultContentDir() : setup.contentDir;
+    // Every authored file is read and checked here: a broken one stops start-up with one line.
     if (!LoadContent(dir, content_, error)) return false;
+    if (!LoadAuthoredFiles(dir, animators_, error)) return false;
     translation_.SetCaptions(content_.captions);
 
     Scene& scene = engine.scene();
@@ -46,6 +50,7 @@ bool GameScene::Build(Engine& engine, const GameSetup& setup, std::string& error
     pool->defaultAmount = content_.tuning.defaultAmount;
 
     player = managers->CreateChild("Player_Data")->AddComponent<Player_Data>();
+    player->createSkillCopies = CreateSkillCopies_Func;
     player->isTest_Wealth = content_.tuning.isTest_Wealth;
     player->isTest_Stage = content_.tuning.isTest_Stage;
     player->isTest_StageOnly = content_.tuning.isTest_StageOnly;
@@ -79,7 +84,7 @@ bool GameScene::Build(Engine& engine, const GameSetup& setup, std::string& error
     Battlefield field = BuildBattlefield(managers, canvas, content_, player, placeCharacters);
     Scenery scenery = BuildScenery(managers, content_.scenery, field.camera);
     placeCharacters = FollowHeroWhenPlaced(scenery.follow, field.battle, std::move(placeCharacters));
-    InstallGameTemplates(*pool, dir, std::move(placeCharacters));
+    InstallGameTemplates(*pool, animators_, std::move(placeCharacters));
     SkillSystem_Manager* skills = BuildSkillSystem(managers, canvas->FindChild("BattleUI"), content_.skills.size());
     SoundSystem_Manager* sound = managers->CreateChild("SoundSystem_Manager")->AddComponent<SoundSystem_Manager>();
 
@@ -103,6 +108,9 @@ bool GameScene::Build(Engine& engine, const GameSetup& setup, std::string& error
     game->loadingText = loadingText;
     game->content = &content_;
     game->languageOverride = setup.lang;
+    // Checked once here: the game's code relies on every reference from now on.
+    error = game->CheckWiring_Func();
+    if (!error.empty()) return false;
     gm->SetActive(true);
     return !game->loadingFailed;
 }
