@@ -44,8 +44,8 @@ ChickenHouse_Script* BuildHouse(SceneObject* field, const HouseTemplate_Data& d,
     SphereTrigger* volume = root->AddComponent<SphereTrigger>();
     volume->radius = d.triggerRadius;
     Animator* animator = root->AddComponent<Animator>();
-    CharacterBody body = BuildCharacterBody(root, d.unitSprite, {6, 6}, d.imageLocalY - 2, d.shadowSize, 6.3f);
-    SceneObject* pivot = body.pivot;
+    CharacterBody body = BuildCharacterBody(root, d.unitSprite, {6, 6}, 0, d.shadowSize, 6.3f);
+    body.bg->sprite = "hp_bg_enemy";
     SpriteRenderer* image = body.image;
     SpriteRenderer* shadow = body.shadow;
     SpriteRenderer* gauge = body.gauge;
@@ -77,7 +77,7 @@ ChickenHouse_Script* BuildHouse(SceneObject* field, const HouseTemplate_Data& d,
     h->hpTrfBG = &bg->transform();
     h->unitSprite = d.unitSprite;
     h->effectData_Die.effectObj = d.effectData_Die.empty() ? nullptr : built.Find(d.effectData_Die);
-    h->effectData_Die.effectTrf = &pivot->transform();
+    h->effectData_Die.effectTrf = &body.body->transform();
     h->sfxArr_Hitted = d.sfxArr_Hitted;
     root->SetActive(true);
     return h;

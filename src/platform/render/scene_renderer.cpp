@@ -144,10 +144,12 @@ void SceneRenderer::DrawWorld() {
     for (const SpriteItem& it : items_) {
         const SpriteRenderer& sr = *it.renderer;
         // Picture fraction -> local units -> world x, y (the orthographic view drops z) -> canvas.
-        Affine2 toLocal{sr.size.x, 0, 0, sr.size.y, -sr.pivot.x * sr.size.x, -sr.pivot.y * sr.size.y};
+        const SpriteFrame* frame = Resolve(sr.sprite);
+        float pivotY = sr.pivot.y;
+        if (sr.pivotOnOpaque && frame) pivotY += frame->opaqueBottom;
+        Affine2 toLocal{sr.size.x, 0, 0, sr.size.y, -sr.pivot.x * sr.size.x, -pivotY * sr.size.y};
         Affine2 world{it.m[0], it.m[4], it.m[1], it.m[5], it.m[3], it.m[7]};
         Affine2 toDraw = worldToDraw * world * toLocal;
-        const SpriteFrame* frame = Resolve(sr.sprite);
         if (!frame) {
             EmitRect(toDraw, missing_.region, kMissingColor, {0, 0}, {1, 1}, {0, 0}, {1, 1}, false, false);
             continue;
