@@ -173,6 +173,10 @@ int RunShotMode(const Options& opt) {
                 break;
             e.RunFrame(20000);
         }
+        if (opt.shot.paused && Battle_Manager::Instance) {
+            Battle_Manager::Instance->Pause_Func();
+            e.RunFrame(20000);
+        }
         return true;
     });
     store->Flush();

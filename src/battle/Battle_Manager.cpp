@@ -161,6 +161,8 @@ float Battle_Manager::HouseGrowth(float p, std::int32_t s) {
 void Battle_Manager::SetHouseLook(int look) {
     if (!chickenHouseClass || !chickenHouseClass->unitRend) return;
     chickenHouseClass->unitRend->sprite = chickenHouseSpriteArr[static_cast<std::size_t>(look)];
+    // Ruins carry no health bar: the building has fallen (or the special battle's time ran out).
+    if (look == 2 && chickenHouseClass->hpRend_Group) chickenHouseClass->hpRend_Group->gameObject()->SetActive(false);
 }
 
 void Battle_Manager::BattlePlay_Func() {

@@ -105,6 +105,11 @@ public:
 
     // Where a dead monster is counted; the battle manager points it at its killCount.
     static std::int32_t* killCountHook;
+    // Told of every hit a character takes, for the battle screen's feedback (damage numbers, a
+    // flash); `critical` when a fighter's critical strike dealt it. Never changes the hit.
+    using DamageHook = void (*)(void* context, Character_Script& target, float damage, bool critical);
+    static DamageHook damageHook;
+    static void* damageHookContext;
 
     static constexpr std::int32_t kHeroID = 999;
 

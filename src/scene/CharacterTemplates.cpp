@@ -13,7 +13,7 @@ namespace {
 constexpr Vector2 kBodySize{1.6f, 1.6f};    // a 256-pixel picture
 constexpr Vector2 kShadowSize{1.0f, 0.375f};
 // CalcHP assumes this width; the height reads on a phone held sideways.
-constexpr Vector2 kGaugeSize{0.7f, 0.16f};
+constexpr Vector2 kGaugeSize{0.7f, 0.27f};
 constexpr float kBarAboveFeet = 1.8f;
 
 SpriteRenderer* AddSprite(SceneObject* parent, const char* name, const std::string& sprite, Vector2 size) {
@@ -23,6 +23,16 @@ SpriteRenderer* AddSprite(SceneObject* parent, const char* name, const std::stri
     r->size = size;
     return r;
 }
+
+}  // namespace
+
+void AddHitFlash(SpriteRenderer* image) {
+    SpriteRenderer* flash = AddSprite(image->gameObject(), "Flash", image->sprite, image->size);
+    flash->pivotOnOpaque = image->pivotOnOpaque;
+    flash->SetEnabled(false);  // the battle screen shows it for a moment on a hit
+}
+
+namespace {
 
 void SetSlot(CharEffectData& slot, const std::string& name, const TemplateRegistry& built, Transform* at) {
     slot.effectObj = name.empty() ? nullptr : built.Find(name);
@@ -47,6 +57,7 @@ CharacterBody BuildCharacterBody(SceneObject* root, const std::string& sprite, V
     b.image = AddSprite(b.pivot, "Image", sprite, imageSize);
     b.image->transform().SetLocalPosition({0, imageY, 0});
     b.image->pivotOnOpaque = true;  // the drawing's feet, not its empty margin, meet the ground
+    AddHitFlash(b.image);
     b.shadow = AddSprite(b.pivot, "Shadow", "shadow", kShadowSize);
     b.shadow->pivot = {0.5f, 0.5f};  // centred on the ground point the feet stand on
     b.shadow->transform().SetLocalScale({shadowScale.x, shadowScale.y, 1});
@@ -56,6 +67,7 @@ CharacterBody BuildCharacterBody(SceneObject* root, const std::string& sprite, V
     b.body->transform().SetLocalPosition({0, imageSize.y * 0.5f, 0});
     b.hpGroup = b.pivot->CreateChild("HP_Group");
     b.hpGroup->transform().SetLocalPosition({0, barY, 0});
+    b.hpGroup->transform().SetLocalScale({1.3f, 1, 1});  // wider than the 0.7 the redraw works in
     b.gauge = AddSprite(b.hpGroup, "Gauge", "hp_gauge", kGaugeSize);
     b.gauge->pivot = {0.5f, 0.5f};
     b.gauge->color = {0.9f, 0.15f, 0.15f, 1};  // allies turn it blue

@@ -27,6 +27,9 @@ struct CharacterBody {
 CharacterBody BuildCharacterBody(SceneObject* root, const std::string& sprite, Vector2 imageSize, float imageY,
                                  Vector2 shadowScale, float barY);
 
+// "Image"/"Flash": a hidden copy of the picture the battle screen tints over it when it is hit.
+void AddHitFlash(SpriteRenderer* image);
+
 void RegisterCharacterTemplates(TemplateRegistry& registry, const DataBase_Manager& db, const AnimatorLibrary* animators);
 
 // One character template under `parent`; `built` resolves shell and effect names.

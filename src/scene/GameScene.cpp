@@ -9,6 +9,7 @@
 #include "platform/engine.h"
 #include "platform/scene_object.h"
 #include "platform/ui.h"
+#include "scene/BattleHudBuilder.h"
 #include "scene/BattlefieldBuilder.h"
 #include "scene/SceneryBuilder.h"
 #include "scene/TemplateRegistry.h"
@@ -81,6 +82,7 @@ bool GameScene::Build(Engine& engine, const GameSetup& setup, std::string& error
     placeCharacters = FollowHeroWhenPlaced(scenery.follow, field.battle, std::move(placeCharacters));
     InstallGameTemplates(*pool, dir, std::move(placeCharacters));
     SkillSystem_Manager* skills = BuildSkillSystem(managers, canvas->FindChild("BattleUI"), content_.skills.size());
+    BuildBattleHud(canvas, field.battle, scenery.camera, scenery.follow, skills);
     SoundSystem_Manager* sound = managers->CreateChild("SoundSystem_Manager")->AddComponent<SoundSystem_Manager>();
 
     loading->SetAsLastSibling();  // the loading screen covers every other widget

@@ -1,5 +1,6 @@
 #include "scene/HeroTemplate.h"
 
+
 #include "characters/Player_Script.h"
 #include "data/DataBase_Manager.h"
 #include "platform/animator.h"
@@ -7,16 +8,17 @@
 #include "platform/scene_object.h"
 #include "platform/sprite_renderer.h"
 #include "platform/trigger.h"
+#include "scene/CharacterTemplates.h"
 
 namespace {
 
 constexpr Vector2 kBodySize{1.6f, 1.6f};    // a 256-pixel picture, as the fighters
 constexpr Vector2 kShadowSize{1.0f, 0.375f};
 // The bar redraws assume this width; the hero's own bar is the largest on the field.
-constexpr Vector2 kGaugeSize{0.7f, 0.16f};
-constexpr Vector3 kHeroBarScale{1.6f, 1.4f, 1};
-constexpr float kBarAboveFeet = 1.85f;
-constexpr float kShieldAboveBar = 0.3f;
+constexpr Vector2 kGaugeSize{0.7f, 0.27f};
+constexpr Vector3 kHeroBarScale{1.9f, 1.3f, 1};
+constexpr float kBarAboveFeet = 1.9f;
+constexpr float kShieldAboveBar = 0.38f;
 // The hero's own pictures keep fixed orders (the health bar's follow its height at battle entry).
 constexpr int kImageOrder = 210, kShadowOrder = 200, kShieldGaugeOrder = 232, kShieldBGOrder = 231;
 
@@ -70,6 +72,7 @@ SceneObject* BuildHeroTemplate(SceneObject* parent, const HeroTemplate_Data& d, 
     // Feet on the pivot: the authored image height is the picture's centre, already below it.
     SpriteRenderer* image = AddSprite(pivot, "Image", d.unitSprite, kBodySize, kImageOrder);
     image->pivotOnOpaque = true;
+    AddHitFlash(image);
     SpriteRenderer* shadow = AddSprite(pivot, "Shadow", "shadow", kShadowSize, kShadowOrder);
     shadow->pivot = {0.5f, 0.5f};
     shadow->transform().SetLocalScale({d.shadowSize.x, d.shadowSize.y, 1});
