@@ -19,6 +19,7 @@
 #include "platform/scene_object.h"
 #include "platform/sdl/offscreen.h"
 #include "platform/sprite_renderer.h"
+#include "platform/time.h"
 #include "platform/ui.h"
 #include "support/temp_dir.h"
 
@@ -514,6 +515,26 @@ TEST_F(PointerRouting, PressReleaseAndClickGoToTheTopmostButton) {
         Up(c.up);
         EXPECT_EQ(log.events, c.want) << c.what;
     }
+}
+
+TEST_F(PointerRouting, WhileTimeStandsStillOnlyPauseControlsAnswer) {
+    right->pauseControl = true;
+    // A press held from before the pause still ends (the walk stops) but clicks nothing.
+    Down({150, 150});
+    Time::SetTimeScale(0);
+    Up({150, 150});
+    EXPECT_EQ(log.events, (std::vector<std::string>{"left press", "left release"}));
+    log.events.clear();
+    Down({150, 150});
+    Up({150, 150});
+    Down({400, 150});
+    Up({400, 150});
+    EXPECT_EQ(log.events, (std::vector<std::string>{"right press", "right release", "right click"}));
+    Time::SetTimeScale(1);
+    log.events.clear();
+    Down({150, 150});
+    Up({150, 150});
+    EXPECT_EQ(log.events, (std::vector<std::string>{"left press", "left release", "left click"}));
 }
 
 TEST_F(PointerRouting, PanelsSwallowAndHiddenOrDisabledButtonsDoNot) {
