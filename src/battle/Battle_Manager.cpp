@@ -483,7 +483,7 @@ void Battle_Manager::ClearSpawnData_Func() {
 }
 
 void Battle_Manager::ClearBattleData_Func() {
-    if (Enviroment_Manager::Instance) Enviroment_Manager::Instance->NatureReset_Func();
+    if (Enviroment_Manager::Instance) Enviroment_Manager::Instance->NatureResetNow_Func();
     SetRewardOnPlayer_Func();
     ClearSpawnData_Func();
     goldBonus = 0;

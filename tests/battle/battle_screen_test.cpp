@@ -11,6 +11,8 @@
 #include "battle/Battle_Manager.h"
 #include "battle/ObjectPool_Manager.h"
 #include "battle/ChickenHouse_Script.h"
+#include "battle/Enviroment_Manager.h"
+#include "battle/Nature_Script.h"
 #include "battle/Result_Script.h"
 #include "characters/Player_Script.h"
 #include "core/Game_Manager.h"
@@ -288,6 +290,30 @@ TEST(BattleScreen, NoHealthBarOverTheRuinsAfterASpecialBattlesCountdown) {
     ASSERT_EQ(s.battle().battleState(), BattleState::Result);
     ASSERT_EQ(house.unitRend->sprite, s.battle().chickenHouseSpriteArr[2]) << "the ruins show";
     EXPECT_FALSE(house.hpRend_Group->gameObject()->activeInHierarchy());
+}
+
+// ---- the field behind a new battle ----
+
+TEST(BattleScreen, TheNextStageOpensOnStandingMountains) {
+    Screen s("en");
+    s.Play();
+    Engine& e = s.game.engine();
+    // Walk far enough to green the field, then win.
+    s.battle().OnMoveRight_Func();
+    e.RunSeconds(6, 20000);
+    Enviroment_Manager& env = *Enviroment_Manager::Instance;
+    ASSERT_GT(env.mountainID_Check, 0) << "the hero greened nothing";
+    s.battle().chickenHouseClass->Damaged_Func(1e12f);
+    e.RunSeconds(3, 20000);
+    s.battle().resultClass->OnButton_Func(false);  // "next stage"
+    for (int frame = 0; frame < 20; ++frame) {
+        e.RunFrame(20000);
+        for (const auto* list : {&env.mountainClassList, &env.treeClassList})
+            for (const Nature_Script* n : *list) {
+                ASSERT_FLOAT_EQ(n->controlObj->transform().localScale().y, 1.f) << "frame " << frame << ", " << n->natureID;
+                ASSERT_TRUE(n->controlObj_Devastated->activeSelf()) << n->natureID;
+            }
+    }
 }
 
 // ---- text in its box ----
