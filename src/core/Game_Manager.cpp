@@ -31,18 +31,26 @@ Routine Game_Manager::Init_Cor() {
     InitMain_Func();
     if (translationSystem) translationSystem->Init_Func(Engine::Current().device().systemLanguage, languageOverride);
     if (loadingText && translationSystem) loadingText->text = translationSystem->LoadingArr();
+    if (loadingTitle && translationSystem) loadingTitle->text = translationSystem->GameTitle();
 
+    // The bar moves by each step's rough share of the start-up's time (the pool takes most).
     if (saveSystemManager) co_await saveSystemManager->Init_Cor();
+    SetLoadingProgress(0.1f);
     co_await CatalogueInit_Cor();
     if (loadingFailed) co_return;
+    SetLoadingProgress(0.2f);
     // The pool builds the samples and registers them in the catalogue; the profile rewrites them.
     if (objectPoolManager) co_await objectPoolManager->Init_Cor();
+    SetLoadingProgress(0.75f);
     if (playerDataClass) co_await playerDataClass->Init_Cor();
+    SetLoadingProgress(0.8f);
     // The lobby and the battle opening start here once they are built.
     if (battleClass) co_await battleClass->Init_Cor();
     if (skillSystemManager) co_await skillSystemManager->Init_Cor();
+    SetLoadingProgress(0.9f);
     if (enviromentClass) co_await enviromentClass->Init_Cor();
     if (soundManager) co_await soundManager->Init_Cor();
+    SetLoadingProgress(1);
     // The tutorials start here once they are built.
     if (cameraClass) {
         cameraClass->SetEnabled(true);
@@ -51,6 +59,11 @@ Routine Game_Manager::Init_Cor() {
 
     co_await Loading_Cor();
     LobbyEnter_Func();
+}
+
+void Game_Manager::SetLoadingProgress(float progress) {
+    loadingProgress = progress;
+    if (loadingBar) loadingBar->fillAmount = progress;
 }
 
 Routine Game_Manager::CatalogueInit_Cor() {
