@@ -78,8 +78,9 @@ void BattleHud_Script::OnHit(Character_Script& target, float damage, bool critic
     const int index = nextNumber_;
     nextNumber_ = (nextNumber_ + 1) % kNumbers;
     n.at = at;
-    n.at.x += 0.3f * static_cast<float>((index % 5) - 2);
-    n.at.y += 0.22f * static_cast<float>(index % 3);
+    // Neighbouring numbers of a burst take different spots, so each stays readable.
+    n.at.x += 0.38f * static_cast<float>((index % 5) - 2);
+    n.at.y += 0.26f * static_cast<float>((index / 5) % 3);
     n.age = 0;
     n.critical = critical;
     if (Text* t = numbers[static_cast<std::size_t>(index)]) {

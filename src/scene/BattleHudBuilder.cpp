@@ -66,7 +66,7 @@ BattleHud_Script* BuildBattleHud(SceneObject* canvas, Battle_Manager* battle, Ca
 
     // The first battle's hint: the three things a new player needs, until the tutorials come.
     SceneObject* hint = ui->CreateChild("Hint");
-    AddRect(hint, {0, 250}, {1160, 230});
+    AddRect(hint, {0, 200}, {1160, 230});
     hint->AddComponent<Image>()->sprite = "hud_backing";
     const char* lines[3] = {"Walk", "Fight", "Skill"};
     for (int i = 0; i < 3; ++i) {

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "platform/log.h"
+#include "platform/render/atlas_pixels.h"
 
 namespace {
 
@@ -70,36 +71,6 @@ struct Raster {
 // copies of its own edge, so filtering at an edge reads the picture's colour, never a seam.
 constexpr int kAtlasPadding = 4;
 constexpr int kEdgeCopies = kAtlasPadding / 2;
-
-// The share of the height below the lowest row with a pixel more opaque than half.
-float OpaqueBottom(const SDL_Surface* s) {
-    for (int y = s->h - 1; y >= 0; --y) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
-        for (int x = 0; x < s->w; ++x)
-            if ((row[x] >> 24) >= 128) return static_cast<float>(s->h - 1 - y) / static_cast<float>(s->h);
-    }
-    return 0;
-}
-
-// Copies a picture's outer rows and columns outward into its padding on a 32-bit page.
-void ExtrudeEdges(SDL_Surface* page, int x0, int y0, int w, int h) {
-    auto px = [page](int x, int y) -> Uint32& {
-        return reinterpret_cast<Uint32*>(static_cast<Uint8*>(page->pixels) + y * page->pitch)[x];
-    };
-    for (int k = 1; k <= kEdgeCopies; ++k) {
-        for (int y = y0; y < y0 + h; ++y) {
-            if (x0 - k >= 0) px(x0 - k, y) = px(x0, y);
-            if (x0 + w - 1 + k < page->w) px(x0 + w - 1 + k, y) = px(x0 + w - 1, y);
-        }
-    }
-    for (int k = 1; k <= kEdgeCopies; ++k) {
-        for (int x = x0 - kEdgeCopies; x < x0 + w + kEdgeCopies; ++x) {
-            if (x < 0 || x >= page->w) continue;
-            if (y0 - k >= 0) px(x, y0 - k) = px(x, y0);
-            if (y0 + h - 1 + k < page->h) px(x, y0 + h - 1 + k) = px(x, y0 + h - 1);
-        }
-    }
-}
 
 }  // namespace
 
@@ -217,7 +188,8 @@ bool SdlAssets::LoadSprites(const AssetSetup& setup, std::string& error) {
             r.surface = SDL_ConvertSurfaceFormat(s, format, 0);
             SDL_FreeSurface(s);
             if (!r.surface) r.error = SDL_GetError();
-            else r.opaqueBottom = OpaqueBottom(r.surface);
+            else r.opaqueBottom = OpaqueBottom(static_cast<const Uint32*>(r.surface->pixels), r.surface->w, r.surface->h,
+                                                  r.surface->pitch / 4);
             r.text.clear();
             r.text.shrink_to_fit();
         }
@@ -259,7 +231,8 @@ bool SdlAssets::LoadSprites(const AssetSetup& setup, std::string& error) {
             SDL_Rect dst{r->at.x, r->at.y, r->surface->w, r->surface->h};
             SDL_SetSurfaceBlendMode(r->surface, SDL_BLENDMODE_NONE);
             SDL_BlitSurface(r->surface, nullptr, page, &dst);
-            ExtrudeEdges(page, r->at.x, r->at.y, r->surface->w, r->surface->h);
+            ExtrudeEdges(static_cast<Uint32*>(page->pixels), page->w, page->h, page->pitch / 4, r->at.x, r->at.y,
+                         r->surface->w, r->surface->h, kEdgeCopies);
         }
         SDL_Texture* tex = SDL_CreateTexture(renderer_, format_, SDL_TEXTUREACCESS_STATIC, side, side);
         if (!tex) {
