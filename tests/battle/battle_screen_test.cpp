@@ -3,7 +3,10 @@
 // no health bar over the ruins, and every text inside its box in both languages.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -292,6 +295,29 @@ TEST(BattleScreen, NoHealthBarOverTheRuinsAfterASpecialBattlesCountdown) {
     EXPECT_FALSE(house.hpRend_Group->gameObject()->activeInHierarchy());
 }
 
+// ---- skill buttons ----
+
+TEST(BattleScreen, SkillButtonsDimWhenTheyCannotBeUsed) {
+    Screen s("en");
+    s.Play();
+    SkillBtn_Script& skill = *SkillSystem_Manager::Instance->skillBtnClassArr[0];
+    const Image& face = *skill.gameObject()->GetComponent<Image>();
+    auto lit = [&] { return face.color.r == 1.f && skill.skillIcon->color.r == 1.f; };
+    skill.SkillReady_Func();
+    s.game.engine().RunFrame(20000);
+    EXPECT_TRUE(lit()) << "ready in play";
+    s.battle().Pause_Func();
+    s.game.engine().RunFrame(20000);
+    EXPECT_FALSE(lit()) << "paused";
+    s.battle().Resume_Func();
+    s.game.engine().RunFrame(20000);
+    EXPECT_TRUE(lit());
+    s.battle().chickenHouseClass->Damaged_Func(1e12f);
+    s.game.engine().RunSeconds(2, 20000);
+    ASSERT_EQ(s.battle().battleState(), BattleState::Result);
+    EXPECT_FALSE(lit()) << "under the result panel";
+}
+
 // ---- the field behind a new battle ----
 
 TEST(BattleScreen, TheNextStageOpensOnStandingMountains) {
@@ -396,6 +422,59 @@ TEST(BattleScreen, AWordTooWideShrinksBeforeItBreaks) {
     fit = fitIn(natural * 0.5f);
     EXPECT_EQ(fit.fontSize, 30);
     EXPECT_TRUE(fit.brokeWord);
+}
+
+// ---- readable panels ----
+
+double Luminance(double r, double g, double b) {
+    auto lin = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    return 0.2126 * lin(r) + 0.7152 * lin(g) + 0.0722 * lin(b);
+}
+double Contrast(double la, double lb) { return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05); }
+
+// The colour most pixels of a canvas rectangle show: what lies behind a text.
+std::array<int, 3> Behind(const RgbaImage& img, CanvasRect r) {
+    std::map<std::uint32_t, int> count;
+    for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.height); ++y)
+        for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.width); ++x) {
+            if (x < 0 || y < 0 || x >= img.width || y >= img.height) continue;
+            const std::uint8_t* p = img.At(x, img.height - 1 - y);
+            ++count[(static_cast<std::uint32_t>(p[0]) << 16) | (p[1] << 8) | p[2]];
+        }
+    std::uint32_t best = 0;
+    int most = -1;
+    for (const auto& [c, n] : count)
+        if (n > most) best = c, most = n;
+    return {static_cast<int>(best >> 16), static_cast<int>((best >> 8) & 255), static_cast<int>(best & 255)};
+}
+
+// Every text of the result panel: its letters, or the dark ring around them, stand out at 4.5 : 1.
+TEST(BattleScreen, TheResultPanelsTextsStandOutFromWhatLiesBehind) {
+    Screen s("en");
+    s.Play();
+    s.battle().chickenHouseClass->Damaged_Func(1e12f);
+    s.game.engine().RunSeconds(4, 20000);
+    SceneObject* panel = s.battle().resultClass->gameObject();
+    ASSERT_TRUE(panel->activeInHierarchy());
+    RgbaImage img = s.Shot("result");
+    int checked = 0;
+    std::vector<SceneObject*> stack{panel};
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        for (int i = 0; i < o->childCount(); ++i)
+            if (o->GetChild(i)->activeInHierarchy()) stack.push_back(o->GetChild(i));
+        const Text* t = o->GetComponent<Text>();
+        if (!t || t->text.empty()) continue;
+        std::array<int, 3> bg = Behind(img, s.RectOf(o));
+        const double back = Luminance(bg[0] / 255.0, bg[1] / 255.0, bg[2] / 255.0);
+        double best = Contrast(Luminance(t->color.r, t->color.g, t->color.b), back);
+        if (t->outline >= 3)
+            best = std::max(best, Contrast(Luminance(t->outlineColor.r, t->outlineColor.g, t->outlineColor.b), back));
+        EXPECT_GE(best, 4.5) << "\"" << t->text << "\" on (" << bg[0] << ", " << bg[1] << ", " << bg[2] << ")";
+        ++checked;
+    }
+    EXPECT_GE(checked, 4);  // the title, a card's caption, two button labels
 }
 
 TEST(BattleScreen, EveryTextFitsItsBoxInKorean) { TextsFitIn("ko"); }
