@@ -215,13 +215,13 @@ Battlefield BuildBattlefield(SceneObject* managers, SceneObject* canvas, const C
         o->AddComponent<Image>()->sprite = sprite;
         return o->AddComponent<Button>();
     };
-    Button* left = screenButton(leftEdge, "MoveLeft", "btn_move_left", {-835, -420}, {170, 170});
+    Button* left = screenButton(leftEdge, "MoveLeft", "btn_move_left", {-835, -415}, {170, 170});
     left->onPress.push_back([bm] { bm->OnMoveLeft_Func(); });
     left->onRelease.push_back([bm] { bm->OnMoveOver_Func(); });
-    Button* right = screenButton(leftEdge, "MoveRight", "btn_move_right", {-635, -420}, {170, 170});
+    Button* right = screenButton(leftEdge, "MoveRight", "btn_move_right", {-635, -415}, {170, 170});
     right->onPress.push_back([bm] { bm->OnMoveRight_Func(); });
     right->onRelease.push_back([bm] { bm->OnMoveOver_Func(); });
-    Button* pause = screenButton(rightEdge, "Pause", "btn_pause", {850, 460}, {130, 130});
+    Button* pause = screenButton(rightEdge, "Pause", "btn_pause", {855, 435}, {130, 130});
     pause->pauseControl = true;
     pause->onClick.push_back([bm] { bm->Pause_Func(); });
     bm->resultClass = BuildResultPanel(canvas);

@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "battle/ChickenHouse_Script.h"
 #include "battle/Enviroment_Manager.h"
 #include "battle/Nature_Script.h"
+#include "battle/SmoothFollow_Script.h"
 #include "battle/Result_Script.h"
 #include "characters/Player_Script.h"
 #include "core/Game_Manager.h"
@@ -293,6 +295,108 @@ TEST(BattleScreen, NoHealthBarOverTheRuinsAfterASpecialBattlesCountdown) {
     ASSERT_EQ(s.battle().battleState(), BattleState::Result);
     ASSERT_EQ(house.unitRend->sprite, s.battle().chickenHouseSpriteArr[2]) << "the ruins show";
     EXPECT_FALSE(house.hpRend_Group->gameObject()->activeInHierarchy());
+}
+
+// ---- buttons and the walking lane ----
+
+// Every button of the battle screen: at least 130 px, 40 px clear of the screen's edges, and
+// wholly below the ground line the fighters walk on; on a wide phone too, where the canvas widens.
+TEST(BattleScreen, ButtonsKeepOffTheWalkingLaneAndFollowTheEdges) {
+    Screen s("en");
+    s.Play();
+    s.game.engine().RunSeconds(1, 20000);
+    for (float width : {kReferenceCanvasWidth, kWidestCanvasWidth}) {
+        SetCanvasWidth(width);
+        const Camera& cam = *Game_Manager::Instance->cameraClass->gameObject()->GetComponent<Camera>();
+        WorldView view = WorldView::Of(cam);
+        const float ground = kCanvasHeight * 0.5f + (0 - view.cameraY) * view.pixelsPerUnit;
+        CanvasLayout layout;
+        layout.Build(s.game.engine().scene(), s.renderer->assets());
+        int buttons = 0;
+        for (const UiNode& n : layout.nodes()) {
+            if (!n.object->GetComponent<Button>() || !n.object->IsDescendantOf(s.game.engine().scene().Find("Canvas")->FindChild("BattleUI")))
+                continue;
+            if (n.object->IsDescendantOf(s.game.engine().scene().Find("Canvas")->Find("BattleUI/PauseScreen"))) continue;
+            const CanvasRect r = s.RectOf(n.object);
+            const std::string what = n.object->name() + " at width " + std::to_string(static_cast<int>(width));
+            ++buttons;
+            EXPECT_GE(r.width, 130.f) << what;
+            EXPECT_GE(r.height, 130.f) << what;
+            EXPECT_GE(r.x, 40.f - 0.5f) << what;
+            EXPECT_LE(r.x + r.width, width - 40.f + 0.5f) << what;
+            EXPECT_GE(r.y, 40.f - 0.5f) << what;
+            EXPECT_LE(r.y + r.height, kCanvasHeight - 40.f + 0.5f) << what;
+            if (n.object->name() != "Pause") {
+                EXPECT_LT(r.y + r.height, ground) << what << " stands in the walking lane";
+            }
+        }
+        EXPECT_GE(buttons, 4) << width;  // two arrows, the pause, a skill at least
+    }
+    SetCanvasWidth(kReferenceCanvasWidth);
+}
+
+// ---- hit feedback, a view only ----
+
+TEST(BattleScreen, AHitShowsARisingNumberAndAFlashThenBothGo) {
+    Screen s("en");
+    s.Play();
+    Engine& e = s.game.engine();
+    ChickenHouse_Script& house = *s.battle().chickenHouseClass;
+    BattleHud_Script& hud = *e.scene().Find("Canvas")->FindChild("BattleUI")->GetComponent<BattleHud_Script>();
+    const float before = house.healthPoint_Recent;
+    house.Damaged_Func(37.4f);
+    EXPECT_FLOAT_EQ(house.healthPoint_Recent, before - 37.4f);  // the hit itself is the game's own
+    e.RunFrame(20000);
+    const Text* shown = nullptr;
+    for (const Text* t : hud.numbers)
+        if (t->gameObject()->activeSelf()) shown = t;
+    ASSERT_NE(shown, nullptr) << "no damage number";
+    EXPECT_EQ(shown->text, "37");
+    const SpriteRenderer* flash = house.unitRend->gameObject()->FindChild("Flash")->GetComponent<SpriteRenderer>();
+    EXPECT_TRUE(flash->enabled());
+    EXPECT_EQ(flash->sprite, house.unitRend->sprite);
+    const float y0 = shown->gameObject()->GetComponent<RectTransform>()->anchoredPosition.y;
+    e.RunSeconds(0.3f, 20000);
+    EXPECT_GT(shown->gameObject()->GetComponent<RectTransform>()->anchoredPosition.y, y0) << "the number rises";
+    EXPECT_FALSE(flash->enabled()) << "a flash lasts a moment";
+    e.RunSeconds(1, 20000);
+    EXPECT_FALSE(shown->gameObject()->activeSelf()) << "the number fades out";
+}
+
+TEST(BattleScreen, TheHerosBarWarnsWhenLowAndFightersSpreadInDepthOnlyToTheEye) {
+    Screen s("en");
+    s.Play();
+    Engine& e = s.game.engine();
+    Player_Script& hero = *s.battle().playerClass;
+    e.RunFrame(20000);
+    const Color healthy = hero.hpRend->color;
+    hero.healthPoint_Recent = hero.healthPoint_Max * 0.2f;
+    bool warned = false;
+    for (int i = 0; i < 30; ++i) {
+        e.RunFrame(20000);
+        warned = warned || hero.hpRend->color.g != healthy.g;
+    }
+    EXPECT_TRUE(warned);
+    hero.healthPoint_Recent = hero.healthPoint_Max;
+    e.RunFrame(20000);
+    EXPECT_EQ(hero.hpRend->color.g, healthy.g);
+
+    // Fighters of one side stand at different depths on screen.
+    e.RunSeconds(12, 20000);
+    std::vector<float> depths;
+    for (SceneObject* side : {s.battle().spawnTrf_Ally, s.battle().spawnTrf_Enemy})
+        for (int i = 0; i < side->childCount(); ++i) {
+            SceneObject* o = side->GetChild(i);
+            if (!o->activeSelf()) continue;
+            // The spread moves the picture's pivot only; where the fighter is stays the game's.
+            const float depth = o->FindChild("Pivot")->transform().localPosition().y;
+            EXPECT_FLOAT_EQ(depth, BattleHud_Script::DepthOffsetOf(o->id())) << o->name();
+            depths.push_back(depth);
+        }
+    ASSERT_GE(depths.size(), 3u);
+    std::sort(depths.begin(), depths.end());
+    EXPECT_LT(depths.front(), depths.back()) << "everyone on one exact line";
+    EXPECT_GE(depths.front(), -BattleHud_Script::kDepthSpread);
 }
 
 // ---- skill buttons ----
