@@ -53,9 +53,9 @@ BattleHud_Script* BuildBattleHud(SceneObject* canvas, Battle_Manager* battle, Ca
     hud->camera = camera;
 
     // The stage and the battle's kind, under the drink icons at the top left.
-    SceneObject* leftEdge = ui->FindChild("LeftEdge");
-    SceneObject* stage = (leftEdge ? leftEdge : ui)->CreateChild("StagePanel");
-    AddRect(stage, {-690, 372}, {500, 76});
+    SceneObject* stage = ui->CreateChild("StagePanel");
+    AddRect(stage, {290, -168}, {500, 76})->anchorMin = {0, 1};
+    stage->GetComponent<RectTransform>()->anchorMax = {0, 1};
     stage->AddComponent<Image>()->sprite = "hud_backing";
     hud->stageText = AddText(stage, "Label", {0, 0}, {470, 70}, 38, 0);
     hud->stageText->minFontSize = 30;
@@ -137,7 +137,7 @@ BattleHud_Script* BuildBattleHud(SceneObject* canvas, Battle_Manager* battle, Ca
     hud->resumeLabel->color = {0.169f, 0.106f, 0.071f, 1};
     pause->SetActive(false);
     hud->pauseScreen = pause;
-    if (SceneObject* rightEdge = ui->FindChild("RightEdge")) rightEdge->SetAsLastSibling();
+    if (SceneObject* pauseButton = ui->FindChild("Pause")) pauseButton->SetAsLastSibling();
 
     if (camera && follow) {
         CameraFeel_Script* feel = camera->gameObject()->AddComponent<CameraFeel_Script>();

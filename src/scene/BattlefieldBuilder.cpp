@@ -188,40 +188,33 @@ Battlefield BuildBattlefield(SceneObject* managers, SceneObject* canvas, const C
     bm->battleTimer->text = "00 : 00";
     bm->battleTimer->color = {0.99f, 0.96f, 0.91f, 1};
     bm->battleTimer->outline = 3;
-    // Two edge groups the size of the reference canvas: what sits in them keeps its distance to
-    // the screen's left or right edge when a wide phone widens the canvas.
-    auto edge = [&](const char* name, float side) {
-        SceneObject* o = ui->CreateChild(name);
-        RectTransform* r = AddRect(o, {0, 0}, {1920, 1080});
-        r->anchorMin = r->anchorMax = r->pivot = {side, 0.5f};
-        return o;
-    };
-    SceneObject* leftEdge = edge("LeftEdge", 0);
-    SceneObject* rightEdge = edge("RightEdge", 1);
+    // Widgets at the screen's corners are anchored there, so they keep their distance to the
+    // edges when a wide phone widens the canvas; all stay 40 px clear of them.
     const char* drinkIcons[4] = {"drink_gold", "drink_mana", "drink_health", "drink_critical"};
     for (int d = 0; d < 4; ++d) {
-        SceneObject* icon = leftEdge->CreateChild(std::string("Drink_") + std::to_string(d));
-        AddRect(icon, {-860.f + 90.f * static_cast<float>(d), 450}, {80, 80});
+        SceneObject* icon = ui->CreateChild(std::string("Drink_") + std::to_string(d));
+        RectTransform* r = AddRect(icon, {100.f + 90.f * static_cast<float>(d), -90}, {80, 80});
+        r->anchorMin = r->anchorMax = {0, 1};
         icon->AddComponent<Image>()->sprite = drinkIcons[d];
         icon->SetActive(false);
         bm->drinkObjArr[static_cast<std::size_t>(d)] = icon;
     }
-    // Move buttons at the bottom left (press walks, release stops), below the walking lane and
-    // 40 px clear of the screen's edges, and the pause button at the top right.
-    auto screenButton = [&](SceneObject* parent, const char* name, const char* sprite, Vector2 at, Vector2 size) {
-        SceneObject* o = parent->CreateChild(name);
+    // Move buttons at the bottom left (press walks, release stops), below the walking lane, and
+    // the pause button at the top right.
+    auto screenButton = [&](const char* name, const char* sprite, Vector2 anchor, Vector2 at, Vector2 size) {
+        SceneObject* o = ui->CreateChild(name);
         RectTransform* r = AddRect(o, at, size);
-        r->anchorMin = r->anchorMax = {0.5f, 0.5f};
+        r->anchorMin = r->anchorMax = anchor;
         o->AddComponent<Image>()->sprite = sprite;
         return o->AddComponent<Button>();
     };
-    Button* left = screenButton(leftEdge, "MoveLeft", "btn_move_left", {-835, -415}, {170, 170});
+    Button* left = screenButton("MoveLeft", "btn_move_left", {0, 0}, {125, 125}, {170, 170});
     left->onPress.push_back([bm] { bm->OnMoveLeft_Func(); });
     left->onRelease.push_back([bm] { bm->OnMoveOver_Func(); });
-    Button* right = screenButton(leftEdge, "MoveRight", "btn_move_right", {-635, -415}, {170, 170});
+    Button* right = screenButton("MoveRight", "btn_move_right", {0, 0}, {325, 125}, {170, 170});
     right->onPress.push_back([bm] { bm->OnMoveRight_Func(); });
     right->onRelease.push_back([bm] { bm->OnMoveOver_Func(); });
-    Button* pause = screenButton(rightEdge, "Pause", "btn_pause", {855, 435}, {130, 130});
+    Button* pause = screenButton("Pause", "btn_pause", {1, 1}, {-105, -105}, {130, 130});
     pause->pauseControl = true;
     pause->onClick.push_back([bm] { bm->Pause_Func(); });
     bm->resultClass = BuildResultPanel(canvas);

@@ -215,8 +215,8 @@ TEST(BattleScreen, WhilePausedOnlyThePauseControlsTakeInput) {
     SkillBtn_Script* skill = SkillSystem_Manager::Instance->skillBtnClassArr[0];
     ASSERT_TRUE(skill && skill->isActive);
     skill->SkillReady_Func();
-    SceneObject* pause = e.scene().Find("Canvas")->Find("BattleUI/RightEdge/Pause");
-    SceneObject* moveRight = e.scene().Find("Canvas")->Find("BattleUI/LeftEdge/MoveRight");
+    SceneObject* pause = e.scene().Find("Canvas")->Find("BattleUI/Pause");
+    SceneObject* moveRight = e.scene().Find("Canvas")->Find("BattleUI/MoveRight");
     ASSERT_TRUE(pause && moveRight);
 
     // Walking on the D key, then the pause button: game time stops and the screen dims.

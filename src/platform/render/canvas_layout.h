@@ -22,6 +22,8 @@ class Text;
 inline constexpr float kCanvasHeight = 1080;
 inline constexpr float kReferenceCanvasWidth = 1920;
 inline constexpr float kWidestCanvasWidth = 2340;
+// The reference width under its old name, for code that lays out on the 1920 reference.
+inline constexpr float kCanvasWidth = kReferenceCanvasWidth;
 float CanvasWidth();
 void SetCanvasWidth(float width);  // clamped to the two widths above
 // The canvas width a screen of that many pixels gets.
