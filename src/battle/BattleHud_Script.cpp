@@ -232,6 +232,8 @@ void BattleHud_Script::Update() {
         }
     }
     UpdateSkillLooks(state == BattleState::Play && !paused);
+    for (Image* look : playLooks)
+        if (look) look->color = state == BattleState::Play ? Color::White() : kDimmed;
     UpdateHeroBar();
     if (battle) {
         SpreadInDepth(battle->spawnTrf_Ally);

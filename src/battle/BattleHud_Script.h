@@ -53,6 +53,7 @@ public:
         std::function<bool()> usable;
     };
     std::vector<SkillLook> skillLooks;
+    std::vector<Image*> playLooks;  // the move and pause buttons: lit only while a battle is played
     Color heroBarColor{0.2f, 0.8f, 0.25f, 1};
 
     void OnEnable() override;

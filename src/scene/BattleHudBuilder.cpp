@@ -120,6 +120,9 @@ BattleHud_Script* BuildBattleHud(SceneObject* canvas, Battle_Manager* battle, Ca
         }
     }
 
+    for (const char* name : {"MoveLeft", "MoveRight", "Pause"})
+        if (SceneObject* o = ui->FindChild(name)) hud->playLooks.push_back(o->GetComponent<Image>());
+
     // The pause: the field dims under "paused" and the way back; the pause button stays on top.
     SceneObject* pause = ui->CreateChild("PauseScreen");
     FillParent(pause);

@@ -420,6 +420,9 @@ TEST(BattleScreen, SkillButtonsDimWhenTheyCannotBeUsed) {
     s.game.engine().RunSeconds(2, 20000);
     ASSERT_EQ(s.battle().battleState(), BattleState::Result);
     EXPECT_FALSE(lit()) << "under the result panel";
+    for (const char* name : {"MoveLeft", "MoveRight", "Pause"})
+        EXPECT_LT(s.game.engine().scene().Find("Canvas")->Find(std::string("BattleUI/") + name)->GetComponent<Image>()->color.r, 1.f)
+            << name << " looks usable under the result panel";
 }
 
 // ---- the field behind a new battle ----
