@@ -204,19 +204,20 @@ void BattleHud_Script::Update() {
     Show(pauseScreen, paused);
     if (paused) {
         if (const TranslationSystem_Manager* t = TranslationSystem_Manager::Instance) {
-            if (pauseTitle) pauseTitle->text = t->Pause();
-            if (resumeLabel) resumeLabel->text = t->War();
+            if (pauseTitle && pauseTitle->text != t->Pause()) pauseTitle->text = t->Pause();
+            if (resumeLabel && resumeLabel->text != t->War()) resumeLabel->text = t->War();
         }
     }
     if (cameraFeel && camera) cameraFeel->halfViewWidth = CanvasWidth() * 0.5f / WorldView::Of(*camera).pixelsPerUnit;
     if (stagePanel && battle) {
         Show(stagePanel, inBattle);
-        if (stageText && inBattle) {
-            if (const TranslationSystem_Manager* t = TranslationSystem_Manager::Instance) {
-                const std::string& kind = battle->battleType == BattleType::Special ? t->SpecialBattle() : t->NormalBattle();
-                std::string label = WithNumber(t->StageNumber(), battle->battleID) + "  ·  " + kind;
-                if (stageText->text != label) stageText->text = label;
-            }
+        const TranslationSystem_Manager* t = TranslationSystem_Manager::Instance;
+        // Written once per battle (and language), not every frame: a frame allocates nothing.
+        const int key = (battle->battleID * 4 + static_cast<int>(battle->battleType)) * 2 + (t ? t->languageTypeID : 0);
+        if (stageText && inBattle && t && key != stageKey_) {
+            stageKey_ = key;
+            const std::string& kind = battle->battleType == BattleType::Special ? t->SpecialBattle() : t->NormalBattle();
+            stageText->text = WithNumber(t->StageNumber(), battle->battleID) + "  ·  " + kind;
         }
     }
     if (timerBack && battle && battle->battleTimer) Show(timerBack, battle->battleTimer->gameObject()->activeSelf());
@@ -228,7 +229,7 @@ void BattleHud_Script::Update() {
         if (shown && t) {
             const std::string* texts[3] = {&t->HintWalk(), &t->HintFight(), &t->HintSkill()};
             for (std::size_t i = 0; i < hintLines.size(); ++i)
-                if (hintLines[i]) hintLines[i]->text = *texts[i];
+                if (hintLines[i] && hintLines[i]->text != *texts[i]) hintLines[i]->text = *texts[i];
         }
     }
     UpdateSkillLooks(state == BattleState::Play && !paused);

@@ -86,5 +86,6 @@ private:
     std::array<Number, kNumbers> live_{};
     std::array<Flash, kFlashes> flashes_{};
     int nextNumber_ = 0;
+    int stageKey_ = -1;  // the battle and language the stage panel was last written for
     float clock_ = 0;
 };
