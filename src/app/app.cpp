@@ -16,6 +16,7 @@
 #include "platform/log.h"
 #include "platform/scene_object.h"
 #include "battle/Battle_Manager.h"
+#include "battle/Result_Script.h"
 #include "platform/render/pointer_router.h"
 #include "platform/render/render_assets.h"
 #include "platform/render/stress_scene.h"
@@ -150,6 +151,8 @@ int RunShotMode(const Options& opt) {
     setup.out = opt.shot.out;
     setup.frames = opt.frames;
     setup.frameUs = opt.frameUs;
+    setup.width = opt.shot.width;
+    setup.height = opt.shot.height;
     int code = RunShot(engine, setup, [&](Engine& e, RenderAssets& assets) {
         if (opt.shot.screen == "stress") {
             BuildStressScene(e, assets.SpriteNames(), 300, opt.seed);
@@ -164,6 +167,14 @@ int RunShotMode(const Options& opt) {
             if (bm && bm->battleState() != BattleState::Start && bm->battleState() != BattleState::None &&
                 bm->battleTime >= opt.shot.seconds)
                 break;
+            // A battle over before that moment: the result panel once its cards are all shown.
+            if (bm && bm->battleState() == BattleState::Result && bm->resultClass && !bm->resultClass->isRevealing &&
+                bm->resultClass->gameObject()->activeSelf())
+                break;
+            e.RunFrame(20000);
+        }
+        if (opt.shot.paused && Battle_Manager::Instance) {
+            Battle_Manager::Instance->Pause_Func();
             e.RunFrame(20000);
         }
         return true;

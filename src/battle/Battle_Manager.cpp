@@ -159,6 +159,8 @@ float Battle_Manager::HouseGrowth(float p, std::int32_t s) {
 void Battle_Manager::SetHouseLook(int look) {
     if (!chickenHouseClass || !chickenHouseClass->unitRend) return;
     chickenHouseClass->unitRend->sprite = chickenHouseSpriteArr[static_cast<std::size_t>(look)];
+    // Ruins carry no health bar: the building has fallen (or the special battle's time ran out).
+    if (look == 2 && chickenHouseClass->hpRend_Group) chickenHouseClass->hpRend_Group->gameObject()->SetActive(false);
 }
 
 void Battle_Manager::BattlePlay_Func() {
@@ -479,7 +481,7 @@ void Battle_Manager::ClearSpawnData_Func() {
 }
 
 void Battle_Manager::ClearBattleData_Func() {
-    if (Enviroment_Manager::Instance) Enviroment_Manager::Instance->NatureReset_Func();
+    if (Enviroment_Manager::Instance) Enviroment_Manager::Instance->NatureResetNow_Func();
     SetRewardOnPlayer_Func();
     ClearSpawnData_Func();
     goldBonus = 0;

@@ -12,4 +12,6 @@ list(APPEND CORE_SOURCES
   src/battle/Enviroment_Manager.cpp
   src/battle/SmoothFollow_Script.cpp
   src/battle/RotateY.cpp
+  src/battle/BattleHud_Script.cpp
+  src/battle/CameraFeel_Script.cpp
 )

@@ -53,24 +53,37 @@ Routine Game_Manager::Init_Cor() {
     // The wiring was checked once when the scene was built; from here on it is whole.
     translationSystem->Init_Func(Engine::Current().device().systemLanguage, languageOverride);
     loadingText->text = translationSystem->LoadingArr();
+    if (loadingTitle) loadingTitle->text = translationSystem->GameTitle();
 
+    // The bar moves by each step's rough share of the start-up's time (the pool takes most).
     co_await saveSystemManager->Init_Cor();
+    SetLoadingProgress(0.1f);
     co_await CatalogueInit_Cor();
     if (loadingFailed) co_return;
+    SetLoadingProgress(0.2f);
     // The pool builds the samples and registers them in the catalogue; the profile rewrites them.
     co_await objectPoolManager->Init_Cor();
+    SetLoadingProgress(0.75f);
     co_await playerDataClass->Init_Cor();
+    SetLoadingProgress(0.8f);
     // The lobby and the battle opening start here once they are built.
     co_await battleClass->Init_Cor();
     co_await skillSystemManager->Init_Cor();
+    SetLoadingProgress(0.9f);
     co_await enviromentClass->Init_Cor();
     co_await soundManager->Init_Cor();
+    SetLoadingProgress(1);
     // The tutorials start here once they are built.
     cameraClass->SetEnabled(true);
     cameraClass->Init_Func();
 
     co_await Loading_Cor();
     LobbyEnter_Func();
+}
+
+void Game_Manager::SetLoadingProgress(float progress) {
+    loadingProgress = progress;
+    if (loadingBar) loadingBar->fillAmount = progress;
 }
 
 Routine Game_Manager::CatalogueInit_Cor() {

@@ -9,6 +9,7 @@
 #include "platform/engine.h"
 #include "platform/scene_object.h"
 #include "platform/ui.h"
+#include "scene/BattleHudBuilder.h"
 #include "scene/BattlefieldBuilder.h"
 #include "scene/ContentCheck.h"
 #include "scene/SceneryBuilder.h"
@@ -71,7 +72,27 @@ bool GameScene::Build(Engine& engine, const GameSetup& setup, std::string& error
     loadingBtn->interactable = false;
     SceneObject* loadingObj = loading;
     loadingBtn->onClick.push_back([loadingObj] { loadingObj->SetActive(false); });
-    loadingText = AddText(loading, "LoadingText", {0, -380}, 56);
+    loadingText = AddText(loading, "LoadingText", {0, -410}, 56);
+    // The game's name over its art, and a bar that fills while the start-up runs.
+    auto picture = [&](const char* name, const char* sprite, Vector2 at, Vector2 size) {
+        SceneObject* o = loading->CreateChild(name);
+        RectTransform* r = o->AddComponent<RectTransform>();
+        r->anchoredPosition = at;
+        r->sizeDelta = size;
+        Image* img = o->AddComponent<Image>();
+        img->sprite = sprite;
+        return img;
+    };
+    picture("House", "house_normal", {330, 20}, {520, 520});
+    picture("Hero", "hero_leo", {-280, -60}, {360, 360});
+    Text* title = AddText(loading, "Title", {0, 350}, 120);
+    title->color = {1, 0.86f, 0.29f, 1};
+    title->outline = 6;
+    picture("ProgressBack", "hp_bg", {0, -320}, {900, 56});
+    Image* bar = picture("Progress", "hp_gauge", {0, -320}, {880, 40});
+    bar->color = {0.97f, 0.78f, 0.23f, 1};
+    bar->fill = Image::Fill::Horizontal;
+    bar->fillAmount = 0;
 
     SceneObject* wealth = canvas->CreateChild("Wealth");
     wealth->AddComponent<RectTransform>()->anchoredPosition = {700, 480};
@@ -86,6 +107,7 @@ bool GameScene::Build(Engine& engine, const GameSetup& setup, std::string& error
     placeCharacters = FollowHeroWhenPlaced(scenery.follow, field.battle, std::move(placeCharacters));
     InstallGameTemplates(*pool, animators_, std::move(placeCharacters));
     SkillSystem_Manager* skills = BuildSkillSystem(managers, canvas->FindChild("BattleUI"), content_.skills.size());
+    BuildBattleHud(canvas, field.battle, scenery.camera, scenery.follow, skills);
     SoundSystem_Manager* sound = managers->CreateChild("SoundSystem_Manager")->AddComponent<SoundSystem_Manager>();
 
     loading->SetAsLastSibling();  // the loading screen covers every other widget
@@ -106,6 +128,8 @@ bool GameScene::Build(Engine& engine, const GameSetup& setup, std::string& error
     game->soundManager = sound;
     game->loadingBtn = loadingBtn;
     game->loadingText = loadingText;
+    game->loadingTitle = title;
+    game->loadingBar = bar;
     game->content = &content_;
     game->languageOverride = setup.lang;
     // Checked once here: the game's code relies on every reference from now on.
