@@ -39,7 +39,8 @@ bool BuildGame(Engine& engine, const Options& opt, SettingsStore* store, GameSce
 }
 
 int RunHeadless(const Options& opt) {
-    std::unique_ptr<SettingsStore> store = SettingsStore::Open(ResolveDataDir(opt.dataDir));
+    std::unique_ptr<SettingsStore> store = OpenSave(ResolveDataDir(opt.dataDir));
+    if (!store) return kSaveUnusable;
     Engine engine(opt.seed);
     engine.device().systemLanguage = EnvironmentLanguage();
     HeadlessAudio::Install(engine);
@@ -64,7 +65,8 @@ BotPilot_Script* AddPilot(Engine& engine, BattleType type, int stage, bool steer
 }
 
 int RunPlay(const Options& opt) {
-    std::unique_ptr<SettingsStore> store = SettingsStore::Open(ResolveDataDir(opt.dataDir));
+    std::unique_ptr<SettingsStore> store = OpenSave(ResolveDataDir(opt.dataDir));
+    if (!store) return kSaveUnusable;
     Engine engine(opt.seed);
     engine.device().systemLanguage = EnvironmentLanguage();
     GameScene scene;
@@ -86,7 +88,8 @@ int RunPlay(const Options& opt) {
 }
 
 int RunShotMode(const Options& opt) {
-    std::unique_ptr<SettingsStore> store = SettingsStore::Open(ResolveDataDir(opt.dataDir));
+    std::unique_ptr<SettingsStore> store = OpenSave(ResolveDataDir(opt.dataDir));
+    if (!store) return kSaveUnusable;
     Engine engine(opt.seed);
     engine.device().systemLanguage = EnvironmentLanguage();
     GameScene scene;
@@ -117,6 +120,12 @@ int RunShotMode(const Options& opt) {
 }
 
 }  // namespace
+
+std::unique_ptr<SettingsStore> OpenSave(const std::filesystem::path& dir) {
+    std::unique_ptr<SettingsStore> store = SettingsStore::Open(dir);
+    if (!store->OpenFailure().empty()) return nullptr;
+    return store;
+}
 
 int RunApp(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
