@@ -51,6 +51,9 @@ int RunHeadless(const Options& opt) {
     return 0;
 }
 
+// Art is read from the content folder given, like the data.
+std::string SpritesDir(const Options& opt) { return opt.contentDir.empty() ? std::string() : opt.contentDir + "/sprites"; }
+
 BattleType BattleTypeOf(const std::string& name) {
     return name == "special" ? BattleType::Special : name == "normal" ? BattleType::Normal : BattleType::None;
 }
@@ -72,6 +75,7 @@ int RunPlay(const Options& opt) {
     GameScene scene;
     WindowSetup setup;
     setup.allowFullScreen = !opt.windowed;
+    setup.spritesDir = SpritesDir(opt);
     int code = RunWindowed(engine, setup,
                            [&](Engine& e, RenderAssets&) {
                                if (!BuildGame(e, opt, store.get(), scene)) return false;
@@ -95,6 +99,7 @@ int RunShotMode(const Options& opt) {
     GameScene scene;
     ShotSetup setup;
     setup.out = opt.shot.out;
+    setup.spritesDir = SpritesDir(opt);
     setup.frames = opt.frames;
     setup.frameUs = opt.frameUs;
     int code = RunShot(engine, setup, [&](Engine& e, RenderAssets& assets) {
