@@ -46,10 +46,7 @@ void SaveSystem_Manager::WipeAll() {
 void SaveSystem_Manager::CheckContinuePlayer_Func() {
     isContinuePlayer = LoadDataBool_Func(SaveType::Player_IsContinuePlayer);
     if (!store) return;
-    // Held open until the loaders are done; on a first run the flag goes in last.
-    loading_ = std::make_unique<SettingsStore::Transaction>(*store);
-    if (isContinuePlayer) return;
-    if (store->KeyCount() > 0) {
+    if (!isContinuePlayer && store->KeyCount() > 0) {
         // Whatever the flag holds, a store with keys in it was somebody's progress: keep a copy.
         std::string flag = "absent";
         if (const SettingsStore::Value* v = store->Find(ToName(SaveType::Player_IsContinuePlayer)))
@@ -69,6 +66,9 @@ void SaveSystem_Manager::CheckContinuePlayer_Func() {
             LogError("Settings store: the profile flag Player_IsContinuePlayer is " + flag +
                      ", not true, and the old store could not be copied aside; starting a new profile");
     }
+    // Held open until the loaders are done; on a first run the flag goes in last.
+    loading_ = std::make_unique<SettingsStore::Transaction>(*store);
+    if (isContinuePlayer) return;
     WipeAll();
 }
 

@@ -8,6 +8,10 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -86,8 +90,27 @@ bool IsDamage(int rc) {
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
 
+// SQLite's own error number is often lost on the way (it retries read-only, say): look at the
+// places a failure comes from, most telling first.
+int ProbeEnvironment(const fs::path& file) {
+    std::error_code ec;
+    for (const char* suffix : kSiblings)
+        if (fs::is_directory(WithSuffix(file, suffix), ec)) return EISDIR;
+    int fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    ::close(fd);
+    struct statvfs fsInfo {};
+    if (::statvfs(file.parent_path().c_str(), &fsInfo) == 0 &&
+        static_cast<unsigned long long>(fsInfo.f_bavail) * fsInfo.f_frsize < 256 * 1024)
+        return ENOSPC;
+    if (::access(file.parent_path().c_str(), R_OK | W_OK | X_OK) != 0) return errno;
+    if (Exists(file) && ::access(file.c_str(), R_OK | W_OK) != 0) return errno;
+    return 0;
+}
+
 // What the player can do about a failure to open, by the system's error number.
 std::string Advice(int sysErrno, int rc, const fs::path& file) {
+    if (int probed = ProbeEnvironment(file)) sysErrno = probed;
     switch (sysErrno) {
     case ENOSPC:
     case EDQUOT: return "the disk is full: free some space and start the game again";

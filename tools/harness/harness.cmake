@@ -1,0 +1,9 @@
+# The reliability harnesses: each one program with a printed summary. The store fault set and a
+# short kill run are part of the test suite; the long runs are started by hand (README).
+add_library(coopraid_harness STATIC tools/harness/harness_game.cpp tools/harness/fault_vfs.cpp)
+target_link_libraries(coopraid_harness PUBLIC coopraid_core)
+target_include_directories(coopraid_harness PUBLIC tools/harness)
+
+add_executable(coopraid_store_faults tools/harness/store_faults.cpp)
+target_link_libraries(coopraid_store_faults PRIVATE coopraid_harness)
+add_test(NAME store_faults COMMAND coopraid_store_faults $<TARGET_FILE:coopraid>)
