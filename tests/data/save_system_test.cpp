@@ -208,3 +208,57 @@ TEST(SaveRestart, IdsOutsideTheCatalogueReadBackAsEmptyWithABugLine) {
 }
 
 }  // namespace
+
+namespace {
+
+// A sync costs milliseconds on a phone's flash: a start that changes nothing writes nothing,
+// and one action is one commit.
+TEST(SaveCost, AWarmStartCommitsNothingAndOneActionIsOneCommit) {
+    TempDir dir;
+    { GameFixture first(dir); }
+    GameFixture game(dir);
+    ASSERT_TRUE(game.built());
+    EXPECT_EQ(game.store().Commits(), 0);
+    Player_Data& p = *Player_Data::Instance;
+    p.AddFood_Func(5, -1);
+    EXPECT_EQ(game.store().Commits(), 1);
+    p.SaveInvenFoodData_Func();  // nothing changed since
+    p.JoinParty_Func(0, 0);      // the unit already there
+    p.AddWealth_Func(WealthType::Gold, 0);
+    EXPECT_EQ(game.store().Commits(), 1);
+}
+
+// Sums near the 32-bit limit saturate instead of wrapping; the figures stay in their ranges.
+TEST(SaveBounds, SumsAndLevelsNearTheLimitSaturate) {
+    TempDir dir;
+    LogCapture log;
+    GameFixture game(dir);
+    Player_Data& p = *Player_Data::Instance;
+    p.goldValue = INT32_MAX - 10;
+    p.AddWealth_Func(WealthType::Gold, 1000);
+    EXPECT_EQ(p.goldValue, INT32_MAX);
+    p.AddWealth_Func(WealthType::Mineral, INT32_MIN);
+    EXPECT_EQ(p.mineralValue, 0);
+    p.inventoryFoodDataArr[2].count = INT32_MAX;
+    p.AddFood_Func(2, -1);
+    EXPECT_EQ(p.inventoryFoodDataArr[2].count, INT32_MAX);
+    p.AddDrink_Func(0, INT32_MAX);
+    p.AddDrink_Func(0, INT32_MAX);
+    EXPECT_EQ(p.GetDrinkNum_Func(0), INT32_MAX);
+    p.SetStageID_Func(BattleType::Normal, INT32_MAX);
+    EXPECT_EQ(p.stageID_Normal(), Player_Data::kMaxStage);
+    p.Hero_SetLevel_Func(static_cast<float>(INT32_MAX), false);
+    EXPECT_EQ(p.heroLevel(), Player_Data::kMaxLevel);
+    p.Hero_SetLevel_Func(-5e9f, false);
+    EXPECT_EQ(p.heroLevel(), 0);
+    p.SetUnitLevel_Func(p.playerUnitDataArr[0], 3e9f, false);
+    EXPECT_EQ(p.playerUnitDataArr[0].unitLevel, Player_Data::kMaxLevel);
+    p.skillDataArr[0].skillLevel = INT32_MAX;
+    EXPECT_GT(p.GetSkillUpCost_Func(0), 0);
+    game.Restart();
+    EXPECT_EQ(Player_Data::Instance->goldValue, INT32_MAX);
+    EXPECT_EQ(Player_Data::Instance->stageID_Normal(), Player_Data::kMaxStage);
+    EXPECT_TRUE(log.Bugs().empty()) << log.Bugs().front();
+}
+
+}  // namespace
