@@ -7,3 +7,8 @@ target_include_directories(coopraid_harness PUBLIC tools/harness)
 add_executable(coopraid_store_faults tools/harness/store_faults.cpp)
 target_link_libraries(coopraid_store_faults PRIVATE coopraid_harness)
 add_test(NAME store_faults COMMAND coopraid_store_faults $<TARGET_FILE:coopraid>)
+
+add_executable(coopraid_kill_harness tools/harness/kill_harness.cpp)
+target_link_libraries(coopraid_kill_harness PRIVATE coopraid_harness)
+# A short run in the suite; `coopraid_kill_harness --binary build/coopraid` alone makes 1000 kills.
+add_test(NAME kill_harness_short COMMAND coopraid_kill_harness --binary $<TARGET_FILE:coopraid> --kills 40)
