@@ -5,6 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -259,6 +261,50 @@ TEST(SaveBounds, SumsAndLevelsNearTheLimitSaturate) {
     EXPECT_EQ(Player_Data::Instance->goldValue, INT32_MAX);
     EXPECT_EQ(Player_Data::Instance->stageID_Normal(), Player_Data::kMaxStage);
     EXPECT_TRUE(log.Bugs().empty()) << log.Bugs().front();
+}
+
+}  // namespace
+
+namespace {
+
+// A stored value of the wrong type or out of range: read as what it means where it can be, the
+// default where it cannot, bounded to the game's range; one "Bug : " line naming the key, and the
+// repaired value written back.
+TEST(SaveRepair, WrongTypesAndOutOfRangeValuesAreReadBoundedAndNamed) {
+    TempDir dir;
+    auto store = SettingsStore::Open(dir.path());
+    Engine engine;
+    SaveSystem_Manager* save = engine.scene().Create("save")->AddComponent<SaveSystem_Manager>();
+    save->store = store.get();
+    struct Case {
+        std::function<void()> put;
+        int expected;
+        bool line;
+    };
+    const std::vector<std::pair<const char*, Case>> cases = {
+        {"text", {[&] { store->SetString("k", "123456"); }, 123456, true}},
+        {"padded text", {[&] { store->SetString("k", " 42 "); }, 42, true}},
+        {"a fraction", {[&] { store->SetFloat("k", 1.5f); }, 1, true}},
+        {"infinity", {[&] { store->SetFloat("k", INFINITY); }, 9, true}},
+        {"ten megabytes", {[&] { store->SetString("k", std::string(10 << 20, '7')); }, 9, true}},
+        {"words", {[&] { store->SetString("k", "lots"); }, 9, true}},
+        {"below", {[&] { store->SetInt("k", -1000); }, 0, true}},
+        {"above", {[&] { store->SetInt("k", 2000000); }, 1000000, true}},
+        {"in range", {[&] { store->SetInt("k", 77); }, 77, false}},
+        {"absent", {[&] { store->DeleteKey("k"); }, 0, false}},
+    };
+    for (const auto& [name, c] : cases) {
+        LogCapture log;
+        c.put();
+        EXPECT_EQ(save->LoadCheckedInt_Func("k", 0, 1000000, 9), c.expected) << name;
+        EXPECT_EQ(log.Bugs().size(), c.line ? 1u : 0u) << name;
+        if (c.line && !log.Bugs().empty()) {
+            EXPECT_NE(log.Bugs()[0].find("(k)"), std::string::npos) << log.Bugs()[0];
+        }
+        if (std::string(name) != "absent") {
+            EXPECT_EQ(store->GetInt("k", -1), c.expected) << name << ": the repair is written back";
+        }
+    }
 }
 
 }  // namespace

@@ -53,6 +53,7 @@ TEST(SvgCheck, BrokenAndOversizedFilesAreRefused) {
         {"<svg viewBox=\"0 0 nan 10\"></svg>", "view box"},
         {"<svg viewBox=\"0 0 10\"></svg>", "four numbers"},
         {"<svg width=\"1e9\" height=\"10\"></svg>", "beyond"},
+        {"<svg width=\"10\" height=\"555000154279468449025951\"></svg>", "beyond"},  // a fuzz finding
         {"<svg width=\"10\" height=\"10\"></svg><svg></svg>", "second root"},
         {points, "numbers"},
         {std::string(300 * 1024, ' '), "bytes"},

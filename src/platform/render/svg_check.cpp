@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -178,9 +179,10 @@ bool CheckSvg(std::string_view text, SvgInfo& info, std::string& why, const SvgL
         h = vbH;
     }
     if (w > limits.maxSide || h > limits.maxSide) {
-        why = "a picture of " + std::to_string(static_cast<long long>(w)) + " x " +
-              std::to_string(static_cast<long long>(h)) + " pixels, beyond " +
-              std::to_string(static_cast<int>(limits.maxSide));
+        // %g: a width of 1e23 has no whole-number type to go through.
+        char size[96];
+        std::snprintf(size, sizeof size, "a picture of %g x %g pixels, beyond %g", w, h, limits.maxSide);
+        why = size;
         return false;
     }
     if (w > 0 && h > 0) {
