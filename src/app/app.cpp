@@ -114,7 +114,8 @@ int RunScriptMode(const Options& opt) {
         std::fprintf(stderr, "coopraid: %s: %s\n", opt.script.c_str(), error.c_str());
         return 2;
     }
-    std::unique_ptr<SettingsStore> store = SettingsStore::Open(ResolveDataDir(opt.dataDir));
+    std::unique_ptr<SettingsStore> store = OpenSave(ResolveDataDir(opt.dataDir));
+    if (!store) return kSaveUnusable;
     Engine engine(opt.seed);
     engine.device().systemLanguage = EnvironmentLanguage();
     HeadlessAudio* audio = HeadlessAudio::Install(engine);

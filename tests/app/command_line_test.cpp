@@ -94,6 +94,10 @@ TEST(CommandLine, SimSaysWhatIsWrongWithTheStore) {
     EXPECT_NE(r.err.find("a folder stands"), std::string::npos) << r.err;
     r = Coopraid("--headless --frames 1 --data-dir " + blocked.path().string());
     EXPECT_EQ(r.code, 5) << r.err;
+    std::ofstream(blocked.path() / "play.txt") << "wait 1\n";
+    r = Coopraid("--headless --script " + (blocked.path() / "play.txt").string() + " --data-dir " + blocked.path().string());
+    EXPECT_EQ(r.code, 5) << r.err;
+    EXPECT_NE(r.err.find("a folder stands"), std::string::npos) << r.err;
 }
 
 }  // namespace
