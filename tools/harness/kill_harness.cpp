@@ -117,6 +117,14 @@ int main(int argc, char** argv) {
     int before = 0, whole = 0, torn = 0, broken = 0, failedStarts = 0, missed = 0, changedByStart = 0;
     int victories = 0, defeats = 0, surrenders = 0;
     auto started = Clock::now();
+    // A new player's first start writes the new profile as one commit before any battle: a kill
+    // after it and before the outcome leaves exactly that profile.
+    State newProfile;
+    {
+        harness::ScratchDir fresh("kill-new-profile");
+        { harness::Game game(fresh.path()); }
+        newProfile = harness::DumpFile(fresh.path() / "settings.db");
+    }
 
     for (int k = 0; k < kills; ++k) {
         if (k % 50 == 0) {
@@ -144,13 +152,9 @@ int main(int argc, char** argv) {
             continue;
         }
         const State outcome = harness::DumpFile(reference / "settings.db");
-        std::string result = outcome.count("failCount") && prior.count("failCount") && outcome.at("failCount") > prior.at("failCount")
-                                 ? "defeat"
-                                 : "";
         if (k % 4 == 0) ++defeats;
         else if (k % 4 == 1) ++surrenders;
         else ++victories;
-        (void)result;
 
         // The same battle, killed: anywhere, or close to where the outcome is written.
         double at = std::uniform_real_distribution<double>(0, total * 1.05)(rng);
@@ -159,12 +163,14 @@ int main(int argc, char** argv) {
         if (!RunAndKill(args, at)) ++missed;
 
         const State after = harness::DumpFile(save / "settings.db");
-        std::string verdict = harness::IntegrityCheck(save / "settings.db");
+        // Killed before the first start made the file: there is nothing to check.
+        bool noFile = prior.empty() && !fs::exists(save / "settings.db");
+        std::string verdict = noFile ? "ok" : harness::IntegrityCheck(save / "settings.db");
         if (verdict != "ok") {
             std::printf("FAIL kill %d: integrity check says %s\n", k, verdict.c_str());
             ++broken;
         }
-        if (after == prior) {
+        if (after == prior || (prior.empty() && after == newProfile)) {
             ++before;
         } else if (after == outcome) {
             ++whole;
