@@ -1,6 +1,6 @@
 # Fuzz targets of the four loaders. Each target is built twice: with a plain main that replays
 # the kept inputs (tests/fuzz/corpus/<target>, findings included) as part of the test suite, and,
-# with -DCOOPRAID_FUZZ=ON under clang, as a libFuzzer program (tools/fuzz runs them).
+# with -DCOOPRAID_FUZZ=ON under clang, as a libFuzzer program (tools/sanitizer_runs runs them).
 set(COOPRAID_FUZZ_TARGETS store content animator svg)
 foreach(t ${COOPRAID_FUZZ_TARGETS})
   add_executable(coopraid_fuzz_${t}_replay tests/fuzz/${t}_fuzz.cpp tests/fuzz/regression_main.cpp)

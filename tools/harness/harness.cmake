@@ -15,5 +15,6 @@ add_test(NAME kill_harness_short COMMAND coopraid_kill_harness --binary $<TARGET
 
 add_executable(coopraid_monkey tools/harness/monkey.cpp)
 target_link_libraries(coopraid_monkey PRIVATE coopraid_harness)
-# Three minutes of play in the suite; alone (or under the sanitizers, tools/fuzz) it plays thirty.
-add_test(NAME monkey_short COMMAND coopraid_monkey --minutes 3)
+# Thirty minutes of play take under a second headless, so the suite plays them all, on two seeds.
+add_test(NAME monkey COMMAND coopraid_monkey --minutes 30 --seed 1)
+add_test(NAME monkey_seed_2 COMMAND coopraid_monkey --minutes 30 --seed 2)
