@@ -45,7 +45,8 @@ bool BuildGame(Engine& engine, const Options& opt, SettingsStore* store, GameSce
 }
 
 int RunHeadless(const Options& opt) {
-    std::unique_ptr<SettingsStore> store = SettingsStore::Open(ResolveDataDir(opt.dataDir));
+    std::unique_ptr<SettingsStore> store = OpenSave(ResolveDataDir(opt.dataDir));
+    if (!store) return kSaveUnusable;
     Engine engine(opt.seed);
     engine.device().systemLanguage = EnvironmentLanguage();
     HeadlessAudio::Install(engine);
@@ -55,6 +56,9 @@ int RunHeadless(const Options& opt) {
     store->Flush();
     return 0;
 }
+
+// Art is read from the content folder given, like the data.
+std::string SpritesDir(const Options& opt) { return opt.contentDir.empty() ? std::string() : opt.contentDir + "/sprites"; }
 
 BattleType BattleTypeOf(const std::string& name) {
     return name == "special" ? BattleType::Special : name == "normal" ? BattleType::Normal : BattleType::None;
@@ -82,12 +86,14 @@ bool BuildPlay(Engine& engine, const Options& opt, SettingsStore* store, GameSce
 }
 
 int RunPlay(const Options& opt) {
-    std::unique_ptr<SettingsStore> store = SettingsStore::Open(ResolveDataDir(opt.dataDir));
+    std::unique_ptr<SettingsStore> store = OpenSave(ResolveDataDir(opt.dataDir));
+    if (!store) return kSaveUnusable;
     Engine engine(opt.seed);
     engine.device().systemLanguage = EnvironmentLanguage();
     GameScene scene;
     WindowSetup setup;
     setup.allowFullScreen = !opt.windowed;
+    setup.spritesDir = SpritesDir(opt);
     int code = RunWindowed(engine, setup,
                            [&](Engine& e, RenderAssets&) { return BuildPlay(e, opt, store.get(), scene); });
     store->Flush();
@@ -109,7 +115,8 @@ int RunScriptMode(const Options& opt) {
         std::fprintf(stderr, "coopraid: %s: %s\n", opt.script.c_str(), error.c_str());
         return 2;
     }
-    std::unique_ptr<SettingsStore> store = SettingsStore::Open(ResolveDataDir(opt.dataDir));
+    std::unique_ptr<SettingsStore> store = OpenSave(ResolveDataDir(opt.dataDir));
+    if (!store) return kSaveUnusable;
     Engine engine(opt.seed);
     engine.device().systemLanguage = EnvironmentLanguage();
     HeadlessAudio* audio = HeadlessAudio::Install(engine);
@@ -143,12 +150,14 @@ int RunScriptMode(const Options& opt) {
 }
 
 int RunShotMode(const Options& opt) {
-    std::unique_ptr<SettingsStore> store = SettingsStore::Open(ResolveDataDir(opt.dataDir));
+    std::unique_ptr<SettingsStore> store = OpenSave(ResolveDataDir(opt.dataDir));
+    if (!store) return kSaveUnusable;
     Engine engine(opt.seed);
     engine.device().systemLanguage = EnvironmentLanguage();
     GameScene scene;
     ShotSetup setup;
     setup.out = opt.shot.out;
+    setup.spritesDir = SpritesDir(opt);
     setup.frames = opt.frames;
     setup.frameUs = opt.frameUs;
     setup.width = opt.shot.width;
@@ -184,6 +193,12 @@ int RunShotMode(const Options& opt) {
 }
 
 }  // namespace
+
+std::unique_ptr<SettingsStore> OpenSave(const std::filesystem::path& dir) {
+    std::unique_ptr<SettingsStore> store = SettingsStore::Open(dir);
+    if (!store->OpenFailure().empty()) return nullptr;
+    return store;
+}
 
 int RunApp(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);

@@ -128,18 +128,22 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
         } else if (a == "--frame-ms") {
             double ms = 0;
             if (!value(v)) return false;
-            if (!ParseNumber(v, ms) || ms <= 0 || ms > 1000)
-                return error = "--frame-ms: not a frame length: " + v, false;
+            // The negated test also refuses NaN; below 0.1 ms a frame would round to nothing useful.
+            if (!ParseNumber(v, ms) || !(ms >= 0.1 && ms <= 1000))
+                return error = "--frame-ms: a frame length from 0.1 to 1000 ms, not " + v, false;
             out.frameUs = static_cast<std::int64_t>(ms * 1000 + 0.5);
         } else if (a == "--seed") {
             if (!value(v)) return false;
             if (!ParseNumber(v, out.seed)) return error = "--seed: not a number: " + v, false;
         } else if (a == "--data-dir") {
             if (!value(out.dataDir)) return false;
+            // An empty folder name would quietly fall back to the player's real save.
+            if (out.dataDir.empty()) return error = "--data-dir needs a folder, not an empty text", false;
         } else if (a == "--script") {
             if (!value(out.script)) return false;
         } else if (a == "--content") {
             if (!value(out.contentDir)) return false;
+            if (out.contentDir.empty()) return error = "--content needs a folder, not an empty text", false;
         } else if (a == "--lang") {
             if (!value(out.lang)) return false;
             if (out.lang != "ko" && out.lang != "en") return error = "--lang: ko or en, not " + out.lang, false;

@@ -1,5 +1,7 @@
 #include "core/Game_Manager.h"
 
+#include <algorithm>
+
 #include "characters/ObjectPool_Manager.h"
 #include "battle/BattleStart_Script.h"
 #include "battle/Battle_Manager.h"
@@ -125,7 +127,7 @@ void Game_Manager::BattleEnter_Func(BattleType battleType, std::int32_t stageID_
     }
     // Progress counts cleared stages: progress p plays stage p + 1.
     enteredBattleType = battleType;
-    enteredStage = stageID_Next + 1;
+    enteredStage = std::clamp(stageID_Next, -1, Player_Data::kMaxStage) + 1;
     battleClass->BattleEnter_Func(battleType, enteredStage);
     directionClass->PlayOpening_Func();
     enviromentClass->OnSky_Func(battleType);

@@ -6,6 +6,7 @@
 #include "data/PlayerWealth_Script.h"
 #include "data/Player_Data.h"
 #include "data/SaveSystem_Manager.h"
+#include "data/SaveWarning_Script.h"
 #include "platform/engine.h"
 #include "platform/scene_object.h"
 #include "platform/ui.h"
@@ -111,6 +112,20 @@ bool GameScene::Build(Engine& engine, const GameSetup& setup, std::string& error
     SoundSystem_Manager* sound = managers->CreateChild("SoundSystem_Manager")->AddComponent<SoundSystem_Manager>();
 
     loading->SetAsLastSibling();  // the loading screen covers every other widget
+
+    // A save that cannot be written is said on top of everything, loading screen included.
+    SceneObject* warning = canvas->CreateChild("SaveWarning");
+    RectTransform* wr = warning->AddComponent<RectTransform>();
+    wr->anchoredPosition = {0, 480};
+    wr->sizeDelta = {1800, 90};
+    warning->AddComponent<Image>()->color = Color{0.45f, 0.05f, 0.05f, 0.92f};
+    Text* warningText = AddText(warning, "Text", {0, 0}, 34);
+    warningText->gameObject()->GetComponent<RectTransform>()->sizeDelta = {1760, 80};
+    warning->SetActive(false);
+    SaveWarning_Script* sw = managers->CreateChild("SaveWarning")->AddComponent<SaveWarning_Script>();
+    sw->store = setup.store;
+    sw->panel = warning;
+    sw->text = warningText;
 
     SceneObject* gm = scene.Create("Game_Manager");
     gm->SetActive(false);

@@ -16,46 +16,13 @@
 
 #include "platform/log.h"
 #include "platform/render/atlas_pixels.h"
+#include "platform/render/svg_check.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 constexpr int kSolidSide = 8;
-
-// The picture's own size from the <svg> element: width/height, else the viewBox.
-void SvgSize(const std::string& text, int& w, int& h) {
-    w = h = 256;
-    std::size_t at = text.find("<svg");
-    if (at == std::string::npos) return;
-    std::size_t end = text.find('>', at);
-    std::string tag = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
-    auto attr = [&tag](const char* name, std::string& out) {
-        std::string key = std::string(" ") + name + "=\"";
-        std::size_t p = tag.find(key);
-        if (p == std::string::npos) return false;
-        p += key.size();
-        std::size_t q = tag.find('"', p);
-        if (q == std::string::npos) return false;
-        out = tag.substr(p, q - p);
-        return true;
-    };
-    std::string sw, sh, vb;
-    double fw = 0, fh = 0;
-    if (attr("width", sw) && attr("height", sh)) {
-        fw = std::atof(sw.c_str());  // "256" or "256px"
-        fh = std::atof(sh.c_str());
-    }
-    if ((fw <= 0 || fh <= 0) && attr("viewBox", vb)) {
-        std::istringstream in(vb);
-        double x = 0, y = 0;
-        in >> x >> y >> fw >> fh;
-    }
-    if (fw > 0 && fh > 0) {
-        w = static_cast<int>(fw + 0.5);
-        h = static_cast<int>(fh + 0.5);
-    }
-}
 
 struct Raster {
     std::string name;
@@ -154,11 +121,27 @@ bool SdlAssets::LoadSprites(const AssetSetup& setup, std::string& error) {
         if (entry.path().extension() != ".svg") continue;
         Raster r;
         r.name = entry.path().stem().string();
+        // Refused before it is read: a runaway file must not stall the start.
+        SvgLimits limits;
+        std::uintmax_t bytes = entry.file_size(ec);
+        if (ec || bytes > limits.maxBytes) {
+            LogError("sprite file " + entry.path().string() + " refused: " +
+                     (ec ? ec.message() : "larger than " + std::to_string(limits.maxBytes) + " bytes"));
+            ec.clear();
+            continue;
+        }
         std::ifstream in(entry.path(), std::ios::binary);
         std::ostringstream text;
         text << in.rdbuf();
         r.text = text.str();
-        SvgSize(r.text, r.width, r.height);
+        SvgInfo info;
+        std::string why;
+        if (!CheckSvg(r.text, info, why, limits)) {
+            LogError("sprite file " + entry.path().string() + " refused: " + why);
+            continue;
+        }
+        r.width = info.width;
+        r.height = info.height;
         int cap = std::min(setup.maxSpriteSide, packer_->pageWidth() - 8);
         int longer = std::max(r.width, r.height);
         if (longer > cap) {
@@ -205,7 +188,7 @@ bool SdlAssets::LoadSprites(const AssetSetup& setup, std::string& error) {
     std::vector<Raster*> order;
     for (Raster& r : rasters) {
         if (!r.surface) {
-            LogWarning("sprite \"" + r.name + "\" could not be read: " + r.error);
+            LogError("sprite file " + r.name + ".svg refused: " + r.error);
             continue;
         }
         order.push_back(&r);
