@@ -18,6 +18,7 @@
 #include "platform/log.h"
 #include "platform/scene_object.h"
 #include "battle/Battle_Manager.h"
+#include "battle/Result_Script.h"
 #include "platform/render/pointer_router.h"
 #include "platform/render/render_assets.h"
 #include "platform/render/stress_scene.h"
@@ -46,7 +47,8 @@ bool BuildGame(Engine& engine, const Options& opt, SettingsStore* store, GameSce
 }
 
 int RunHeadless(const Options& opt) {
-    std::unique_ptr<SettingsStore> store = SettingsStore::Open(ResolveDataDir(opt.dataDir));
+    std::unique_ptr<SettingsStore> store = OpenSave(ResolveDataDir(opt.dataDir));
+    if (!store) return kSaveUnusable;
     Engine engine(opt.seed);
     engine.device().systemLanguage = EnvironmentLanguage();
     HeadlessAudio::Install(engine);
@@ -56,6 +58,9 @@ int RunHeadless(const Options& opt) {
     store->Flush();
     return 0;
 }
+
+// Art is read from the content folder given, like the data.
+std::string SpritesDir(const Options& opt) { return opt.contentDir.empty() ? std::string() : opt.contentDir + "/sprites"; }
 
 BattleType BattleTypeOf(const std::string& name) {
     return name == "special" ? BattleType::Special : name == "normal" ? BattleType::Normal : BattleType::None;
@@ -83,12 +88,14 @@ bool BuildPlay(Engine& engine, const Options& opt, SettingsStore* store, GameSce
 }
 
 int RunPlay(const Options& opt) {
-    std::unique_ptr<SettingsStore> store = SettingsStore::Open(ResolveDataDir(opt.dataDir));
+    std::unique_ptr<SettingsStore> store = OpenSave(ResolveDataDir(opt.dataDir));
+    if (!store) return kSaveUnusable;
     Engine engine(opt.seed);
     engine.device().systemLanguage = EnvironmentLanguage();
     GameScene scene;
     WindowSetup setup;
     setup.allowFullScreen = !opt.windowed;
+    setup.spritesDir = SpritesDir(opt);
     int code = RunWindowed(engine, setup,
                            [&](Engine& e, RenderAssets&) { return BuildPlay(e, opt, store.get(), scene); });
     store->Flush();
@@ -110,7 +117,8 @@ int RunScriptMode(const Options& opt) {
         std::fprintf(stderr, "coopraid: %s: %s\n", opt.script.c_str(), error.c_str());
         return 2;
     }
-    std::unique_ptr<SettingsStore> store = SettingsStore::Open(ResolveDataDir(opt.dataDir));
+    std::unique_ptr<SettingsStore> store = OpenSave(ResolveDataDir(opt.dataDir));
+    if (!store) return kSaveUnusable;
     Engine engine(opt.seed);
     engine.device().systemLanguage = EnvironmentLanguage();
     HeadlessAudio* audio = HeadlessAudio::Install(engine);
@@ -144,14 +152,18 @@ int RunScriptMode(const Options& opt) {
 }
 
 int RunShotMode(const Options& opt) {
-    std::unique_ptr<SettingsStore> store = SettingsStore::Open(ResolveDataDir(opt.dataDir));
+    std::unique_ptr<SettingsStore> store = OpenSave(ResolveDataDir(opt.dataDir));
+    if (!store) return kSaveUnusable;
     Engine engine(opt.seed);
     engine.device().systemLanguage = EnvironmentLanguage();
     GameScene scene;
     ShotSetup setup;
     setup.out = opt.shot.out;
+    setup.spritesDir = SpritesDir(opt);
     setup.frames = opt.frames;
     setup.frameUs = opt.frameUs;
+    setup.width = opt.shot.width;
+    setup.height = opt.shot.height;
     int code = RunShot(engine, setup, [&](Engine& e, RenderAssets& assets) {
         if (opt.shot.screen == "stress") {
             BuildStressScene(e, assets.SpriteNames(), 300, opt.seed);
@@ -166,6 +178,14 @@ int RunShotMode(const Options& opt) {
             if (bm && bm->battleState() != BattleState::Start && bm->battleState() != BattleState::None &&
                 bm->battleTime >= opt.shot.seconds)
                 break;
+            // A battle over before that moment: the result panel once its cards are all shown.
+            if (bm && bm->battleState() == BattleState::Result && bm->resultClass && !bm->resultClass->isRevealing &&
+                bm->resultClass->gameObject()->activeSelf())
+                break;
+            e.RunFrame(20000);
+        }
+        if (opt.shot.paused && Battle_Manager::Instance) {
+            Battle_Manager::Instance->Pause_Func();
             e.RunFrame(20000);
         }
         return true;
@@ -175,6 +195,12 @@ int RunShotMode(const Options& opt) {
 }
 
 }  // namespace
+
+std::unique_ptr<SettingsStore> OpenSave(const std::filesystem::path& dir) {
+    std::unique_ptr<SettingsStore> store = SettingsStore::Open(dir);
+    if (!store->OpenFailure().empty()) return nullptr;
+    return store;
+}
 
 int RunApp(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);

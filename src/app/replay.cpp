@@ -79,7 +79,7 @@ std::string Replay::ToJson() const {
         return out + (b.runs.empty() ? "]}" : "\n  ]}");
     };
     json head = {{"format", kFormat}, {"version", kVersion}, {"seed", seed}, {"frameUs", frameUs},
-                 {"skills", countSkills}, {"profile", json::parse(profile)}};
+                 {"skills", countSkills}, {"lang", lang}, {"profile", json::parse(profile)}};
     std::string out = "{\n";
     for (const auto& [key, value] : head.items()) out += " " + json(key).dump() + ": " + value.dump() + ",\n";
     out += " \"battles\": [\n";
@@ -100,6 +100,8 @@ bool Replay::FromJson(std::string_view text, Replay& out, std::string& why) {
         out.frameUs = doc.at("frameUs").get<std::int64_t>();
         if (out.frameUs < 1000 || out.frameUs > 100000) return why = "\"frameUs\" must be 1000 to 100000", false;
         out.countSkills = doc.value("skills", false);
+        out.lang = doc.value("lang", "en");
+        if (out.lang != "en" && out.lang != "ko") return why = "\"lang\" must be en or ko", false;
         out.profile = doc.at("profile").dump();
         for (const json& b : doc.at("battles")) {
             Battle battle;
@@ -144,11 +146,12 @@ struct BattleRecorder::Impl {
 };
 
 BattleRecorder::BattleRecorder(Engine& engine, SettingsStore& store, std::vector<ProfileKey> table, std::uint64_t seed,
-                               std::int64_t frameUs, bool countSkills)
+                               std::int64_t frameUs, bool countSkills, std::string lang)
     : impl_(std::make_unique<Impl>(Impl{engine, store, std::move(table), {}, 0, {}})) {
     impl_->replay.seed = seed;
     impl_->replay.frameUs = frameUs;
     impl_->replay.countSkills = countSkills;
+    impl_->replay.lang = std::move(lang);
 }
 
 BattleRecorder::~BattleRecorder() {
@@ -383,7 +386,7 @@ int RunReplay(const ReplayOptions& opt) {
         ReplayPlayer player(r, opt.speed, opt.window);
         GameScene scene;
         auto build = [&](Engine& e) {
-            if (scene.Build(e, {opt.contentDir, "en", store.get()}, why)) return true;
+            if (scene.Build(e, {opt.contentDir, r.lang, store.get()}, why)) return true;
             std::fprintf(stderr, "coopraid: %s\n", why.c_str());
             return false;
         };

@@ -38,6 +38,7 @@ struct Replay {
     std::uint64_t seed = 1;   // the run's seed (the start-up before the first battle)
     std::int64_t frameUs = 20000;
     bool countSkills = false;
+    std::string lang = "en";  // the summary lines name skills in it
     std::string profile;      // a profile export, as the first battle was entered
     std::vector<Battle> battles;
 
@@ -51,7 +52,7 @@ struct Replay {
 class BattleRecorder {
 public:
     BattleRecorder(Engine& engine, SettingsStore& store, std::vector<ProfileKey> table, std::uint64_t seed,
-                   std::int64_t frameUs, bool countSkills);
+                   std::int64_t frameUs, bool countSkills, std::string lang);
     ~BattleRecorder();
     void Attach();  // on the game's battle entry
     void Move(const BattleCall& c);

@@ -114,7 +114,7 @@ bool ScriptRunner::Locate(const ScriptPoint& point, bool needsButton, Vector2& a
     if (!p.object) return why = "no widget " + point.path + ": " + p.why, false;
     if (!p.shown) return why = point.path + " is not shown: " + p.why, false;
     // The middle of the part on screen, where a finger would go.
-    float x0 = std::max(p.bounds.x, 0.f), x1 = std::min(p.bounds.x + p.bounds.width, kCanvasWidth);
+    float x0 = std::max(p.bounds.x, 0.f), x1 = std::min(p.bounds.x + p.bounds.width, CanvasWidth());
     float y0 = std::max(p.bounds.y, 0.f), y1 = std::min(p.bounds.y + p.bounds.height, kCanvasHeight);
     at = {(x0 + x1) / 2, (y0 + y1) / 2};
     SceneObject* under = ObjectUnder(layout, at);

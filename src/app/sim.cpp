@@ -9,6 +9,7 @@
 #include <memory>
 #include <unistd.h>
 
+#include "app/app.h"
 #include "app/battle_line.h"
 #include "app/bot.h"
 #include "app/replay.h"
@@ -86,13 +87,19 @@ bool ParseSimOptions(const std::vector<std::string>& args, SimOptions& out, std:
             if (!Number(v, out.maxSeconds) || !(out.maxSeconds > 0)) return error = "--max-seconds: not a duration: " + v, false;
         } else if (a == "--data-dir") {
             if (!value()) return false;
+            if (v.empty()) return error = "--data-dir needs a folder, not an empty text", false;
             out.dataDir = v;
         } else if (a == "--content") {
             if (!value()) return false;
+            if (v.empty()) return error = "--content needs a folder, not an empty text", false;
             out.contentDir = v;
         } else if (a == "--record") {
             if (!value()) return false;
             out.recordFile = v;
+        } else if (a == "--lang") {
+            if (!value()) return false;
+            if (v != "ko" && v != "en") return error = "--lang: ko or en, not " + v, false;
+            out.lang = v;
         } else if (a == "--skills") {
             out.skills = true;
         } else {
@@ -109,14 +116,16 @@ int RunSim(const SimOptions& opt) {
     if (temporary) dir = fs::temp_directory_path() / ("coopraid-sim-" + std::to_string(::getpid()));
     if (temporary) fs::remove_all(dir);
     {
-        // The game's own log stays out of the summary lines.
-        LogCapture quiet(LogLevel::Warning);
-        std::unique_ptr<SettingsStore> store = SettingsStore::Open(dir);
+        // The summary lines are stdout; warnings and errors go to stderr as they happen, the
+        // game's ordinary lines are left out.
+        LogCapture quiet(LogLevel::Warning, true);
+        std::unique_ptr<SettingsStore> store = OpenSave(dir);
+        if (!store) return kSaveUnusable;
         Engine engine(opt.seed);
         HeadlessAudio::Install(engine);
         GameScene scene;
         std::string error;
-        if (!scene.Build(engine, {opt.contentDir, "en", store.get()}, error)) {
+        if (!scene.Build(engine, {opt.contentDir, opt.lang.empty() ? "en" : opt.lang, store.get()}, error)) {
             std::fprintf(stderr, "coopraid: %s\n", error.c_str());
             return 3;
         }
@@ -142,7 +151,8 @@ int RunSim(const SimOptions& opt) {
                 return 3;
             }
             recorder = std::make_unique<BattleRecorder>(engine, *store, ProfileKeyTable(ProfileShape::Of(*content)),
-                                                        opt.seed, kFrameUs, opt.skills);
+                                                        opt.seed, kFrameUs, opt.skills,
+                                                        opt.lang.empty() ? "en" : opt.lang);
             recorder->Attach();
         }
         gm->BattleEnter_Func(type, opt.stage > 0 ? opt.stage - 1 : -1);
@@ -201,7 +211,6 @@ int RunSim(const SimOptions& opt) {
                 return 5;
             }
         }
-        for (const std::string& bug : quiet.Bugs()) std::fprintf(stderr, "%s\n", bug.c_str());
     }
     if (temporary) fs::remove_all(dir);
     return 0;

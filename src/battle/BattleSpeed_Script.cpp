@@ -8,10 +8,11 @@
 #include "platform/ui.h"
 
 void BattleSpeed_Script::Start() {
-    const SaveSystem_Manager* save = SaveSystem_Manager::Instance;
-    // Anything but a value the button writes reads as x1.
-    std::int32_t stored = save && save->store ? save->store->GetInt(kBattleSpeedKey, 1) : 1;
-    speed_ = stored >= 1 && stored <= kSpeeds ? stored : 1;
+    SaveSystem_Manager* save = SaveSystem_Manager::Instance;
+    // A value the button never writes is bounded and repaired like any stored figure.
+    speed_ = save && save->store && save->store->HasKey(kBattleSpeedKey)
+                 ? save->LoadCheckedInt_Func(kBattleSpeedKey, 1, kSpeeds, 1)
+                 : 1;
     Show();
 }
 

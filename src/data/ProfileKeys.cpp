@@ -1,9 +1,20 @@
 #include "data/ProfileKeys.h"
 
 #include "data/ContentData.h"
+#include "data/Player_Data.h"
 #include "data/SaveSystem_Manager.h"
 
-using namespace profile_bounds;
+namespace {
+// The loaders' own bounds (Player_Data, SaveSystem_Manager), so a profile the import takes is one
+// the game loads unchanged.
+constexpr std::int32_t kMaxStage = Player_Data::kMaxStage;
+constexpr std::int32_t kMaxLevel = Player_Data::kMaxLevel;
+constexpr std::int32_t kMaxFood2Level = Player_Data::kMaxFood2Level, kMaxFood3Level = Player_Data::kMaxFood3Level;
+constexpr std::int32_t kMaxSkillLevel = Player_Data::kMaxSkillLevel;
+constexpr std::int32_t kMaxUnlimitedTrophies = Player_Data::kMaxUnlimitedTrophies;
+constexpr std::int32_t kMaxFailCount = SaveSystem_Manager::kMaxFailCount;
+constexpr std::int32_t kMaxAmount = INT32_MAX;  // currencies, foods and drinks held
+}  // namespace
 
 ProfileShape ProfileShape::Of(const ContentData& content) {
     ProfileShape s;

@@ -10,15 +10,6 @@
 
 struct ContentData;
 
-namespace profile_bounds {
-inline constexpr std::int32_t kMaxStage = 9'999'999;
-inline constexpr std::int32_t kMaxLevel = 100'000;  // hero and unit levels, food levels 0 and 1
-inline constexpr std::int32_t kMaxFood2Level = 51, kMaxFood3Level = 11;
-inline constexpr std::int32_t kMaxSkillLevel = 20;
-inline constexpr std::int32_t kMaxUnlimitedTrophies = 999'999;  // a kind without an authored limit
-inline constexpr std::int32_t kMaxFailCount = 5;
-inline constexpr std::int32_t kMaxAmount = 2'147'483'647;       // currencies, foods and drinks held
-}  // namespace profile_bounds
 
 // The layout of the store. Version 1 carried no version key; from version 2 "Save_Version"
 // holds it. A store of an older version is brought up to this one when it is opened.

@@ -16,3 +16,4 @@ list(APPEND CORE_SOURCES
 )
 list(APPEND CORE_SOURCES src/data/FoodDraw.cpp)
 list(APPEND CORE_SOURCES src/data/ProfileKeys.cpp src/data/ProfileTransfer.cpp)
+list(APPEND CORE_SOURCES src/data/SaveWarning_Script.cpp)

@@ -31,7 +31,10 @@ CanvasRect CanvasRectOf(const std::string& name, bool inBattle) {
     std::string error;
     if (!scene.Build(engine, {"", "ko", store.get()}, error)) return {};
     GameFixture::RunUntilLobby(engine);
-    if (inBattle) Game_Manager::Instance->BattleEnter_Func(BattleType::Normal, -1);
+    if (inBattle) {
+        Game_Manager::Instance->BattleEnter_Func(BattleType::Normal, -1);
+        engine.RunSeconds(2, 20000);  // the battle screen has slid in
+    }
     CanvasLayout layout;
     layout.Build(engine.scene(), nullptr);
     for (const UiNode& n : layout.nodes()) {

@@ -67,12 +67,18 @@ TEST_F(BattleSpeedTest, TheButtonDoublesTheBattleAndTheChoiceStaysThroughPauseRe
     EXPECT_EQ(game.store().GetInt(kBattleSpeedKey), 1);
 }
 
-TEST_F(BattleSpeedTest, AStoredValueTheButtonNeverWritesPlaysAtX1) {
+TEST_F(BattleSpeedTest, AStoredValueTheButtonNeverWritesIsBoundedAndRepaired) {
     game.store().SetInt(kBattleSpeedKey, 7);
+    game.Restart();
+    Enter();
+    EXPECT_EQ(Label(), "\xC3\x97" "2");
+    EXPECT_EQ(game.store().GetInt(kBattleSpeedKey), 2);
+    game.store().SetString(kBattleSpeedKey, "fast");
     game.Restart();
     Enter();
     EXPECT_EQ(Label(), "\xC3\x97" "1");
     EXPECT_EQ(PerShown(), 1);
+    EXPECT_EQ(game.store().GetInt(kBattleSpeedKey), 1);
 }
 
 }  // namespace

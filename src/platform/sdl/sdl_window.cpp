@@ -116,6 +116,9 @@ int RunWindowed(Engine& engine, const WindowSetup& setup, const SceneBuilder& bu
         Uint64 now = SDL_GetPerformanceCounter();
         auto realUs = static_cast<std::int64_t>((now - last) * 1000000 / freq);
         last = now;
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(run.renderer, &w, &h);
+        SetCanvasWidth(CanvasWidthFor(static_cast<float>(w), static_cast<float>(h)));  // a wide phone: more field
         auto gameFrame = [&](std::int64_t us) {
             if (setup.beforeFrame) setup.beforeFrame(engine);
             engine.RunFrame(us);  // the draw list is built in its before-render phase
@@ -132,8 +135,6 @@ int RunWindowed(Engine& engine, const WindowSetup& setup, const SceneBuilder& bu
             for (int k = 0; k < perShown; ++k) gameFrame(realUs);
         }
 
-        int w = 0, h = 0;
-        SDL_GetRendererOutputSize(run.renderer, &w, &h);
         drawer.Draw(run.renderer, *run.assets, run.scene->drawList(),
                     Letterbox::Fit(static_cast<float>(w), static_cast<float>(h)));
         SDL_RenderPresent(run.renderer);
