@@ -65,7 +65,7 @@ std::string Replay::ToJson() const {
     // One move a line keeps a kept replay readable in a diff.
     auto battleText = [](const Battle& b) {
         json head = {{"type", b.type}, {"stage", b.stage}, {"rng", RngHex(b.rng)}, {"skills", b.skills},
-                     {"result", b.result}};
+                     {"frames", b.frames}, {"result", b.result}};
         std::string out = "  {";
         for (const auto& [key, value] : head.items()) out += json(key).dump() + ": " + value.dump() + ", ";
         out += "\"moves\": [";
@@ -112,6 +112,8 @@ bool Replay::FromJson(std::string_view text, Replay& out, std::string& why) {
             if (!RngFromHex(b.at("rng").get<std::string>(), battle.rng))
                 return why = "\"rng\" must be 32 hex digits, not all 0", false;
             battle.skills = b.at("skills").get<std::vector<std::int32_t>>();
+            battle.frames = b.at("frames").get<std::int64_t>();
+            if (battle.frames < 1 || battle.frames > kMaxFrames) return why = "\"frames\" must be 1 to " + std::to_string(kMaxFrames), false;
             battle.result = b.at("result").get<std::string>();
             std::int64_t last = -1;
             for (const json& m : b.at("moves")) {
@@ -200,6 +202,7 @@ bool BattleRecorder::Seal(std::string& why) {
     if (m.replay.battles.empty()) return why = "no battle was entered", false;
     if (!m.startError.empty()) return why = m.startError, false;
     m.replay.battles.back().stage = Battle_Manager::Instance ? Battle_Manager::Instance->battleID : 1;
+    m.replay.battles.back().frames = m.engine.time().frameCount - m.entryFrame;
     return true;
 }
 
@@ -270,7 +273,10 @@ public:
             if (run.call.call == "surrender") draw_ = true;
             if (!ApplyBattleCall(*bm, run.call, line_)) error_ = "a move this game cannot make: " + run.call.call;
         }
-        if (k > kMaxFrames) error_ = "battle " + std::to_string(current_ + 1) + " never ended";
+        // Another battle than the recorded one may never end (a hero that never walks on).
+        if (k > b.frames + b.frames / 2 + 500)
+            error_ = "battle " + std::to_string(current_ + 1) + " ran far past its recorded " + std::to_string(b.frames) +
+                     " frames: it is another battle";
     }
 
     void AfterFrame(Engine&) {

@@ -33,6 +33,7 @@ struct Replay {
         Random::State rng{};               // the random stream at the battle's entry
         std::vector<std::int32_t> skills;  // the skill chosen in each grade as it was entered
         std::vector<Run> runs;
+        std::int64_t frames = 0;           // from the entry to the result panel's last card
         std::string result;                // its summary line
     };
     std::uint64_t seed = 1;   // the run's seed (the start-up before the first battle)

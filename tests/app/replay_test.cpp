@@ -57,16 +57,27 @@ TEST_F(ReplayRun, ARecordedRunIsFoughtAgainToTheSameLinesAndAnotherMoveChangesTh
     EXPECT_EQ(replay.status, 0) << replay.err;
     EXPECT_EQ(replay.out, sim.out);  // both battles, the second entered by the result button
 
-    json doc = Load(file);
+    const json recorded = Load(file);
+    json doc = recorded;
     ASSERT_EQ(doc["battles"].size(), 2u);
     EXPECT_EQ(doc["battles"][1]["stage"], 3);
-    // The hero stands still through the first half of the second battle's walk: another battle.
-    json& moves = doc["battles"][1]["moves"];
-    ASSERT_GT(moves.size(), 1u);
-    ASSERT_EQ(moves[0]["call"], "right");
-    moves[0]["call"] = "stop";
+    // The hero walks back wherever it walked on in the second battle: another battle.
+    int turned = 0;
+    for (json& m : doc["battles"][1]["moves"])
+        if (m["call"] == "right") m["call"] = "left", ++turned;
+    ASSERT_GT(turned, 0);
     Save(file, doc);
     Outcome changed = Run("replay " + file.string());
+    EXPECT_EQ(changed.status, 1);
+    EXPECT_NE(changed.err.find("battle 2 ran far past its recorded"), std::string::npos) << changed.err;
+    // A recorded line that is not the battle's.
+    doc = recorded;
+    std::string& line = doc["battles"][1]["result"].get_ref<std::string&>();
+    const std::string won = "\"result\":\"victory\"";
+    ASSERT_NE(line.find(won), std::string::npos) << line;
+    line.replace(line.find(won), won.size(), "\"result\":\"defeat\"");
+    Save(file, doc);
+    changed = Run("replay " + file.string());
     EXPECT_EQ(changed.status, 1);
     EXPECT_NE(changed.err.find("battle 2 ended differently from the recording"), std::string::npos) << changed.err;
 }
