@@ -13,6 +13,7 @@
 #include "data/DataBase_Manager.h"
 #include "data/Player_Data.h"
 #include "data/SaveSystem_Manager.h"
+#include "data/StageRecords.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/random.h"
@@ -73,6 +74,7 @@ void Battle_Manager::BattleEnter_Func(BattleType type, std::int32_t stageID) {
     m_BattleState = BattleState::Start;
     battleType = type;
     battleID = stageID;
+    heroLowestHealth = 1;
     CheckSpawnMonsterID_Func();
     if (battleUITrf) {
         RectTransform* r = battleUITrf;
@@ -390,6 +392,8 @@ void Battle_Manager::OnMoveOver_Func() {
 
 void Battle_Manager::Update() {
     if (m_BattleState != BattleState::Play) return;
+    if (playerClass && playerClass->healthPoint_Max > 0)
+        heroLowestHealth = std::min(heroLowestHealth, std::max(playerClass->healthPoint_Recent, 0.f) / playerClass->healthPoint_Max);
     const Player_Data* p = Player_Data::Instance;
     // While a battle's tutorial is pending it owns the back key; with no tutorials in the game
     // nothing is pending.
@@ -469,10 +473,28 @@ void Battle_Manager::OnResult_Func(bool isVictory) {
             if (d == ToValue(DrinkType::Critical) && playerClass) playerClass->SetDrinkBonus_Func(DrinkType::Critical, false);
         }
     }
+    RecordOutcome_Func(isVictory);
     SaveRewardsAhead_Func();
     if (outcome) outcome->Commit();
     PlaySfx(SoundType::SFX_gameover_unitKilled);
     StartRoutine("ResultUI_Cor", ResultUI_Cor(isVictory));
+}
+
+void Battle_Manager::RecordOutcome_Func(bool isVictory) {
+    SaveSystem_Manager* save = SaveSystem_Manager::Instance;
+    if (!save || !DataBase_Manager::Instance) return;
+    BattleOutcome o;
+    o.type = battleType;
+    o.stage = battleID;
+    o.victory = isVictory;
+    o.seconds = battleTime;
+    o.kills = killCount;
+    o.heroLowestHealth = heroLowestHealth;
+    for (const Reward_Data& r : rewardDataList) {
+        if (r.rewardType != RewardType::Wealth) continue;
+        (r.rewardID == ToValue(WealthType::Gold) ? o.gold : o.minerals) += r.rewardAmount;
+    }
+    stage_records::Record(*save, o, stage_records::ParSeconds(DataBase_Manager::Instance->content().tuning, battleType, battleID));
 }
 
 Routine Battle_Manager::ResultUI_Cor(bool isVictory) {

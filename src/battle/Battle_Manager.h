@@ -73,6 +73,7 @@ public:
     std::array<bool, 10> isSpawnWaveArrMidBoss{};
     std::array<bool, 3> isSpawnWaveArrBoss{};
     bool lastVictory = false;
+    float heroLowestHealth = 1;  // this battle's least hero health, as a fraction of its most (a star)
 
     Routine Init_Cor();
     void BattleEnter_Func(BattleType battleType, std::int32_t stageID);
@@ -129,6 +130,7 @@ private:
     Routine ResultUI_Cor(bool isVictory);
     void ResetClock();
     void ClearBattleData_Func();
+    void RecordOutcome_Func(bool isVictory);  // the stage's record and the statistics, in the outcome's commit
     void ClearSpawnData_Func();
     void SetHouseLook(int look);
 

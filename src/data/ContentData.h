@@ -199,6 +199,8 @@ struct Tuning_Data {
     std::int32_t b_min_setting = 3;     // length of a special battle, minutes
     std::int32_t MidBossStage = 5;      // last digit (besides 0) of mid-boss stages
     std::int32_t BossStage = 5;         // last digit (besides 0) of boss stages
+    // A normal stage's par time (its third star): base + per stage past the first, seconds.
+    float parSeconds_Base = 90, parSeconds_PerStage = 5;
     // Object pool.
     std::int32_t defaultAmount = 10;
     // Test switches: all off in play.

@@ -106,6 +106,11 @@ void ReadTuning(ContentData& out, JsonReader& r) {
     t.BossStage = b.Int("BossStage", 0, 9);
     b.Finish();
 
+    JsonObjectReader rec = top.Object("records");
+    t.parSeconds_Base = rec.Float("parSeconds_Base", 1, 36000);
+    t.parSeconds_PerStage = rec.Float("parSeconds_PerStage", 0, 3600);
+    rec.Finish();
+
     JsonObjectReader pool = top.Object("pool");
     t.defaultAmount = pool.Int("defaultAmount", 0, 1000);
     pool.Finish();

@@ -3,6 +3,9 @@
 #include "data/ContentData.h"
 #include "data/Player_Data.h"
 #include "data/SaveSystem_Manager.h"
+#include "data/StageRecords.h"
+
+#include <charconv>
 
 namespace {
 // The loaders' own bounds (Player_Data, SaveSystem_Manager), so a profile the import takes is one
@@ -66,6 +69,7 @@ std::vector<ProfileKey> ProfileKeyTable(const ProfileShape& shape) {
         flag(ToName(tutorial), false);
     integer("failCount", 0, kMaxFailCount, false);
     integer(kBattleSpeedKey, 1, 2, false);
+    for (const char* stat : stage_records::kStatKeys) integer(stat, 0, kMaxAmount, false);
     return t;
 }
 
@@ -76,4 +80,36 @@ std::string CheckProfileValue(const ProfileKey& k, std::int64_t value) {
         return "skill " + std::to_string(value) + " is not of grade " + std::to_string(k.grade) + " (skills " +
                std::to_string(2 * k.grade) + " and " + std::to_string(2 * k.grade + 1) + ")";
     return {};
+}
+
+const std::vector<ProfileKeyPattern>& ProfileKeyPatterns() {
+    static const std::vector<ProfileKeyPattern> patterns = [] {
+        std::vector<ProfileKeyPattern> p;
+        const std::int32_t highs[3] = {stage_records::kMaxCentis, kMaxAmount, stage_records::kStars};
+        for (BattleType type : {BattleType::Normal, BattleType::Special})
+            for (int f = 0; f < 3; ++f) {
+                std::string sample = stage_records::Key(type, 1, stage_records::kFields[f]);
+                std::size_t one = sample.find("_1_");
+                p.push_back({sample.substr(0, one + 1), sample.substr(one + 2), 1, kMaxStage, 0, highs[f]});
+            }
+        return p;
+    }();
+    return patterns;
+}
+
+bool FindProfileKey(const std::vector<ProfileKey>& table, std::string_view key, ProfileKey& out) {
+    for (const ProfileKey& k : table)
+        if (k.key == key) return out = k, true;
+    for (const ProfileKeyPattern& p : ProfileKeyPatterns()) {
+        if (key.size() <= p.prefix.size() + p.suffix.size() || !key.starts_with(p.prefix) || !key.ends_with(p.suffix))
+            continue;
+        std::string_view digits = key.substr(p.prefix.size(), key.size() - p.prefix.size() - p.suffix.size());
+        std::int32_t id = 0;
+        auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), id);
+        if (ec != std::errc() || end != digits.data() + digits.size() || digits[0] == '0' || id < p.idLo || id > p.idHi)
+            continue;
+        out = {std::string(key), ProfileKey::Kind::Integer, p.lo, p.hi, false, -1};
+        return true;
+    }
+    return false;
 }

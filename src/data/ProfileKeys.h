@@ -42,5 +42,18 @@ struct ProfileShape {
 // version key are not among them: they describe the store, not the player.
 std::vector<ProfileKey> ProfileKeyTable(const ProfileShape& shape);
 
+// Keys with a stage number in them (the records): prefix + stage + suffix, all integers.
+struct ProfileKeyPattern {
+    std::string prefix, suffix;
+    std::int32_t idLo = 1, idHi = 1, lo = 0, hi = 0;
+};
+const std::vector<ProfileKeyPattern>& ProfileKeyPatterns();
+// The prefix every pattern key begins with, to find them in a store.
+inline constexpr const char* kPatternKeysPrefix = "Record_";
+
+// The entry of `key`: from the table, or made from the pattern it fits (its stage written the
+// way the game writes it); false when neither.
+bool FindProfileKey(const std::vector<ProfileKey>& table, std::string_view key, ProfileKey& out);
+
 // "" when `value` is one the game can produce for `k`, else why not (for messages).
 std::string CheckProfileValue(const ProfileKey& k, std::int64_t value);

@@ -107,6 +107,24 @@ bool Read(const SettingsStore& store, const std::vector<ProfileKey>& table, Prof
         }
         out[k.key] = value;
     }
+    // The records, one key per stage played.
+    for (const std::string& key : store.KeysStartingWith(kPatternKeysPrefix)) {
+        ProfileKey k;
+        if (!FindProfileKey({}, key, k)) {
+            problems.push_back("unknown key " + key);
+            continue;
+        }
+        std::int32_t value = store.GetInt(k.key, 0);
+        if (value != store.GetInt(k.key, 1)) {
+            problems.push_back(k.key + " is not an integer");
+            continue;
+        }
+        if (std::string bad = CheckProfileValue(k, value); !bad.empty()) {
+            problems.push_back(k.key + ": " + bad);
+            continue;
+        }
+        out[k.key] = value;
+    }
     CheckParty(out, problems);
     if (problems.empty()) return true;
     why = "the save holds values the game does not write: " + Problems(problems);
@@ -169,16 +187,13 @@ bool FromJson(std::string_view text, const std::vector<ProfileKey>& table, Profi
             return false;
         }
 
-    std::map<std::string_view, const ProfileKey*> byName;
-    for (const ProfileKey& k : table) byName.emplace(k.key, &k);
     std::vector<std::string> problems;
     for (const auto& [key, value] : profile.items()) {
-        auto it = byName.find(key);
-        if (it == byName.end()) {
+        ProfileKey k;
+        if (!FindProfileKey(table, key, k)) {
             problems.push_back("unknown key " + key);
             continue;
         }
-        const ProfileKey& k = *it->second;
         if (k.kind == ProfileKey::Kind::Flag) {
             if (!value.is_boolean()) {
                 problems.push_back(key + " must be true or false, not " + value.dump());

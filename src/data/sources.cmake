@@ -15,5 +15,5 @@ list(APPEND CORE_SOURCES
   src/data/PlayerWealth_Script.cpp
 )
 list(APPEND CORE_SOURCES src/data/FoodDraw.cpp)
-list(APPEND CORE_SOURCES src/data/ProfileKeys.cpp src/data/ProfileTransfer.cpp)
+list(APPEND CORE_SOURCES src/data/ProfileKeys.cpp src/data/ProfileTransfer.cpp src/data/StageRecords.cpp src/data/PlayTime_Script.cpp)
 list(APPEND CORE_SOURCES src/data/SaveWarning_Script.cpp)

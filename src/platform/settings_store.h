@@ -33,6 +33,13 @@ public:
     // The stored value as it is, or null when absent.
     const Value* Find(std::string_view key) const;
     std::size_t KeyCount() const { return values_.size(); }
+    // The keys that begin with `prefix`, in order.
+    std::vector<std::string> KeysStartingWith(std::string_view prefix) const {
+        std::vector<std::string> keys;
+        for (auto it = values_.lower_bound(prefix); it != values_.end() && it->first.starts_with(prefix); ++it)
+            keys.push_back(it->first);
+        return keys;
+    }
 
     // A key stored with another type reads as the default.
     int GetInt(std::string_view key, int defaultValue = 0) const;

@@ -3,6 +3,7 @@
 #include "characters/ObjectPool_Manager.h"
 #include "core/Game_Manager.h"
 #include "data/ContentLoader.h"
+#include "data/PlayTime_Script.h"
 #include "data/PlayerWealth_Script.h"
 #include "data/Player_Data.h"
 #include "data/SaveSystem_Manager.h"
@@ -52,6 +53,7 @@ bool GameScene::Build(Engine& engine, const GameSetup& setup, std::string& error
     pool->defaultAmount = content_.tuning.defaultAmount;
 
     player = managers->CreateChild("Player_Data")->AddComponent<Player_Data>();
+    managers->CreateChild("PlayTime")->AddComponent<PlayTime_Script>();
     player->createSkillCopies = CreateSkillCopies_Func;
     player->isTest_Wealth = content_.tuning.isTest_Wealth;
     player->isTest_Stage = content_.tuning.isTest_Stage;

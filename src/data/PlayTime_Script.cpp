@@ -1,0 +1,29 @@
+#include "data/PlayTime_Script.h"
+
+#include <algorithm>
+
+#include "data/SaveSystem_Manager.h"
+#include "data/StageRecords.h"
+#include "platform/engine.h"
+
+void PlayTime_Script::Update() {
+    Engine& e = Engine::Current();
+    if (e.device().focusLost) {
+        // Sent to the background, where a phone may end the game unasked: what is owed goes now.
+        if (unwrittenUs_ >= 1'000'000) Write();
+        return;
+    }
+    // A stall (a debugger, a sleeping laptop) counts as one long frame at most.
+    unwrittenUs_ += std::min(e.time().unscaledDeltaUs, TimeState::kMaxDeltaUs);
+    if (unwrittenUs_ >= kWriteEveryUs) Write();
+}
+
+
+void PlayTime_Script::Write() {
+    SaveSystem_Manager* save = SaveSystem_Manager::Instance;
+    if (!save || !save->store) return;
+    std::int32_t seconds = static_cast<std::int32_t>(unwrittenUs_ / 1'000'000);
+    if (seconds <= 0) return;
+    unwrittenUs_ -= static_cast<std::int64_t>(seconds) * 1'000'000;
+    stage_records::AddPlayTime(*save, seconds);
+}
