@@ -11,6 +11,7 @@
 #include "characters/Unit_Script.h"
 #include "core/Game_Manager.h"
 #include "data/DataBase_Manager.h"
+#include "data/PlayTime_Script.h"
 #include "data/Player_Data.h"
 #include "data/SaveSystem_Manager.h"
 #include "data/StageRecords.h"
@@ -75,6 +76,7 @@ void Battle_Manager::BattleEnter_Func(BattleType type, std::int32_t stageID) {
     battleType = type;
     battleID = stageID;
     heroLowestHealth = 1;
+    if (PlayTime_Script::Instance) PlayTime_Script::Instance->HoldWrites();
     CheckSpawnMonsterID_Func();
     if (battleUITrf) {
         RectTransform* r = battleUITrf;
@@ -495,6 +497,7 @@ void Battle_Manager::RecordOutcome_Func(bool isVictory) {
         (r.rewardID == ToValue(WealthType::Gold) ? o.gold : o.minerals) += r.rewardAmount;
     }
     stage_records::Record(*save, o, stage_records::ParSeconds(DataBase_Manager::Instance->content().tuning, battleType, battleID));
+    if (PlayTime_Script::Instance) PlayTime_Script::Instance->WriteOwed();  // in the outcome's commit
 }
 
 Routine Battle_Manager::ResultUI_Cor(bool isVictory) {
