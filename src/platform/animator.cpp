@@ -216,7 +216,14 @@ struct Animator::Runtime {
 
 Animator::Animator() : runtime_(std::make_unique<Runtime>()) {}
 Animator::Animator(const Animator& other)
-    : Cloneable(other), controller(other.controller), speed(other.speed), runtime_(std::make_unique<Runtime>()) {}
+    : Cloneable(other), controller(other.controller), speed(other.speed), runtime_(std::make_unique<Runtime>()) {
+    // A copy (a pooled character) makes its room when it is made, so its first life in battle
+    // allocates nothing.
+    if (controller) {
+        runtime_->parameters.reserve(std::max(controller->parameters.size(), controller->parameterDefaults.size()));
+        runtime_->targets.reserve(controller->targets.size());
+    }
+}
 Animator::~Animator() {
     if (runtime_->system) runtime_->system->Remove(this);
 }

@@ -297,11 +297,16 @@ TriggerVolume::~TriggerVolume() {
     if (system_) system_->Forget(this);
 }
 
-void TriggerVolume::OnEnable() {
-    // Room for a crowd of partners up front, so a busy fight does not grow these lists.
-    constexpr std::size_t kPartners = 32;
+void TriggerVolume::ReservePartners() {
+    // Room for a crowd of partners up front (a lane of forty fighting at once), so a busy fight
+    // does not grow these lists.
+    constexpr std::size_t kPartners = 64;
     if (touching_.capacity() < kPartners) touching_.reserve(kPartners);
     if (toldAbout_.capacity() < kPartners) toldAbout_.reserve(kPartners);
+}
+
+void TriggerVolume::OnEnable() {
+    ReservePartners();
     TriggerSystem::Of(Engine::Current()).Add(this);
 }
 

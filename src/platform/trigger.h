@@ -40,11 +40,15 @@ public:
 
 protected:
     TriggerVolume() = default;
+    // A copy (a pooled character) gets its room for partners when it is made, not in battle.
     TriggerVolume(const TriggerVolume& o)
-        : Behaviour(o), shape(o.shape), center(o.center), radius(o.radius), size(o.size) {}
+        : Behaviour(o), shape(o.shape), center(o.center), radius(o.radius), size(o.size) {
+        ReservePartners();
+    }
 
 private:
     friend class TriggerSystem;
+    void ReservePartners();
     std::vector<TriggerVolume*> touching_;
     std::vector<TriggerVolume*> toldAbout_;  // volumes whose touching_ holds this one
     TriggerSystem* system_ = nullptr;
