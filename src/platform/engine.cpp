@@ -14,6 +14,7 @@ Engine* g_engine = nullptr;
 
 Engine::Engine(std::uint64_t seed) : random_(seed), previous_(g_engine) {
     g_engine = this;
+    routines_.SetClock(&time_);
     tweens_ = std::make_unique<TweenManager>();
     AddSystem(tweens_.get());
 }

@@ -7,7 +7,8 @@
 #include "platform/log.h"
 #include "platform/scene_object.h"
 
-RoutineScheduler::RoutineScheduler() {
+RoutineScheduler::RoutineScheduler() : previous_(current_) {
+    current_ = this;
     slots_.reserve(256);
     frameQueue_.reserve(256);
     timedQueue_.reserve(256);
@@ -18,9 +19,8 @@ RoutineScheduler::RoutineScheduler() {
 RoutineScheduler::~RoutineScheduler() {
     for (std::uint32_t i = 0; i < slots_.size(); ++i)
         if (slots_[i].used && !slots_[i].running) slots_[i].handle.destroy();
+    if (current_ == this) current_ = previous_;
 }
-
-RoutineScheduler& RoutineScheduler::Current() { return Engine::Current().routines(); }
 
 std::uint32_t RoutineScheduler::AllocSlot() {
     if (!freeSlots_.empty()) {
@@ -186,7 +186,7 @@ void RoutineScheduler::Queue(std::vector<Waiter>& queue, std::uint32_t slot, std
 }
 
 void RoutineScheduler::WaitFor(std::uint32_t id, Wait kind, float seconds) {
-    const TimeState& t = Engine::Current().time();
+    const TimeState& t = *clock_;
     if (kind == Wait::Seconds && !(seconds > 0)) kind = Wait::Frame;
     slots_[id].wait = kind;
     switch (kind) {
