@@ -13,6 +13,7 @@ std::uint32_t g_nextId = 1;
 
 void Transform::DropKept() {
     kept_ = 0;
+    ++changes_;
     if (!keptBelow_) return;
     keptBelow_ = false;
     for (const auto& c : owner_->children_) c->transform_.DropKept();
@@ -54,10 +55,9 @@ Vector3 Transform::TransformPoint(Vector3 local) const {
 }
 
 Vector3 Transform::position() const {
-    SceneObject* parent = owner_->parent();
-    if (!parent) return localPosition_;
     if (kept_ & kPositionKept) return worldPosition_;
-    worldPosition_ = parent->transform().TransformPoint(localPosition_);
+    SceneObject* parent = owner_->parent();
+    worldPosition_ = parent ? parent->transform().TransformPoint(localPosition_) : localPosition_;
     Kept(kPositionKept);
     return worldPosition_;
 }

@@ -46,6 +46,11 @@ public:
     // Point in this transform's local space -> world.
     Vector3 TransformPoint(Vector3 local) const;
 
+    // Bumped whenever the kept world figures are dropped. Equal counts with position and lossy
+    // scale kept mean neither has changed in between (the trigger sweep skips such volumes).
+    std::uint32_t changeCount() const { return changes_; }
+    bool keepsPositionAndScale() const { return (kept_ & (kPositionKept | kScaleKept)) == (kPositionKept | kScaleKept); }
+
 private:
     friend class SceneObject;
     enum : std::uint8_t { kPositionKept = 1, kRotationKept = 2, kScaleKept = 4 };
@@ -65,6 +70,7 @@ private:
     mutable Quaternion worldRotation_{};
     mutable Vector3 worldScale_{1, 1, 1};
     mutable std::uint8_t kept_ = 0;
+    std::uint32_t changes_ = 0;
     // Some transform below keeps a figure; a transform with kept_ or keptBelow_ set has
     // keptBelow_ set on every transform above it.
     mutable bool keptBelow_ = false;

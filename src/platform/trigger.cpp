@@ -32,6 +32,13 @@ struct TriggerSystem::State {
         TriggerVolume* volume = nullptr;
         std::uint32_t serial = 0;
         std::uint32_t proxy = 0;
+        // What the proxy was last made from: an unmoved, unchanged volume keeps its proxy.
+        bool made = false;
+        std::uint32_t transformChanges = 0;
+        TriggerVolume::Shape shape{};
+        Vector3 center{};
+        float radius = 0;
+        Vector2 size{};
     };
     // World-space shape of one volume; r is the radius or, for a box, the half width, h the half height.
     struct Proxy {
@@ -69,6 +76,7 @@ struct TriggerSystem::State {
     int count = 0;
     std::size_t added = 0;
     bool holes = false;
+    bool placesMoved = false, removedSinceStep = false;
 
     bool Valid(std::uint32_t slot, std::uint32_t serial) const {
         return slot < slots.size() && slots[slot].volume && slots[slot].serial == serial;
@@ -134,6 +142,7 @@ struct TriggerSystem::State {
         Slot& s = slots[slot];
         proxies[s.proxy].kind = Kind::Removed;
         holes = true;
+        removedSinceStep = true;
         s.volume = nullptr;
         freeSlots.push_back(slot);
         v->systemIndex_ = -1;
@@ -141,9 +150,13 @@ struct TriggerSystem::State {
         --count;
     }
 
-    void Refresh(Proxy& p) const {
-        const TriggerVolume* v = slots[p.slot].volume;
+    void Refresh(Proxy& p) {
+        Slot& slot = slots[p.slot];
+        const TriggerVolume* v = slot.volume;
         const Transform& t = v->gameObject()->transform();
+        if (slot.made && t.keepsPositionAndScale() && t.changeCount() == slot.transformChanges &&
+            slot.shape == v->shape && slot.center == v->center && slot.radius == v->radius && slot.size == v->size)
+            return;
         Vector3 scale = t.lossyScale();
         Vector3 c = t.position() + Vector3::Scale(v->center, scale);
         float ax = std::fabs(scale.x), ay = std::fabs(scale.y), az = std::fabs(scale.z);
@@ -172,6 +185,12 @@ struct TriggerSystem::State {
         }
         p.minX = p.x - p.r;
         p.maxX = p.x + p.r;
+        slot.made = true;
+        slot.transformChanges = t.changeCount();
+        slot.shape = v->shape;
+        slot.center = v->center;
+        slot.radius = v->radius;
+        slot.size = v->size;
         // A broken transform must not poison the order of the sweep: such a volume touches nothing.
         if (!std::isfinite(p.minX) || !std::isfinite(p.maxX) || !std::isfinite(p.y) || !std::isfinite(p.z) ||
             !std::isfinite(p.h)) {
@@ -212,7 +231,11 @@ struct TriggerSystem::State {
         else
             SortNearlySorted(proxies, byMinX);
         added = 0;
-        for (std::size_t i = 0; i < proxies.size(); ++i) slots[proxies[i].slot].proxy = static_cast<std::uint32_t>(i);
+        for (std::size_t i = 0; i < proxies.size(); ++i) {
+            std::uint32_t& place = slots[proxies[i].slot].proxy;
+            if (place != i) placesMoved = true;
+            place = static_cast<std::uint32_t>(i);
+        }
     }
 
     // Touching means the gap is not positive: distance <= sum of radii, boxes sharing an edge touch.
@@ -252,7 +275,11 @@ struct TriggerSystem::State {
     }
 
     // Last step's pairs named by this step's places; pairs of volumes gone since are dropped.
+    // When no volume left and none changed its place, last step's list stands as it is.
     void RenamePrevious() {
+        const bool unchanged = !placesMoved && !removedSinceStep;
+        placesMoved = removedSinceStep = false;
+        if (unchanged) return;
         std::size_t w = 0;
         for (const Pair& p : previous) {
             if (!Valid(p.slotLo, p.serialLo) || !Valid(p.slotHi, p.serialHi)) continue;
@@ -354,6 +381,7 @@ void TriggerSystem::Add(TriggerVolume* v) {
         s.slots.emplace_back();
     }
     State::Slot& entry = s.slots[slot];
+    entry.made = false;
     entry.volume = v;
     entry.serial = ++s.nextSerial;
     entry.proxy = static_cast<std::uint32_t>(s.proxies.size());
