@@ -63,6 +63,7 @@ RoutineRef RoutineScheduler::Start(Behaviour* host, std::string_view name, Routi
 
 void RoutineScheduler::Resume(std::uint32_t id) {
     slots_[id].wait = Wait::None;
+    slots_[id].wakeStep = 0;
     slots_[id].running = true;
     slots_[id].handle.resume();
     Slot& s = slots_[id];  // the vector may have grown meanwhile
@@ -199,6 +200,12 @@ void RoutineScheduler::WaitFor(std::uint32_t id, Wait kind, float seconds) {
     }
 }
 
+void RoutineScheduler::CutShort(RoutineRef ref) {
+    if (!IsRunning(ref)) return;
+    Slot& s = slots_[ref.slot()];
+    if (s.wait == Wait::FixedStep) s.wakeStep = 0;
+}
+
 bool RoutineScheduler::WaitForRoutine(std::uint32_t id, RoutineRef target) {
     if (!IsRunning(target)) return false;
     Slot& s = slots_[id];
@@ -228,7 +235,9 @@ void RoutineScheduler::RunFixedStepWaiters(std::int64_t stepIndex) {
     scratch_.swap(fixedQueue_);
     for (const Waiter& w : scratch_) {
         if (!Valid(w, Wait::FixedStep)) continue;
-        if (w.stamp < stepIndex)
+        // A sleeper keeps its place in the queue, so cutting its wait short resumes it where a
+        // routine waiting step by step would have run.
+        if (w.stamp < stepIndex && slots_[w.slot].wakeStep <= stepIndex)
             Resume(w.slot);
         else
             fixedQueue_.push_back(w);

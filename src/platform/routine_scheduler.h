@@ -41,6 +41,13 @@ public:
     // The two waits of every frame, without the general path.
     void WaitNextFrame(std::uint32_t slot) { Enqueue(frameQueue_, slot, Wait::Frame, clock_->frameCount); }
     void WaitNextFixedStep(std::uint32_t slot) { Enqueue(fixedQueue_, slot, Wait::FixedStep, clock_->fixedStepCount); }
+    void WaitFixedSteps(std::uint32_t slot, std::int64_t steps) {
+        WaitNextFixedStep(slot);
+        slots_[slot].wakeStep = clock_->fixedStepCount + steps;
+    }
+    // A routine in FixedSteps resumes at the next fixed step after all, in the place its wait
+    // holds among the fixed-step waiters; nothing for a routine waiting otherwise or ended.
+    void CutShort(RoutineRef ref);
     bool WaitForRoutine(std::uint32_t slot, RoutineRef target);
     bool StartChild(std::uint32_t parentSlot, Routine::Handle child);
     void Finished(std::uint32_t slot);
@@ -68,6 +75,7 @@ private:
         std::uint32_t waitingOn = kNoRoutineSlot;
         Wait wait = Wait::None;
         bool used = false, running = false, stopRequested = false, finished = false;
+        std::int64_t wakeStep = 0;  // FixedSteps: the first step it may resume in
     };
     struct Waiter {
         std::uint32_t slot, generation;
