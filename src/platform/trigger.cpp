@@ -117,8 +117,8 @@ struct TriggerSystem::State {
             if (e.fromStep) {
                 // Lists change as each side is told, so touching() never lists an untold partner.
                 if (e.enter) {
-                    e.receiver->touching_.push_back(e.other);
-                    e.other->toldAbout_.push_back(e.receiver);
+                    Append(e.receiver->touching_, e.other);
+                    Append(e.other->toldAbout_, e.receiver);
                 } else {
                     Erase(e.receiver->touching_, e.other);
                     Erase(e.other->toldAbout_, e.receiver);
@@ -134,6 +134,50 @@ struct TriggerSystem::State {
                 if (!StillOwed(list[i])) break;
             }
         }
+    }
+
+    // Partner lists of a crowd outgrow their first room. A full list trades its buffer for a
+    // larger one handed back by a volume that left play, and a leaving volume hands back a large
+    // buffer for a small one: the buffers go round, so a long fight stops allocating.
+    std::vector<std::vector<TriggerVolume*>> spare;  // by capacity, smallest first
+
+    void Keep(std::vector<TriggerVolume*>&& list) {
+        list.clear();
+        auto at = std::lower_bound(spare.begin(), spare.end(), list.capacity(),
+                                   [](const auto& v, std::size_t c) { return v.capacity() < c; });
+        spare.insert(at, std::move(list));
+    }
+    // Takes the smallest spare of at least `room`, if any.
+    bool TakeSpare(std::size_t room, std::vector<TriggerVolume*>& out) {
+        auto at = std::lower_bound(spare.begin(), spare.end(), room,
+                                   [](const auto& v, std::size_t c) { return v.capacity() < c; });
+        if (at == spare.end()) return false;
+        out = std::move(*at);
+        spare.erase(at);
+        return true;
+    }
+    void Append(std::vector<TriggerVolume*>& list, TriggerVolume* v) {
+        if (list.size() == list.capacity()) {
+            std::vector<TriggerVolume*> larger;
+            if (TakeSpare(list.capacity() + 1, larger)) {
+                larger.assign(list.begin(), list.end());
+                std::swap(list, larger);
+                Keep(std::move(larger));
+            }
+        }
+        list.push_back(v);
+    }
+    // A volume leaving play with empty lists gives back what a crowd made it grow to.
+    void Shrink(std::vector<TriggerVolume*>& list, std::size_t room) {
+        if (list.capacity() <= room) return;
+        std::vector<TriggerVolume*> small;
+        if (!TakeSpare(room, small)) return;
+        if (small.capacity() >= list.capacity()) {
+            Keep(std::move(small));
+            return;
+        }
+        std::swap(list, small);
+        Keep(std::move(small));
     }
 
     // Leaves the sweep and frees the slot; the lists are the caller's business.
@@ -325,9 +369,6 @@ TriggerVolume::~TriggerVolume() {
 }
 
 void TriggerVolume::ReservePartners() {
-    // Room for a crowd of partners up front (a lane of forty fighting at once), so a busy fight
-    // does not grow these lists.
-    constexpr std::size_t kPartners = 64;
     if (touching_.capacity() < kPartners) touching_.reserve(kPartners);
     if (toldAbout_.capacity() < kPartners) toldAbout_.reserve(kPartners);
 }
@@ -414,6 +455,8 @@ void TriggerSystem::Remove(TriggerVolume* v) {
     }
     v->touching_.clear();
     v->toldAbout_.clear();
+    s.Shrink(v->touching_, TriggerVolume::kPartners);
+    s.Shrink(v->toldAbout_, TriggerVolume::kPartners);
     s.Detach(v);
     s.Deliver(owed);
 }

@@ -46,6 +46,10 @@ protected:
         ReservePartners();
     }
 
+    // Room for partners made up front (a lane of forty fighting at once), so a busy fight does
+    // not grow the lists.
+    static constexpr std::size_t kPartners = 64;
+
 private:
     friend class TriggerSystem;
     void ReservePartners();
