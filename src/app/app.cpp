@@ -13,6 +13,9 @@
 #include "platform/log.h"
 #include "platform/scene_object.h"
 #include "battle/Battle_Manager.h"
+#include "core/Game_Manager.h"
+#include "platform/ui.h"
+#include "lobby/Lobby_Manager.h"
 #include "platform/render/render_assets.h"
 #include "platform/render/stress_scene.h"
 #include "platform/sdl/sdl_app.h"
@@ -85,6 +88,34 @@ int RunPlay(const Options& opt) {
     return code;
 }
 
+// Brings the game to a lobby screen (or the pause panel, or the middle of the opening) as a
+// player would reach it: past the loading screen, through the room buttons.
+bool StageShotScreen(Engine& e, GameScene& scene, const std::string& screen) {
+    for (int f = 0; f < 2000 && !(Game_Manager::Instance && Game_Manager::Instance->gameState == GameState::Lobby); ++f)
+        e.RunFrame(16667);
+    if (!Lobby_Manager::Instance || !scene.loadingBtn) return false;
+    scene.loadingBtn->Click();
+    auto run = [&e](float seconds) {
+        for (int f = 0; f < static_cast<int>(seconds * 60); ++f) e.RunFrame(16667);
+    };
+    run(1);
+    Lobby_Manager& lobby = *Lobby_Manager::Instance;
+    if (screen == "stage-select") lobby.Enter_Func("StageSelect");
+    if (screen == "trophy-room") lobby.Enter_Func("TrophyRoom");
+    if (screen == "quest-room") lobby.Enter_Func("QuestRoom");
+    if (screen == "pause" || screen == "opening") lobby.BattleEnter_Func(BattleType::Normal);
+    if (screen == "opening") {
+        run(0.6f);
+        return true;
+    }
+    if (screen == "pause") {
+        for (int f = 0; f < 2000 && Battle_Manager::Instance->battleState() != BattleState::Play; ++f) e.RunFrame(16667);
+        run(2);
+        Battle_Manager::Instance->Pause_Func();
+    }
+    return true;
+}
+
 int RunShotMode(const Options& opt) {
     std::unique_ptr<SettingsStore> store = SettingsStore::Open(ResolveDataDir(opt.dataDir));
     Engine engine(opt.seed);
@@ -100,6 +131,7 @@ int RunShotMode(const Options& opt) {
             return true;
         }
         if (!BuildGame(e, opt, store.get(), scene)) return false;
+        if (opt.shot.screen != "loading") return StageShotScreen(e, scene, opt.shot.screen);
         if (opt.shot.battle.empty()) return true;  // "loading": the start-up as a player sees it
         // A battle in progress: the bot plays it until the moment asked for.
         AddPilot(e, BattleTypeOf(opt.shot.battle), opt.shot.stage, true);

@@ -9,6 +9,8 @@
 #include "data/DataBase_Manager.h"
 #include "data/Player_Data.h"
 #include "data/SaveSystem_Manager.h"
+#include "lobby/Lobby_Manager.h"
+#include "services/TutorialSystem_Manager.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/tween.h"
@@ -30,6 +32,7 @@ void Game_Manager::InitMain_Func() {
 Routine Game_Manager::Init_Cor() {
     InitMain_Func();
     if (translationSystem) translationSystem->Init_Func(Engine::Current().device().systemLanguage, languageOverride);
+    if (translationSystem) translationSystem->Localize_Func(canvasObj);
     if (loadingText && translationSystem) loadingText->text = translationSystem->LoadingArr();
 
     if (saveSystemManager) co_await saveSystemManager->Init_Cor();
@@ -38,12 +41,13 @@ Routine Game_Manager::Init_Cor() {
     // The pool builds the samples and registers them in the catalogue; the profile rewrites them.
     if (objectPoolManager) co_await objectPoolManager->Init_Cor();
     if (playerDataClass) co_await playerDataClass->Init_Cor();
-    // The lobby and the battle opening start here once they are built.
+    if (lobbyClass) co_await lobbyClass->Init_Cor();
+    // The battle opening starts here once it is built.
     if (battleClass) co_await battleClass->Init_Cor();
     if (skillSystemManager) co_await skillSystemManager->Init_Cor();
     if (enviromentClass) co_await enviromentClass->Init_Cor();
     if (soundManager) co_await soundManager->Init_Cor();
-    // The tutorials start here once they are built.
+    if (tutorialManager) co_await tutorialManager->Init_Cor();
     if (cameraClass) {
         cameraClass->SetEnabled(true);
         cameraClass->Init_Func();
@@ -101,5 +105,6 @@ void Game_Manager::BattleEnter_Func(BattleType battleType, std::int32_t stageID_
 
 void Game_Manager::LobbyEnter_Func() {
     gameState = GameState::Lobby;
-    // The lobby's main room and the opening's lobby direction join here once they exist.
+    if (lobbyClass) lobbyClass->Enter_Func(LobbyState::MainLobby, -1);
+    // The opening's lobby direction joins here once it exists.
 }

@@ -25,6 +25,12 @@ public:
     Color color = Color::White();
     int fontSize = 40;
     enum class Align { Left, Center, Right } alignment = Align::Center;
+    // Text never leaves its box: it wraps at spaces, and with a minimum size it first shrinks
+    // (down to minFontSize) until it fits on as few lines as the box holds.
+    int minFontSize = 0;  // 0: never shrink
+    std::string captionKey;  // the caption it shows, filled in the run's language; "" = set by code
+    Color outlineColor{0, 0, 0, 0};  // drawn around each glyph when opaque (titles)
+    int outlineWidth = 0;
 };
 
 class Image : public Cloneable<Image> {
@@ -42,6 +48,8 @@ class Button : public Cloneable<Button> {
 public:
     bool UsesFrameHooks() const override { return false; }
     bool interactable = true;
+    std::string action;  // authored action name ("Enter:StageSelect"), bound by the screen's owner
+    bool actionBound = false;
     std::vector<std::function<void()>> onClick, onPress, onRelease;
 
     void Click() {

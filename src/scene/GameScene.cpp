@@ -13,6 +13,10 @@
 #include "scene/SceneryBuilder.h"
 #include "scene/TemplateRegistry.h"
 #include "services/SoundSystem_Manager.h"
+#include "services/TutorialSystem_Manager.h"
+#include "platform/animator.h"
+#include "scene/LobbyBuilder.h"
+#include "scene/ScreenBuilder.h"
 #include "skills/SkillSystemBuilder.h"
 
 namespace {
@@ -68,12 +72,13 @@ bool GameScene::Build(Engine& engine, const GameSetup& setup, std::string& error
     loadingBtn->onClick.push_back([loadingObj] { loadingObj->SetActive(false); });
     loadingText = AddText(loading, "LoadingText", {0, -380}, 56);
 
-    SceneObject* wealth = canvas->CreateChild("Wealth");
-    wealth->AddComponent<RectTransform>()->anchoredPosition = {700, 480};
-    PlayerWealth_Script* w = wealth->AddComponent<PlayerWealth_Script>();
-    w->goldText = AddText(wealth, "GoldText", {-150, 0}, 40);
-    w->mineralText = AddText(wealth, "MineralText", {150, 0}, 40);
-    player->playerWealthClass = w;
+    // Screens from content/screens/; their texts name captions, filled once the language is known.
+    ScreenRules rules;
+    rules.captionExists = [](std::string_view key) { return TranslationSystem_Manager::IsCaptionKey(key); };
+    AnimatorLibrary screenClips;
+    if (!screenClips.Load(dir + "/animators", error)) return false;
+    LobbyParts lobby;
+    if (!BuildLobby(managers, canvas, dir, rules, screenClips, player, lobby, error)) return false;
 
     std::function<void(const TemplateRegistry&)> placeCharacters;
     Battlefield field = BuildBattlefield(managers, canvas, content_, player, placeCharacters);
@@ -82,6 +87,7 @@ bool GameScene::Build(Engine& engine, const GameSetup& setup, std::string& error
     InstallGameTemplates(*pool, dir, std::move(placeCharacters));
     SkillSystem_Manager* skills = BuildSkillSystem(managers, canvas->FindChild("BattleUI"), content_.skills.size());
     SoundSystem_Manager* sound = managers->CreateChild("SoundSystem_Manager")->AddComponent<SoundSystem_Manager>();
+    TutorialSystem_Manager* tutorials = managers->CreateChild("TutorialSystem_Manager")->AddComponent<TutorialSystem_Manager>();
 
     loading->SetAsLastSibling();  // the loading screen covers every other widget
 
@@ -103,6 +109,9 @@ bool GameScene::Build(Engine& engine, const GameSetup& setup, std::string& error
     game->loadingText = loadingText;
     game->content = &content_;
     game->languageOverride = setup.lang;
+    game->lobbyClass = lobby.manager;
+    game->tutorialManager = tutorials;
+    game->canvasObj = canvas;
     gm->SetActive(true);
     return !game->loadingFailed;
 }

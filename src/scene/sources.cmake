@@ -4,3 +4,4 @@ list(APPEND CORE_SOURCES src/scene/TemplateRegistry.cpp src/scene/CharacterTempl
 list(APPEND CORE_SOURCES src/scene/HeroTemplate.cpp)
 list(APPEND CORE_SOURCES src/scene/BattlefieldBuilder.cpp)
 list(APPEND CORE_SOURCES src/scene/SceneryBuilder.cpp)
+list(APPEND CORE_SOURCES src/scene/ScreenBuilder.cpp src/scene/LobbyBuilder.cpp)

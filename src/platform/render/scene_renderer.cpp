@@ -1,5 +1,7 @@
 #include "platform/render/scene_renderer.h"
 
+#include "platform/render/text_layout.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -262,60 +264,41 @@ void SceneRenderer::DrawText(const UiNode& node) {
     const Text& text = *node.text;
     if (!assets_ || text.text.empty() || text.fontSize <= 0 || text.color.a <= 0) return;
     DecodeUtf8(text.text, codepoints_);
-    glyphs_.clear();
-    for (char32_t c : codepoints_) glyphs_.push_back(c == '\n' ? nullptr : assets_->FindGlyph(c, text.fontSize));
-
-    // Lines: explicit breaks, then wrapping at the last space that fits (or mid-word when a
-    // single word is wider than the box).
-    lines_.clear();
-    const float maxWidth = node.rect.width;
-    int begin = 0, lastSpace = -1, count = static_cast<int>(codepoints_.size());
-    float width = 0, widthAtSpace = 0;
-    for (int i = 0; i < count; ++i) {
-        char32_t c = codepoints_[static_cast<std::size_t>(i)];
-        if (c == '\n') {
-            lines_.push_back({begin, i, width});
-            begin = i + 1, width = 0, lastSpace = -1;
-            continue;
-        }
-        const GlyphFrame* g = glyphs_[static_cast<std::size_t>(i)];
-        float adv = g ? g->advance : 0;
-        if (width + adv > maxWidth && i > begin && c != ' ') {
-            if (lastSpace > begin) {
-                const GlyphFrame* space = glyphs_[static_cast<std::size_t>(lastSpace)];
-                lines_.push_back({begin, lastSpace, widthAtSpace});
-                width -= widthAtSpace + (space ? space->advance : 0);
-                begin = lastSpace + 1;
-            } else {
-                lines_.push_back({begin, i, width});
-                begin = i, width = 0;
-            }
-            lastSpace = -1;
-        }
-        if (c == ' ') lastSpace = i, widthAtSpace = width;
-        width += adv;
-    }
-    lines_.push_back({begin, count, width});
-
-    FontMetrics fm = assets_->Metrics(text.fontSize);
     const CanvasRect& rc = node.rect;
-    float total = fm.lineSkip * static_cast<float>(lines_.size());
-    float lineTop = rc.y + rc.height * 0.5f + total * 0.5f;
+    TextLayout layout = LayoutText(*assets_, codepoints_, rc.width, rc.height, text.fontSize, text.minFontSize, glyphs_);
+
+    FontMetrics fm = assets_->Metrics(layout.fontSize);
+    float lineTop0 = rc.y + rc.height * 0.5f + layout.height * 0.5f;
     Affine2 toDraw = kFlip * node.toCanvas;
-    for (const Line& line : lines_) {
-        float x = rc.x;
-        if (text.alignment == Text::Align::Center) x += (rc.width - line.width) * 0.5f;
-        if (text.alignment == Text::Align::Right) x += rc.width - line.width;
-        for (int i = line.begin; i < line.end; ++i) {
-            const GlyphFrame* g = glyphs_[static_cast<std::size_t>(i)];
-            if (!g) continue;
-            if (g->width > 0 && g->height > 0) {
-                float gx = x + g->left, gy = lineTop - g->top - g->height;
-                EmitRect(toDraw * Affine2{g->width, 0, 0, g->height, gx, gy}, g->region, text.color, {0, 0}, {1, 1},
-                         {0, 0}, {1, 1}, false, false);
+    auto pass = [&](Color color, float dx, float dy) {
+        float lineTop = lineTop0;
+        for (const TextLine& line : layout.lines) {
+            float x = rc.x;
+            if (text.alignment == Text::Align::Center) x += (rc.width - line.width) * 0.5f;
+            if (text.alignment == Text::Align::Right) x += rc.width - line.width;
+            for (int i = line.begin; i < line.end; ++i) {
+                const GlyphFrame* g = glyphs_[static_cast<std::size_t>(i)];
+                if (!g) continue;
+                if (g->width > 0 && g->height > 0) {
+                    float gx = x + g->left + dx, gy = lineTop - g->top - g->height + dy;
+                    EmitRect(toDraw * Affine2{g->width, 0, 0, g->height, gx, gy}, g->region, color, {0, 0}, {1, 1},
+                             {0, 0}, {1, 1}, false, false);
+                }
+                x += g->advance;
             }
-            x += g->advance;
+            lineTop -= fm.lineSkip;
         }
-        lineTop -= fm.lineSkip;
+    };
+    // An outline is the glyphs drawn eight times around their place, under the text itself.
+    if (text.outlineWidth > 0 && text.outlineColor.a > 0) {
+        float w = static_cast<float>(text.outlineWidth);
+        Color oc = text.outlineColor;
+        oc.a *= text.color.a;
+        for (int k = 0; k < 8; ++k) {
+            static constexpr float dirs[8][2] = {{1, 0}, {0.7f, 0.7f}, {0, 1}, {-0.7f, 0.7f},
+                                                 {-1, 0}, {-0.7f, -0.7f}, {0, -1}, {0.7f, -0.7f}};
+            pass(oc, dirs[k][0] * w, dirs[k][1] * w);
+        }
     }
+    pass(text.color, 0, 0);
 }

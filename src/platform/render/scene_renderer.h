@@ -64,9 +64,4 @@ private:
     SpriteFrame missing_;
     std::vector<char32_t> codepoints_;
     std::vector<const GlyphFrame*> glyphs_;
-    struct Line {
-        int begin, end;
-        float width;
-    };
-    std::vector<Line> lines_;
 };

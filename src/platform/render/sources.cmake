@@ -6,4 +6,5 @@ list(APPEND CORE_SOURCES
   src/platform/render/pointer_router.cpp
   src/platform/render/scene_renderer.cpp
   src/platform/render/stress_scene.cpp
+  src/platform/render/text_layout.cpp
 )

@@ -1,0 +1,60 @@
+#include "platform/render/text_layout.h"
+
+#include <algorithm>
+
+namespace {
+
+TextLayout Wrap(RenderAssets& assets, const std::vector<char32_t>& cps, float maxWidth, int size,
+                std::vector<const GlyphFrame*>& glyphs) {
+    TextLayout out;
+    out.fontSize = size;
+    glyphs.clear();
+    for (char32_t c : cps) glyphs.push_back(c == '\n' ? nullptr : assets.FindGlyph(c, size));
+    int begin = 0, lastSpace = -1, count = static_cast<int>(cps.size());
+    float width = 0, widthAtSpace = 0;
+    for (int i = 0; i < count; ++i) {
+        char32_t c = cps[static_cast<std::size_t>(i)];
+        if (c == '\n') {
+            out.lines.push_back({begin, i, width});
+            begin = i + 1, width = 0, lastSpace = -1;
+            continue;
+        }
+        const GlyphFrame* g = glyphs[static_cast<std::size_t>(i)];
+        float adv = g ? g->advance : 0;
+        if (width + adv > maxWidth && i > begin && c != ' ') {
+            if (lastSpace > begin) {
+                const GlyphFrame* space = glyphs[static_cast<std::size_t>(lastSpace)];
+                out.lines.push_back({begin, lastSpace, widthAtSpace});
+                width -= widthAtSpace + (space ? space->advance : 0);
+                begin = lastSpace + 1;
+            } else {
+                out.lines.push_back({begin, i, width});
+                begin = i, width = 0;
+                out.brokeWord = true;
+            }
+            lastSpace = -1;
+        }
+        if (c == ' ') lastSpace = i, widthAtSpace = width;
+        width += adv;
+    }
+    out.lines.push_back({begin, count, width});
+    out.height = assets.Metrics(size).lineSkip * static_cast<float>(out.lines.size());
+    return out;
+}
+
+}  // namespace
+
+bool TextLayout::Fits(float boxWidth, float boxHeight) const {
+    if (brokeWord || height > boxHeight + 0.5f) return false;
+    return std::all_of(lines.begin(), lines.end(), [&](const TextLine& l) { return l.width <= boxWidth + 0.5f; });
+}
+
+TextLayout LayoutText(RenderAssets& assets, const std::vector<char32_t>& cps, float boxWidth, float boxHeight,
+                      int fontSize, int minFontSize, std::vector<const GlyphFrame*>& glyphs) {
+    if (minFontSize <= 0 || minFontSize >= fontSize) return Wrap(assets, cps, boxWidth, fontSize, glyphs);
+    for (int size = fontSize; size > minFontSize; size -= kFitStep) {
+        TextLayout l = Wrap(assets, cps, boxWidth, size, glyphs);
+        if (l.Fits(boxWidth, boxHeight)) return l;
+    }
+    return Wrap(assets, cps, boxWidth, minFontSize, glyphs);
+}
