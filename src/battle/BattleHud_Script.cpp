@@ -201,13 +201,6 @@ void BattleHud_Script::Update() {
     const bool inBattle = state == BattleState::Play || state == BattleState::Start;
     const bool paused = state == BattleState::Play && !GameInputOpen();
 
-    Show(pauseScreen, paused);
-    if (paused) {
-        if (const TranslationSystem_Manager* t = TranslationSystem_Manager::Instance) {
-            if (pauseTitle && pauseTitle->text != t->Pause()) pauseTitle->text = t->Pause();
-            if (resumeLabel && resumeLabel->text != t->War()) resumeLabel->text = t->War();
-        }
-    }
     if (cameraFeel && camera) cameraFeel->halfViewWidth = CanvasWidth() * 0.5f / WorldView::Of(*camera).pixelsPerUnit;
     if (stagePanel && battle) {
         Show(stagePanel, inBattle);

@@ -37,9 +37,6 @@ public:
     Battle_Manager* battle = nullptr;
     Camera* camera = nullptr;
     CameraFeel_Script* cameraFeel = nullptr;
-    SceneObject* pauseScreen = nullptr;
-    Text* pauseTitle = nullptr;
-    Text* resumeLabel = nullptr;
     SceneObject* stagePanel = nullptr;
     Text* stageText = nullptr;
     SceneObject* timerBack = nullptr;

@@ -225,7 +225,7 @@ TEST(BattleScreen, WhilePausedOnlyThePauseControlsTakeInput) {
     ASSERT_EQ(hero.moveDir, Player_Script::MoveDir::Right);
     s.Tap(pause);
     ASSERT_EQ(Time::timeScale(), 0.f);
-    SceneObject* screen = e.scene().Find("Canvas")->Find("BattleUI/PauseScreen");
+    SceneObject* screen = e.scene().Find("Canvas")->Find("Pause");
     ASSERT_NE(screen, nullptr);
     EXPECT_TRUE(screen->activeInHierarchy());
 
@@ -316,7 +316,7 @@ TEST(BattleScreen, ButtonsKeepOffTheWalkingLaneAndFollowTheEdges) {
         for (const UiNode& n : layout.nodes()) {
             if (!n.object->GetComponent<Button>() || !n.object->IsDescendantOf(s.game.engine().scene().Find("Canvas")->FindChild("BattleUI")))
                 continue;
-            if (n.object->IsDescendantOf(s.game.engine().scene().Find("Canvas")->Find("BattleUI/PauseScreen"))) continue;
+            if (n.object->IsDescendantOf(s.game.engine().scene().Find("Canvas")->Find("Pause"))) continue;
             const CanvasRect r = s.RectOf(n.object);
             const std::string what = n.object->name() + " at width " + std::to_string(static_cast<int>(width));
             ++buttons;
