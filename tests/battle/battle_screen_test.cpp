@@ -291,6 +291,9 @@ TEST(BattleScreen, NoHealthBarOverTheRuinsAfterASpecialBattlesCountdown) {
     s.Play(BattleType::Special);
     ChickenHouse_Script& house = *s.battle().chickenHouseClass;
     ASSERT_TRUE(house.hpRend_Group->gameObject()->activeInHierarchy());
+    s.game.engine().RunFrame(20000);
+    EXPECT_TRUE(s.game.engine().scene().Find("Canvas")->Find("BattleUI/BattleTimerBack")->activeInHierarchy())
+        << "the clock has its backing";
     for (int i = 0; i < 300 && s.battle().battleState() == BattleState::Play; ++i) s.game.engine().RunSeconds(1, 20000);
     ASSERT_EQ(s.battle().battleState(), BattleState::Result);
     ASSERT_EQ(house.unitRend->sprite, s.battle().chickenHouseSpriteArr[2]) << "the ruins show";
@@ -397,6 +400,53 @@ TEST(BattleScreen, TheHerosBarWarnsWhenLowAndFightersSpreadInDepthOnlyToTheEye) 
     std::sort(depths.begin(), depths.end());
     EXPECT_LT(depths.front(), depths.back()) << "everyone on one exact line";
     EXPECT_GE(depths.front(), -BattleHud_Script::kDepthSpread);
+}
+
+// ---- what the screen tells and shows ----
+
+TEST(BattleScreen, TheFirstBattleHintsHowToPlayAndTheViewLeansTowardTheFight) {
+    Screen s("en");
+    s.Play(BattleType::Normal, 0);  // stage 1
+    Engine& e = s.game.engine();
+    SceneObject* hint = e.scene().Find("Canvas")->Find("BattleUI/Hint");
+    ASSERT_NE(hint, nullptr);
+    e.RunFrame(20000);
+    EXPECT_TRUE(hint->activeInHierarchy());
+    EXPECT_EQ(hint->FindChild("Walk")->GetComponent<Text>()->text, "Hold an arrow to walk");
+    EXPECT_EQ(e.scene().Find("Canvas")->Find("BattleUI/StagePanel/Label")->GetComponent<Text>()->text,
+              "Stage 1  ·  Restaurant Raid");
+
+    // Walking on into the fight: the view leans ahead of the hero, who stays on screen.
+    const SmoothFollow_Script& follow = *Game_Manager::Instance->cameraClass;
+    s.battle().OnMoveRight_Func();
+    float lean = 0;
+    for (int i = 0; i < 20 * 50; ++i) {
+        e.RunFrame(20000);
+        lean = std::max(lean, follow.leanX);
+        const float heroX = s.battle().playerClass->transform().position().x;
+        ASSERT_GT(heroX, follow.transform().position().x - 9.6f + 1.5f) << "the hero left the view";
+    }
+    EXPECT_GT(lean, 1.f);
+    EXPECT_FALSE(hint->activeInHierarchy()) << "the hint goes once the first seconds are over";
+}
+
+TEST(BattleScreen, LaterBattlesShowNoHintAndTheRewardPopStaysInItsCard) {
+    Screen s("en");
+    s.Play(BattleType::Normal, 4);  // stage 5
+    Engine& e = s.game.engine();
+    e.RunFrame(20000);
+    EXPECT_FALSE(e.scene().Find("Canvas")->Find("BattleUI/Hint")->activeInHierarchy());
+    s.battle().chickenHouseClass->Damaged_Func(1e12f);
+    Result_Script& r = *s.battle().resultClass;
+    float widest = 0;
+    for (int i = 0; i < 200; ++i) {
+        e.RunFrame(20000);
+        for (SceneObject* card : r.rewardObjArr)
+            if (card->activeSelf()) widest = std::max(widest, card->transform().localScale().x);
+    }
+    ASSERT_GT(widest, 0.f) << "no card shown";
+    // Cards are 300 px wide, 340 px apart: the pop never reaches a neighbour.
+    EXPECT_LE(widest * 300.f, 340.f);
 }
 
 // ---- skill buttons ----
