@@ -449,6 +449,27 @@ TEST(BattleScreen, LaterBattlesShowNoHintAndTheRewardPopStaysInItsCard) {
     EXPECT_LE(widest * 300.f, 340.f);
 }
 
+TEST(BattleScreen, TheLoadingScreenShowsTheTitleAndABarThatFillsAsItLoads) {
+    TempDir dir;
+    auto store = SettingsStore::Open(dir.path());
+    Engine engine(3);
+    GameScene scene;
+    std::string error;
+    ASSERT_TRUE(scene.Build(engine, {"", "ko", store.get()}, error)) << error;
+    std::vector<float> fills;
+    for (int i = 0; i < 1000 && Game_Manager::Instance->gameState != GameState::Lobby; ++i) {
+        engine.RunFrame(16667);
+        fills.push_back(Game_Manager::Instance->loadingBar->fillAmount);
+    }
+    ASSERT_EQ(Game_Manager::Instance->gameState, GameState::Lobby);
+    EXPECT_EQ(Game_Manager::Instance->loadingTitle->text, "쿱 레이드");
+    ASSERT_GE(fills.size(), 3u);
+    EXPECT_LT(fills.front(), 1.f) << "full before anything loaded";
+    EXPECT_TRUE(std::is_sorted(fills.begin(), fills.end())) << "the bar went back";
+    EXPECT_FLOAT_EQ(fills.back(), 1.f);
+    EXPECT_GT(std::count_if(fills.begin(), fills.end(), [](float f) { return f > 0 && f < 1; }), 0) << "no step between";
+}
+
 // ---- skill buttons ----
 
 TEST(BattleScreen, SkillButtonsDimWhenTheyCannotBeUsed) {
