@@ -20,6 +20,7 @@
 #include "battle/SmoothFollow_Script.h"
 #include "battle/Result_Script.h"
 #include "characters/Player_Script.h"
+#include "characters/Shell_Script.h"
 #include "core/Game_Manager.h"
 #include "data/ContentData.h"
 #include "platform/camera.h"
@@ -201,6 +202,34 @@ TEST(BattleScreen, TheBuildingStandsOnItsShadow) {
     Stage st = BuildStage(s, {{"house", s.battle().chickenHouseClass->gameObject()}}, 0, 0, 1, 5.4f);
     ASSERT_EQ(st.figures.size(), 1u);
     ExpectFeetOnShadows(s, st, 2.5f, 6.5f, "house");
+}
+
+// A bullet strikes where the fighter's body is: its burst shows above the ground point the
+// shell flies to, where the shadow lies.
+TEST(BattleScreen, AStrikesBurstShowsAtTheBodyNotAtTheShadow) {
+    Screen s("en");
+    s.Play();
+    Engine& e = s.game.engine();
+    SceneObject* shell = ObjectPool_Manager::Instance->Get_Func("Shell_Bullet");
+    ASSERT_NE(shell, nullptr);
+    shell->transform().SetPosition({20, 0, 0});
+    Shell_Script* bullet = shell->GetComponent<Shell_Script>();
+    ASSERT_NE(bullet->effectData_ContactTarget.effectObj, nullptr);
+    bullet->effectData_ContactTarget.ActiveEffect_Func();
+    e.RunFrame(20000);
+    const SceneObject* burst = nullptr;
+    for (const auto& root : e.scene().roots()) {
+        std::vector<const SceneObject*> stack{root.get()};
+        while (!stack.empty()) {
+            const SceneObject* o = stack.back();
+            stack.pop_back();
+            if (o->name() == "Effect_Hit" && o->activeInHierarchy()) burst = o;
+            for (int i = 0; i < o->childCount(); ++i) stack.push_back(o->GetChild(i));
+        }
+    }
+    ASSERT_NE(burst, nullptr) << "no burst shown";
+    EXPECT_FLOAT_EQ(burst->transform().position().x, 20.f);
+    EXPECT_GE(burst->transform().position().y, 0.5f) << "the burst lies on the ground";
 }
 
 // ---- the pause ----
