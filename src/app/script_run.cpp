@@ -237,24 +237,27 @@ ScriptRunner::Result ScriptRunner::Sound() {
         if (!decided.insert(it->player).second) continue;
         if (it->loop && audio->IsPlaying(it->player)) {
             float v = audio->VolumeOf(it->player);
-            music += (music.empty() ? "" : ", ") + it->clip + (v < 1 ? " at volume " + Fixed(v) : "");
+            music += (music.empty() ? "" : ", ") + std::string(it->clip) + (v < 1 ? " at volume " + Fixed(v) : "");
         }
     }
     std::vector<const AudioRequest*> sounds;
     std::size_t fresh = 0;
-    if (soundsSeen_ > all.size()) soundsSeen_ = 0;
+    // The record keeps only the latest requests: count by the place in every request made.
+    const std::size_t made = static_cast<std::size_t>(audio->requestCount());
+    const std::size_t first = made - all.size();
+    if (soundsSeen_ > made) soundsSeen_ = 0;
     for (std::size_t i = 0; i < all.size(); ++i) {
         const AudioRequest& r = all[i];
         if (r.kind == AudioRequest::Kind::OneShot || (r.kind == AudioRequest::Kind::Play && !r.loop)) {
             sounds.push_back(&r);
-            if (i >= soundsSeen_) ++fresh;
+            if (first + i >= soundsSeen_) ++fresh;
         }
     }
-    soundsSeen_ = all.size();
+    soundsSeen_ = made;
     std::string said = "music " + (music.empty() ? std::string("none") : music);
     if (sounds.empty()) return {true, said + "; no sounds asked for yet"};
     said += "; last sounds asked for:";
     std::size_t from = sounds.size() > 8 ? sounds.size() - 8 : 0;
-    for (std::size_t i = from; i < sounds.size(); ++i) said += (i == from ? " " : ", ") + sounds[i]->clip;
+    for (std::size_t i = from; i < sounds.size(); ++i) said += (i == from ? " " : ", ") + std::string(sounds[i]->clip);
     return {true, said + " (" + std::to_string(fresh) + " new since the last look)"};
 }

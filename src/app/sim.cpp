@@ -167,6 +167,7 @@ int RunSim(const SimOptions& opt) {
                 if (recorder) recorder->Move(c);
                 ApplyBattleCall(*bm, c, line);
             };
+            const std::int64_t startUs = engine.time().timeUs;
             // Play until the result panel has shown every card.
             for (;;) {
                 engine.RunFrame(kFrameUs);
@@ -180,7 +181,9 @@ int RunSim(const SimOptions& opt) {
                     }
                 }
                 if (BattleResultShown(*bm)) break;
-                if (engine.time().timeUs > 36'000'000'000LL) {  // ten hours: something is stuck
+                // Ten hours of this battle (not of the whole run: a long run of battles passes that
+                // honestly): something is stuck.
+                if (engine.time().timeUs - startUs > 36'000'000'000LL) {
                     std::fprintf(stderr, "coopraid: sim: battle %d never ended\n", battle + 1);
                     return 4;
                 }

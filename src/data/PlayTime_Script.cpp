@@ -28,7 +28,6 @@ void PlayTime_Script::Update() {
     }
     // A stall (a debugger, a sleeping laptop) counts as one long frame at most.
     unwrittenUs_ += std::min(e.time().unscaledDeltaUs, TimeState::kMaxDeltaUs);
-    if (unwrittenUs_ >= kWriteEveryUs && !held_) Write();
 }
 
 

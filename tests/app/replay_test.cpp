@@ -69,7 +69,10 @@ TEST_F(ReplayRun, ARecordedRunIsFoughtAgainToTheSameLinesAndAnotherMoveChangesTh
     Save(file, doc);
     Outcome changed = Run("replay " + file.string());
     EXPECT_EQ(changed.status, 1);
-    EXPECT_NE(changed.err.find("battle 2 ran far past its recorded"), std::string::npos) << changed.err;
+    // It ends otherwise, or never (then it is stopped well past the recorded length).
+    EXPECT_TRUE(changed.err.find("battle 2 ran far past its recorded") != std::string::npos ||
+                changed.err.find("battle 2 ended differently") != std::string::npos)
+        << changed.err;
     // A recorded line that is not the battle's.
     doc = recorded;
     std::string& line = doc["battles"][1]["result"].get_ref<std::string&>();

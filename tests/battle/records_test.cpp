@@ -92,14 +92,17 @@ TEST_F(RecordsTest, ABattleLeavesItsStageRecordAndTheStatisticsAndOnlyBetterFigu
 
     StageRecord r = Load(save, BattleType::Normal, 1);
     EXPECT_EQ(r.bestCentis, static_cast<int>(std::lround(won * 100)));
-    EXPECT_EQ(r.mostKills, kills);
-    BattleOutcome o{BattleType::Normal, 1, true, won, kills, lowest, 0, 0};
+    // The kills as the battle was decided, within the frame that decided it.
+    EXPECT_LE(r.mostKills, kills);
+    EXPECT_GE(r.mostKills, kills - 3);
+    EXPECT_GT(r.mostKills, 0);
+    BattleOutcome o{BattleType::Normal, 1, true, won, r.mostKills, lowest, 0, 0};
     EXPECT_EQ(r.stars, StarsOf(o, ParSeconds(DataBase_Manager::Instance->content().tuning, BattleType::Normal, 1)));
     EXPECT_GE(r.stars, 1);
     PlayStats s = LoadStats(save);
     EXPECT_EQ(s.battles, 1);
     EXPECT_EQ(s.victories, 1);
-    EXPECT_EQ(s.kills, kills);
+    EXPECT_EQ(s.kills, r.mostKills);
     EXPECT_EQ(s.goldEarned, gold);
     EXPECT_EQ(s.mineralsEarned, minerals);
     EXPECT_GT(minerals, 0);
@@ -138,20 +141,23 @@ TEST_F(RecordsTest, TheBestTimeIsTheFastestVictoryAndTheStarsTheMostOfOneBattle)
     EXPECT_EQ(LoadStats(save).goldEarned, 40);
 }
 
-TEST_F(RecordsTest, TimePlayedCountsTheForegroundInWholeSecondsEveryHalfMinuteAndOnLeaving) {
-    game.engine().RunFrames(1500, 20000);  // 30 s, and the start-up before them
-    const int first = LoadStats(save).secondsPlayed;
-    EXPECT_EQ(first, 30);
-    game.engine().RunFrames(500, 20000);  // 10 s more, written as the game goes to the background
-    EXPECT_EQ(LoadStats(save).secondsPlayed, first);
+TEST_F(RecordsTest, TimePlayedCountsTheForegroundInWholeSecondsAndIsWrittenOnLeaving) {
+    game.engine().RunFrames(1500, 20000);  // 30 s in the lobby: counted, not yet written
+    EXPECT_EQ(LoadStats(save).secondsPlayed, 0);
     const auto foreground = game.engine().time().unscaledUs;
-    game.engine().device().SetFocusLost(true);
-    game.engine().RunFrames(1500, 20000);  // the background is not play
+    game.engine().device().SetFocusLost(true);  // to the background: written now
+    game.engine().RunFrames(1500, 20000);       // the background is not play
     const int played = static_cast<int>(foreground / 1'000'000);
     EXPECT_EQ(LoadStats(save).secondsPlayed, played);
-    EXPECT_GE(played, 40);
+    EXPECT_GE(played, 30);
+    game.engine().device().SetFocusLost(false);
+    // A battle's time goes with its outcome.
+    Play(1, false, 5);
+    PlayStats s = LoadStats(save);
+    EXPECT_GE(s.secondsPlayed, played + 5);
+    EXPECT_EQ(s.battles, 1);
     game.Restart();
-    EXPECT_EQ(LoadStats(*SaveSystem_Manager::Instance).secondsPlayed, played);
+    EXPECT_EQ(LoadStats(*SaveSystem_Manager::Instance).secondsPlayed, s.secondsPlayed);
 }
 
 TEST_F(RecordsTest, RecordsTravelWithAnExportAndAnImportRefusesOnesTheGameNeverWrites) {
@@ -161,7 +167,8 @@ TEST_F(RecordsTest, RecordsTravelWithAnExportAndAnImportRefusesOnesTheGameNeverW
     ProfileValues values;
     std::string why;
     ASSERT_TRUE(profile_transfer::Read(game.store(), table, values, why)) << why;
-    EXPECT_EQ(values.at(Key(BattleType::Normal, 1, "MostKills")), killsAtEnd);
+    EXPECT_EQ(values.at(Key(BattleType::Normal, 1, "MostKills")), values.at("Stats_Kills"));
+    EXPECT_GT(values.at("Stats_Kills"), 0);
     EXPECT_EQ(values.at("Stats_Battles"), 1);
     const std::string file = profile_transfer::ToJson(values, table);
     ProfileValues back;
