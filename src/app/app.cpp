@@ -121,6 +121,7 @@ bool StageShotScreen(Engine& e, GameScene& scene, const std::string& screen) {
     if (screen == "stage-select") lobby.Enter_Func("StageSelect");
     if (screen == "trophy-room") lobby.Enter_Func("TrophyRoom");
     if (screen == "quest-room") lobby.Enter_Func("QuestRoom");
+    if (screen == "statistics") lobby.Enter_Func("Statistics");
     if (screen == "pause" || screen == "opening") lobby.BattleEnter_Func(BattleType::Normal);
     if (screen == "opening") return true;  // the shot's own frames run it half-way
     if (screen == "pause") {

@@ -72,7 +72,15 @@
     X(Pause_CreditsText, creditsTextArr)                                      \
     X(RecordBest, recordBestArr)                                              \
     X(RecordKills, recordKillsArr)                                            \
-    X(RecordNone, recordNoneArr)
+    X(RecordNone, recordNoneArr)                                              \
+    X(Lobby_Stats, lobbyStatsArr)                                             \
+    X(Stat_Title, statTitleArr)                                               \
+    X(Stat_Battles, statBattlesArr)                                           \
+    X(Stat_Victories, statVictoriesArr)                                       \
+    X(Stat_Kills, statKillsArr)                                               \
+    X(Stat_Gold, statGoldArr)                                                 \
+    X(Stat_Minerals, statMineralsArr)                                         \
+    X(Stat_Time, statTimeArr)
 
 struct CaptionTable {
 #define COOPRAID_CAPTION_FIELD(property, array) Texts array;

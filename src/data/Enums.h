@@ -34,7 +34,7 @@
     X(SpawnNum, 4) X(SpawnInterval, 5)
 #define COOPRAID_ENUM_LobbyState(X)                                                                  \
     X(None, -1) X(MainLobby, 0) X(StageSelect, 1) X(HeroManagement, 2) X(PartySetting, 3) \
-    X(StoreRoom, 4) X(QuestRoom, 5) X(TrophyRoom, 6) X(FeedingRoom, 7)
+    X(StoreRoom, 4) X(QuestRoom, 5) X(TrophyRoom, 6) X(FeedingRoom, 7) X(Statistics, 8)
 #define COOPRAID_ENUM_FeedingRoomState(X) X(None, -1) X(InitState, 0) X(SelectFood, 1) X(ChooseUpgrade, 2)
 #define COOPRAID_ENUM_SlotState(X) X(None, -1) X(Empty, 0) X(Joined, 1)
 #define COOPRAID_ENUM_CardState(X) X(None, -1) X(Lock, 0) X(Active, 1) X(Active_Party, 2)

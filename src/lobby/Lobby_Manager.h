@@ -25,7 +25,7 @@ public:
     }
 
     SceneObject* menuGroupTrf = nullptr;  // authored
-    static constexpr int kRooms = 8;
+    static constexpr int kRooms = 9;
     std::array<LobbyUI_Parent*, kRooms> lobbyUIParentClassArr{};
     MainLobby_Script* mainLobbyClass = nullptr;
     StageSelect_Script* stageSelectClass = nullptr;

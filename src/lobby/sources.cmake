@@ -7,4 +7,5 @@ list(APPEND CORE_SOURCES
   src/lobby/DrinkBtn_Script.cpp
   src/lobby/TrophyRoom_Script.cpp
   src/lobby/QuestRoom_Script.cpp
+  src/lobby/Statistics_Script.cpp
 )

@@ -16,6 +16,7 @@
 #include "lobby/Lobby_Manager.h"
 #include "lobby/MainLobby_Script.h"
 #include "lobby/QuestRoom_Script.h"
+#include "lobby/Statistics_Script.h"
 #include "lobby/StageSelect_Script.h"
 #include "lobby/TrophyRoom_Script.h"
 #include "platform/animator.h"
@@ -27,7 +28,8 @@
 namespace {
 
 constexpr const char* kRoomScreens[Lobby_Manager::kRooms] = {
-    "MainLobby", "StageSelect", "HeroManagement", "PartySetting", "StoreRoom", "QuestRoom", "TrophyRoom", "FeedingRoom"};
+    "MainLobby", "StageSelect", "HeroManagement", "PartySetting", "StoreRoom", "QuestRoom", "TrophyRoom", "FeedingRoom",
+    "Statistics"};
 
 // The room behaviour of each built room; rooms of a later day stay bare panels.
 LobbyUI_Parent* AttachRoom(SceneObject* panel, LobbyState state) {
@@ -36,6 +38,7 @@ LobbyUI_Parent* AttachRoom(SceneObject* panel, LobbyState state) {
     case LobbyState::StageSelect: return panel->AddComponent<StageSelect_Script>();
     case LobbyState::QuestRoom: return panel->AddComponent<QuestRoom_Script>();
     case LobbyState::TrophyRoom: return panel->AddComponent<TrophyRoom_Script>();
+    case LobbyState::Statistics: return panel->AddComponent<Statistics_Script>();
     default: panel->SetActive(false); return nullptr;
     }
 }

@@ -16,7 +16,7 @@ TEST(Lobby, TheRoomTableFollowsLobbyStateAndLaterRoomsAreHiddenPanels) {
     LobbyGame g;
     Lobby_Manager& l = g.lobby();
     const char* names[] = {"MainLobby", "StageSelect", "HeroManagement", "PartySetting",
-                           "StoreRoom", "QuestRoom", "TrophyRoom", "FeedingRoom"};
+                           "StoreRoom", "QuestRoom", "TrophyRoom", "FeedingRoom", "Statistics"};
     for (int i = 0; i < Lobby_Manager::kRooms; ++i) EXPECT_EQ(l.menuGroupTrf->GetChild(i)->name(), names[i]);
     EXPECT_EQ(l.lobbyUIParentClassArr[0], l.mainLobbyClass);
     EXPECT_EQ(l.lobbyUIParentClassArr[1], l.stageSelectClass);

@@ -145,3 +145,23 @@ TEST(StageSelect, EachCardShowsTheRecordOfTheStageClearedLastWithStarsByShape) {
         EXPECT_EQ(g.TextOf("MenuGroup/StageSelect/Special/Best"), c.none) << c.lang;
     }
 }
+
+TEST(Statistics, ThePageShowsWhatTheStoreCountedInTheRunsLanguage) {
+    for (const char* lang : {"ko", "en"}) {
+        LobbyGame g(lang);
+        SaveSystem_Manager& save = *SaveSystem_Manager::Instance;
+        stage_records::Record(save, {BattleType::Normal, 1, true, 80.f, 1200, 1.f, 12345, 10}, 90);
+        stage_records::Record(save, {BattleType::Special, 1, false, 40.f, 34, 0.f, 5, 0}, 90);
+        stage_records::AddPlayTime(save, 3 * 3600 + 7 * 60 + 45);
+        g.Click("MenuGroup/MainLobby/Statistics");
+        const std::string page = "MenuGroup/Statistics/";
+        EXPECT_EQ(g.TextOf(page + "Title"), std::string(lang) == "ko" ? "나의 기록" : "Statistics");
+        EXPECT_EQ(g.TextOf(page + "Victories/Label"), std::string(lang) == "ko" ? "승리" : "Victories");
+        EXPECT_EQ(g.TextOf(page + "Battles/Value"), "2") << lang;
+        EXPECT_EQ(g.TextOf(page + "Victories/Value"), "1") << lang;
+        EXPECT_EQ(g.TextOf(page + "Kills/Value"), "1,234") << lang;
+        EXPECT_EQ(g.TextOf(page + "Gold/Value"), "12,350") << lang;
+        EXPECT_EQ(g.TextOf(page + "Minerals/Value"), "10") << lang;
+        EXPECT_EQ(g.TextOf(page + "Time/Value"), "3:07:45") << lang;
+    }
+}
