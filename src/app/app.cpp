@@ -1,23 +1,31 @@
 #include "app/app.h"
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/bot.h"
 #include "app/options.h"
+#include "app/script.h"
 #include "app/sim.h"
 #include "platform/engine.h"
 #include "platform/audio.h"
 #include "platform/log.h"
 #include "platform/scene_object.h"
 #include "battle/Battle_Manager.h"
+<<<<<<< HEAD
 #include "core/Game_Manager.h"
 #include "platform/ui.h"
 #include "lobby/Lobby_Manager.h"
+=======
+#include "platform/render/pointer_router.h"
+>>>>>>> main
 #include "platform/render/render_assets.h"
 #include "platform/render/stress_scene.h"
+#include "platform/sdl/offscreen.h"
 #include "platform/sdl/sdl_app.h"
 #include "platform/settings_store.h"
 #include "scene/GameScene.h"
@@ -66,6 +74,18 @@ BotPilot_Script* AddPilot(Engine& engine, BattleType type, int stage, bool steer
     return pilot;
 }
 
+// The game as a player meets it in the window; a script plays the same game.
+bool BuildPlay(Engine& engine, const Options& opt, SettingsStore* store, GameScene& scene) {
+    if (!BuildGame(engine, opt, store, scene)) return false;
+    if (!opt.startBattle.empty()) {
+        // The player taps past the loading screen, then fights stage after stage.
+        BotPilot_Script* p = AddPilot(engine, BattleTypeOf(opt.startBattle), -1, false);
+        p->waitForTap = true;
+        p->repeat = true;
+    }
+    return true;
+}
+
 int RunPlay(const Options& opt) {
     std::unique_ptr<SettingsStore> store = SettingsStore::Open(ResolveDataDir(opt.dataDir));
     Engine engine(opt.seed);
@@ -74,20 +94,12 @@ int RunPlay(const Options& opt) {
     WindowSetup setup;
     setup.allowFullScreen = !opt.windowed;
     int code = RunWindowed(engine, setup,
-                           [&](Engine& e, RenderAssets&) {
-                               if (!BuildGame(e, opt, store.get(), scene)) return false;
-                               if (!opt.startBattle.empty()) {
-                                   // The player taps past the loading screen, then fights stage after stage.
-                                   BotPilot_Script* p = AddPilot(e, BattleTypeOf(opt.startBattle), -1, false);
-                                   p->waitForTap = true;
-                                   p->repeat = true;
-                               }
-                               return true;
-                           });
+                           [&](Engine& e, RenderAssets&) { return BuildPlay(e, opt, store.get(), scene); });
     store->Flush();
     return code;
 }
 
+<<<<<<< HEAD
 // Brings the game to a lobby screen (or the pause panel, or the middle of the opening) as a
 // player would reach it: past the loading screen, through the room buttons.
 bool StageShotScreen(Engine& e, GameScene& scene, const std::string& screen) {
@@ -114,6 +126,54 @@ bool StageShotScreen(Engine& e, GameScene& scene, const std::string& screen) {
         Battle_Manager::Instance->Pause_Func();
     }
     return true;
+=======
+// Exit codes: 0 every step done or the game quit, 1 a step could not be done, 2 a bad script,
+// 3 and 4 as the window (the game or its pictures would not start).
+int RunScriptMode(const Options& opt) {
+    std::ifstream in(opt.script, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "coopraid: cannot read the script %s\n", opt.script.c_str());
+        return 2;
+    }
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<ScriptStep> steps;
+    std::string error;
+    if (!ParseScript(text, steps, error)) {
+        std::fprintf(stderr, "coopraid: %s: %s\n", opt.script.c_str(), error.c_str());
+        return 2;
+    }
+    std::unique_ptr<SettingsStore> store = SettingsStore::Open(ResolveDataDir(opt.dataDir));
+    Engine engine(opt.seed);
+    engine.device().systemLanguage = EnvironmentLanguage();
+    HeadlessAudio* audio = HeadlessAudio::Install(engine);
+    // The pictures give the canvas its true sizes (native-size images) and the shots their look;
+    // the frame is drawn only when a step asks for a shot.
+    OffscreenRenderer* renderer = OffscreenRenderer::Install(engine, {}, error);
+    if (!renderer) {
+        std::fprintf(stderr, "coopraid: %s\n", error.c_str());
+        return 4;
+    }
+    engine.RemoveSystem(renderer);
+    PointerRouter* router = PointerRouter::Install(engine, renderer->assets());
+    GameScene scene;
+    if (!BuildPlay(engine, opt, store.get(), scene)) return 3;
+    ScriptRunner runner(engine, router, opt.frameUs, [](const std::string& line) {
+        std::printf("%s\n", line.c_str());
+        std::fflush(stdout);
+    });
+    runner.audio = audio;
+    runner.assets = renderer->assets();
+    runner.shot = [&](const std::string& file, std::string& why) {
+        renderer->Build(engine.scene());
+        renderer->Draw();
+        if (renderer->WritePng(file)) return true;
+        why = "the PNG could not be written";
+        return false;
+    };
+    ScriptRunner::Outcome outcome = runner.Run(steps);
+    store->Flush();
+    return outcome == ScriptRunner::Outcome::Failed ? 1 : 0;
+>>>>>>> main
 }
 
 int RunShotMode(const Options& opt) {
@@ -172,7 +232,7 @@ int RunApp(int argc, char** argv) {
         return 0;
     }
     switch (opt.mode) {
-        case Options::Mode::Headless: return RunHeadless(opt);
+        case Options::Mode::Headless: return opt.script.empty() ? RunHeadless(opt) : RunScriptMode(opt);
         case Options::Mode::Shot: return RunShotMode(opt);
         case Options::Mode::Play: break;
     }

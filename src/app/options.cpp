@@ -66,7 +66,12 @@ const char* UsageText() {
     return "usage: coopraid [--windowed] [--start-battle normal|special] [--data-dir DIR] [--content DIR]\n"
            "                [--lang ko|en] [--seed S]\n"
            "       coopraid --headless [--frames N] [--frame-ms MS] [--data-dir DIR] [--content DIR]\n"
+<<<<<<< HEAD
            "       coopraid shot --out FILE.png [--screen loading|lobby|stage-select|trophy-room|quest-room|pause|opening|stress] [--frames F] [--frame-ms MS]\n"
+=======
+           "       coopraid --headless --script FILE [--start-battle normal|special] [--frame-ms MS]\n"
+           "       coopraid shot --out FILE.png [--screen loading|stress] [--frames F] [--frame-ms MS]\n"
+>>>>>>> main
            "                [--battle normal|special --stage N --seconds S]\n"
            "       coopraid sim [--type normal|special] [--stage N] [--battles K] [--seed S]\n"
            "                [--max-seconds T] [--data-dir DIR] [--skills]\n"
@@ -122,6 +127,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
             if (!ParseNumber(v, out.seed)) return error = "--seed: not a number: " + v, false;
         } else if (a == "--data-dir") {
             if (!value(out.dataDir)) return false;
+        } else if (a == "--script") {
+            if (!value(out.script)) return false;
         } else if (a == "--content") {
             if (!value(out.contentDir)) return false;
         } else if (a == "--lang") {
@@ -134,6 +141,10 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
             error = "unknown option: " + a;
             return false;
         }
+    }
+    if (!out.script.empty()) {
+        if (out.mode != Options::Mode::Headless) return error = "--script runs headless: coopraid --headless --script FILE", false;
+        if (out.framesGiven) return error = "a script decides how long it runs; drop --frames", false;
     }
     if (out.mode == Options::Mode::Shot) {
         if (out.shot.out.empty()) return error = "shot needs --out FILE.png", false;

@@ -2,6 +2,7 @@
 // line naming them, so a typo never starts a run the user did not ask for.
 //   coopraid [options]                       play in a window
 //   coopraid --headless [--frames N]         run frames with no display and no SDL
+//   coopraid --headless --script FILE        play a script of steps (app/script.h)
 //   coopraid shot --out FILE.png [...]       draw a screen offscreen and save it
 #pragma once
 #include <cstdint>
@@ -30,6 +31,7 @@ struct Options {
         float seconds = 20;              // --seconds S of play before the shot
     } shot;
     std::string startBattle;          // play: --start-battle normal|special skips the lobby
+    std::string script;               // headless: --script FILE of steps to play
 };
 
 // The screens `shot` can draw.

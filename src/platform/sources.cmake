@@ -13,6 +13,7 @@ list(APPEND CORE_SOURCES
   src/platform/time.cpp
   src/platform/random.cpp
   src/platform/input.cpp
+  src/platform/input_injector.cpp
   src/platform/tween.cpp
 )
 list(APPEND CORE_SOURCES

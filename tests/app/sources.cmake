@@ -1,3 +1,4 @@
 # tests of the command line
 list(APPEND TEST_SOURCES tests/app/sim_test.cpp)
 list(APPEND TEST_SOURCES tests/app/shot_test.cpp)
+list(APPEND TEST_SOURCES tests/app/script_test.cpp)

@@ -2,6 +2,7 @@
 
 #include "platform/engine.h"
 #include "platform/render/scene_renderer.h"
+#include "platform/render/widget_probe.h"
 #include "platform/scene_object.h"
 #include "platform/ui.h"
 
@@ -33,12 +34,18 @@ void PointerRouter::Down(Vector2 at) {
     pressed_ = layout_.HitButton(at);
     pressedObject_ = 0;
     if (!pressed_) return;
+    SceneObject* owner = nullptr;
     // The handler may be an ancestor's; remember the object that carries it.
     for (const UiNode& n : layout_.nodes())
         if (n.handler == pressed_ && n.object->GetComponent<Button>() == pressed_) {
             pressedObject_ = n.object->id();
+            owner = n.object;
             break;
         }
+    if (pressed_->interactable && pressed_->isActiveAndEnabled() && owner) {
+        ++record_.presses;
+        record_.lastPressed = ObjectPath(*owner);
+    }
     pressed_->Press();
 }
 
@@ -52,6 +59,10 @@ void PointerRouter::Up(Vector2 at) {
     if (layout_.HitButton(at) == b) {
         for (const UiNode& n : layout_.nodes())
             if (n.handler == b && n.object->id() == pressedObject_) {
+                if (b->interactable && b->isActiveAndEnabled()) {
+                    ++record_.clicks;
+                    record_.lastClicked = ObjectPath(*n.object);
+                }
                 b->Click();
                 break;
             }

@@ -8,6 +8,7 @@
 // buttons react in the same frame. Pointer positions are canvas pixels, origin bottom left.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "platform/behaviour.h"
 #include "platform/math.h"
@@ -28,6 +29,14 @@ public:
     // The button held down now, or null.
     Button* pressed() const { return pressed_; }
 
+    // What the pointer did to buttons so far, for scripts and tests to report: counts, and the
+    // path of the object of the last button pressed and clicked (the path as it was then).
+    struct Record {
+        int presses = 0, clicks = 0;
+        std::string lastPressed, lastClicked;
+    };
+    const Record& record() const { return record_; }
+
 private:
     void Layout();
     void Down(Vector2 at);
@@ -37,4 +46,5 @@ private:
     CanvasLayout layout_;
     Button* pressed_ = nullptr;
     std::uint32_t pressedObject_ = 0;
+    Record record_;
 };

@@ -7,4 +7,5 @@ list(APPEND CORE_SOURCES
   src/platform/render/scene_renderer.cpp
   src/platform/render/stress_scene.cpp
   src/platform/render/text_layout.cpp
+  src/platform/render/widget_probe.cpp
 )
