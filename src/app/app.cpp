@@ -16,13 +16,10 @@
 #include "platform/log.h"
 #include "platform/scene_object.h"
 #include "battle/Battle_Manager.h"
-<<<<<<< HEAD
 #include "core/Game_Manager.h"
 #include "platform/ui.h"
 #include "lobby/Lobby_Manager.h"
-=======
 #include "platform/render/pointer_router.h"
->>>>>>> main
 #include "platform/render/render_assets.h"
 #include "platform/render/stress_scene.h"
 #include "platform/sdl/offscreen.h"
@@ -99,7 +96,6 @@ int RunPlay(const Options& opt) {
     return code;
 }
 
-<<<<<<< HEAD
 // Brings the game to a lobby screen (or the pause panel, or the middle of the opening) as a
 // player would reach it: past the loading screen, through the room buttons.
 bool StageShotScreen(Engine& e, GameScene& scene, const std::string& screen) {
@@ -126,7 +122,8 @@ bool StageShotScreen(Engine& e, GameScene& scene, const std::string& screen) {
         Battle_Manager::Instance->Pause_Func();
     }
     return true;
-=======
+}
+
 // Exit codes: 0 every step done or the game quit, 1 a step could not be done, 2 a bad script,
 // 3 and 4 as the window (the game or its pictures would not start).
 int RunScriptMode(const Options& opt) {
@@ -173,7 +170,6 @@ int RunScriptMode(const Options& opt) {
     ScriptRunner::Outcome outcome = runner.Run(steps);
     store->Flush();
     return outcome == ScriptRunner::Outcome::Failed ? 1 : 0;
->>>>>>> main
 }
 
 int RunShotMode(const Options& opt) {

@@ -66,12 +66,8 @@ const char* UsageText() {
     return "usage: coopraid [--windowed] [--start-battle normal|special] [--data-dir DIR] [--content DIR]\n"
            "                [--lang ko|en] [--seed S]\n"
            "       coopraid --headless [--frames N] [--frame-ms MS] [--data-dir DIR] [--content DIR]\n"
-<<<<<<< HEAD
            "       coopraid shot --out FILE.png [--screen loading|lobby|stage-select|trophy-room|quest-room|pause|opening|stress] [--frames F] [--frame-ms MS]\n"
-=======
            "       coopraid --headless --script FILE [--start-battle normal|special] [--frame-ms MS]\n"
-           "       coopraid shot --out FILE.png [--screen loading|stress] [--frames F] [--frame-ms MS]\n"
->>>>>>> main
            "                [--battle normal|special --stage N --seconds S]\n"
            "       coopraid sim [--type normal|special] [--stage N] [--battles K] [--seed S]\n"
            "                [--max-seconds T] [--data-dir DIR] [--skills]\n"
