@@ -73,6 +73,7 @@ private:
     void InitUnitCardSlot_Func();
     void InitPartySlot_Func();
     void InitPartymember_Func();
+    void SyncParty();
     void ReadyUnitImage_Func();
     float UnitScale(std::int32_t unitID) const;
     Routine DisplayAni_Cor();
