@@ -189,7 +189,7 @@ void PartySetting_Script::Exit_Func() {
 
 bool PartySetting_Script::BackKeyCloses() const {
     const Player_Data* p = Player_Data::Instance;
-    return p && !isTouchOn && TutorialSystem_Manager::IsDone(p->isTutorial_PartySetting);
+    return p && TutorialSystem_Manager::IsDone(p->isTutorial_PartySetting);
 }
 
 void PartySetting_Script::SelectUnit_Func(UnitCard_Script* _unitCardClass, bool _isTouchOn) {
@@ -197,6 +197,7 @@ void PartySetting_Script::SelectUnit_Func(UnitCard_Script* _unitCardClass, bool 
     selectCardClass = _unitCardClass;
     isTouchOn = _isTouchOn;
     selectUnitID = _unitCardClass->cardId;
+    if (_isTouchOn) pressPos_ = Engine::Current().input().pointerPosition();
     PrintInfoUI_Func();
     ReadyUnitImage_Func();
     if (anim) anim->Play("Display", 0, 1);
@@ -244,7 +245,8 @@ void PartySetting_Script::DragBegin_Func(UnitCard_Script* card) {
     if (!card) return;
     selectCardClass = card;
     card->gameObject()->SetAsLastSibling();
-    touchOffsetPos = Engine::Current().input().pointerPosition() - CanvasPoint(card->gameObject());
+    // Measured from where the finger went down: a drag starts only once it has moved a little.
+    touchOffsetPos = pressPos_ - CanvasPoint(card->gameObject());
 }
 
 void PartySetting_Script::Dragging_Func(UnitCard_Script* card) {

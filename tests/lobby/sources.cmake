@@ -1,0 +1,2 @@
+# tests of lobby
+list(APPEND TEST_SOURCES tests/lobby/party_setting_test.cpp)
