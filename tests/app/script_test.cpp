@@ -11,11 +11,13 @@
 #include <vector>
 
 #include "app/script.h"
+#include "platform/audio.h"
 #include "platform/engine.h"
 #include "platform/input.h"
 #include "platform/render/pointer_router.h"
 #include "platform/scene_object.h"
 #include "platform/sdl/offscreen.h"
+#include "platform/settings_store.h"
 #include "platform/time.h"
 #include "platform/ui.h"
 #include "support/temp_dir.h"
@@ -236,6 +238,38 @@ TEST_F(ScriptCanvas, TheGameQuittingEndsTheScript) {
     EXPECT_EQ(clicks, 0);
 }
 
+TEST_F(ScriptCanvas, SoundTellsTheMusicPlayingAndTheLastSoundsAskedFor) {
+    HeadlessAudio* audio = HeadlessAudio::Install(engine);
+    auto player = [this](const char* name, const char* clip, bool loop) {
+        AudioPlayer* p = engine.scene().Create(name)->AddComponent<AudioPlayer>();
+        p->clip = clip;
+        p->loop = loop;
+        return p;
+    };
+    AudioPlayer* lobby = player("Lobby", "BGM_Lobby", true);
+    AudioPlayer* battle = player("Battle", "BGM_Battle_0", true);
+    AudioPlayer* fx = player("Fx", "SFX_btn_press", false);
+    lobby->Play();
+    fx->Play();
+    fx->PlayOneShot("SFX_box_open");
+    std::vector<ScriptStep> steps;
+    std::string error;
+    ASSERT_TRUE(ParseScript("sound", steps, error));
+    ScriptRunner runner(engine, router, 16667, [this](const std::string& l) { lines.push_back(l); });
+    runner.audio = audio;
+    runner.Run(steps);
+    EXPECT_NE(lines[0].find("sound: music BGM_Lobby; last sounds asked for: SFX_btn_press, SFX_box_open (2 new since the last look)"),
+              std::string::npos) << lines[0];
+    // The lobby music stops, the battle's starts quietly; nothing new is asked of the effects.
+    lobby->Stop();
+    battle->SetVolume(0.5f);
+    battle->Play();
+    lines.clear();
+    runner.Run(steps);
+    EXPECT_NE(lines[0].find("sound: music BGM_Battle_0 at volume 0.50; last sounds asked for: SFX_btn_press, SFX_box_open (0 new"),
+              std::string::npos) << lines[0];
+}
+
 // The real game through the binary: exit code and printed lines.
 struct Played {
     int code = -1;
@@ -287,6 +321,40 @@ TEST(ScriptGame, TapsIntoABattlePausesItResumesWithTheBackKeyAndShootsIt) {
     RgbaImage img;
     ASSERT_TRUE(ReadPng(png, img));
     EXPECT_EQ(img.width, 1920);
+}
+
+// The loop the window test clicks through, headless, through the same buttons: from the lobby
+// to stage select with a drink packed, into a battle far ahead of the party that is lost, from
+// the result back to the lobby, and out of the game with the back key twice.
+TEST(ScriptGame, TheWindowLoopHeadlessThroughTheSameButtons) {
+    TempDir dir;
+    ASSERT_EQ(Play(dir, "wait-shown Canvas/Loading\n", "").code, 0);  // a first run makes the profile
+    {
+        auto store = SettingsStore::Open(dir.path() / "save");
+        ASSERT_EQ(store->GetInt("Stage_Normal", -1), 0);
+        store->SetInt("Stage_Normal", 79);
+        store->SetInt("Drink_0_HaveNum", 2);
+    }
+    Played p = Play(dir,
+                    "wait-shown Canvas/Loading\ntap Canvas/Loading\nwait 1\n"
+                    "tap Canvas/MenuGroup/MainLobby/StageSelect\nwait 0.5\n"
+                    "tap Canvas/MenuGroup/StageSelect/Drinks/0\ninspect Canvas/MenuGroup/StageSelect/Drinks/0/Mark\n"
+                    "tap Canvas/MenuGroup/StageSelect/Normal/Start\nwait-shown Canvas/BattleUI/Pause 5\nwait 1.5\n"
+                    "tap Canvas/BattleUI/Pause\nwait-real 1\ntap Canvas/Pause/Resume\n"
+                    "press Canvas/BattleUI/MoveRight\nwait-shown Canvas/ResultPanel/LeftButton 120\nrelease\n"
+                    "inspect Canvas/ResultPanel/Title\ntap Canvas/ResultPanel/LeftButton\n"
+                    "wait-shown Canvas/MenuGroup/MainLobby/StageSelect 5\nwait 1\nkey back\nkey back\n",
+                    "--lang en --seed 1");
+    ASSERT_EQ(p.code, 0) << ::testing::PrintToString(p.lines);
+    EXPECT_NE(p.Find("line 7 ").find("shown"), std::string::npos) << p.Find("line 7 ");  // the drink's mark
+    EXPECT_NE(p.Find("line 11 ").find("time scale 1.0 -> 0.0"), std::string::npos) << p.Find("line 11 ");
+    EXPECT_NE(p.Find("line 13 ").find("time scale 0.0 -> 1.0"), std::string::npos) << p.Find("line 13 ");
+    EXPECT_NE(p.Find("line 18 ").find("clicked Canvas/ResultPanel/LeftButton"), std::string::npos) << p.Find("line 18 ");
+    EXPECT_NE(p.lines.back().find("the game quit"), std::string::npos) << p.lines.back();
+    auto store = SettingsStore::Open(dir.path() / "save");
+    EXPECT_EQ(store->GetInt("failCount"), 1);  // one lost battle, counted once
+    EXPECT_EQ(store->GetInt("Stage_Normal"), 79);
+    EXPECT_EQ(store->GetInt("Drink_0_HaveNum"), 1);  // the packed drink went with the battle
 }
 
 TEST(ScriptGame, ExitCodesTellADoneScriptFromAFailedStepAndABadFile) {

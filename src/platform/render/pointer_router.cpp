@@ -44,9 +44,10 @@ void PointerRouter::Down(Vector2 at) {
             owner = n.object;
             break;
         }
+    pressedPath_ = owner ? ObjectPath(*owner) : std::string();
     if (pressed_->interactable && pressed_->isActiveAndEnabled() && owner) {
         ++record_.presses;
-        record_.lastPressed = ObjectPath(*owner);
+        record_.lastPressed = pressedPath_;
     }
     pressed_->Press();
 }
@@ -72,6 +73,10 @@ void PointerRouter::Up(Vector2 at) {
     bool dragged = dragging_;
     dragging_ = false;
     if (!b) return;
+    if (b->interactable && b->isActiveAndEnabled()) {
+        ++record_.releases;
+        record_.lastReleased = pressedPath_;
+    }
     if (dragged) {
         b->DragEnd();
         b->Release();

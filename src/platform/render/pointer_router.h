@@ -34,10 +34,10 @@ public:
     static constexpr float kDragStart = 8;
 
     // What the pointer did to buttons so far, for scripts and tests to report: counts, and the
-    // path of the object of the last button pressed and clicked (the path as it was then).
+    // path of the object of the last button pressed, released and clicked (the path as it was then).
     struct Record {
-        int presses = 0, clicks = 0;
-        std::string lastPressed, lastClicked;
+        int presses = 0, releases = 0, clicks = 0;
+        std::string lastPressed, lastReleased, lastClicked;
     };
     const Record& record() const { return record_; }
 
@@ -53,5 +53,6 @@ private:
     std::uint32_t pressedObject_ = 0;
     bool dragging_ = false;
     Vector2 downAt_{}, lastAt_{};
+    std::string pressedPath_;
     Record record_;
 };
