@@ -217,4 +217,20 @@ TEST_F(Store, ARefusedPaymentChangesNothingAndExactMoneyBuys) {
     EXPECT_EQ(SavedFoodTotal(), foods + luxury.goodsAmount);
 }
 
+TEST_F(Store, AUnitTrophyFromABoxReachesTheUnitsFiguresAtOnce) {
+    CharacterFigures* raptor = profile().playerUnitDataArr[0].unitClass;
+    ASSERT_NE(raptor, nullptr);
+    const float attack = raptor->attackValue, health = raptor->healthPoint_Max;
+    ASSERT_TRUE(profile().AddTrophy_Func(TrophyType::AttackValue_Unit, true));
+    ASSERT_TRUE(profile().AddTrophy_Func(TrophyType::HealthPoint_Unit, true));
+    EXPECT_GT(raptor->attackValue, attack);
+    EXPECT_GT(raptor->healthPoint_Max, health);
+    // The same figures as a restart rebuilds them.
+    const float a = raptor->attackValue, h = raptor->healthPoint_Max;
+    game->Stop();
+    Start();
+    EXPECT_FLOAT_EQ(profile().playerUnitDataArr[0].unitClass->attackValue, a);
+    EXPECT_FLOAT_EQ(profile().playerUnitDataArr[0].unitClass->healthPoint_Max, h);
+}
+
 }  // namespace
