@@ -149,6 +149,10 @@ TEST_F(FeedingRoom, TheHeroEatsNoFoodAndClosingHandsBackToTheOpeningRoom) {
     auto& hero = *dynamic_cast<HeroManagement_Script*>(lobby().heroManagementClass);
     EXPECT_FALSE(hero.SceneActive);
     Tap("FeedingRoom/Back");
+    Frames(6);
+    // Closing plays the opening backwards from its end: the sheet slides away before it hides.
+    EXPECT_TRUE(room().gameObject()->activeSelf());
+    EXPECT_GT(room().transform().localPosition().x, 50.f);
     Seconds(0.8f);
     EXPECT_FALSE(room().isActive);
     EXPECT_FALSE(room().gameObject()->activeSelf());
