@@ -58,7 +58,8 @@
     X(Party_Slots, partySlotsArr)                                     \
     X(Party_DragHint, partyDragHintArr)                               \
     X(Feeding_Pantry, feedingPantryArr)                               \
-    X(Feeding_LevelUpCost, feedingLevelUpCostArr)                     \
+    X(Feeding_LevelUpCost, feedingLevelUpCostArr)                           \
+    X(Feeding_HeroNote, feedingHeroNoteArr)                     \
     X(Hero_Title, heroTitleArr)                                       \
     X(Hero_SkillHint, heroSkillHintArr)                               \
     X(Hero_SkillCost, heroSkillCostArr)                               \

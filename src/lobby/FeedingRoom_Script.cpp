@@ -227,6 +227,7 @@ void FeedingRoom_Script::EnterUI_Func(std::int32_t _referenceID) {
     PrintCharUpgradeCost_Func(-1);
     UpdateInventory();
     if (titleText) titleText->text = IsHero() ? LobbyFigures::Hero().name : LobbyFigures::Unit(selectUnitID).name;
+    if (SceneObject* note = gameObject()->Find("HeroNote")) note->SetActive(IsHero());
     if (anim) anim->Play("FeedingRoom", 0, 1);
     UpgradeNeedFood_DeFunc();
     PaintLevelUp(p && p->PayWealth_Func(WealthType::Gold, charLevelUpCost, selectUnitID, true));

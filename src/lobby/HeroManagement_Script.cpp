@@ -28,6 +28,7 @@ PlayerSkill_Data RecordCopy(std::int32_t s) {
 }
 
 constexpr Color kOff{0.4f, 0.4f, 0.4f, 1};
+constexpr float kFeedScale = 1.4f;  // the hero picture while the feeding room is open
 
 }  // namespace
 
@@ -227,9 +228,13 @@ void HeroManagement_Script::RotateUnitImage_Func() {
     KillTweensOf(o);
     DORotate(o->transform(), {0, 180, 0}, 0.5f);
     TweenTo([img] { return img->color; }, [img](Color c) { img->color = c; }, Color{0, 0, 0, 1}, 0.5f, o);
-    DOLocalMove(o->transform(), {pictureHome_.x + h.feedImagePos.x, pictureHome_.y + h.feedImagePos.y, 0}, 0.5f);
+    // Grown about its feet (the authored offset moves it sideways), so it stays clear of the
+    // figures below it.
+    const RectTransform* r = o->GetComponent<RectTransform>();
+    const float grow = r ? r->sizeDelta.y * 0.5f * (kFeedScale - 1) : 0;
+    DOLocalMove(o->transform(), {pictureHome_.x + h.feedImagePos.x, pictureHome_.y + grow, 0}, 0.5f);
     // The canvas draws no turn about y: the mirrored scale shows the picture turned away.
-    DOScale(o->transform(), Vector3{-1.4f, 1.4f, 1}, 0.5f);
+    DOScale(o->transform(), Vector3{-kFeedScale, kFeedScale, 1}, 0.5f);
 }
 
 void HeroManagement_Script::ReturnUI_Func() {
@@ -253,7 +258,7 @@ void HeroManagement_Script::LevelUp_Func() {
     Transform& t = heroImage->gameObject()->transform();
     const float h = gameObject()->transform().localScale().y;
     Sequence s = NewSequence(heroImage->gameObject());
-    s.Append(DOScaleY(t, h * 1.5f * 1.4f, 0.2f));
-    s.Append(DOScaleY(t, h * 1.4f, 0.2f));
+    s.Append(DOScaleY(t, h * 1.5f * kFeedScale, 0.2f));
+    s.Append(DOScaleY(t, h * kFeedScale, 0.2f));
     PrintInfoUI_Func();
 }

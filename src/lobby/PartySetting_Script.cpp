@@ -320,6 +320,11 @@ void PartySetting_Script::UnlockCard_Func(std::int32_t _cardID) {
 
 float PartySetting_Script::UnitScale(std::int32_t unitID) const { return LobbyFigures::Unit(unitID).feedImageSize; }
 
+float PartySetting_Script::PictureHalfHeight() const {
+    const RectTransform* r = unitImage ? unitImage->gameObject()->GetComponent<RectTransform>() : nullptr;
+    return r ? r->sizeDelta.y * 0.5f : 0;
+}
+
 void PartySetting_Script::OnFeeding_Func() {
     PlaySfx(SoundType::SFX_btn_press);
     StopRoutine("DisplayAni_Cor");
@@ -346,7 +351,9 @@ void PartySetting_Script::RotateUnitImage_Func() {
     KillTweensOf(o);
     DORotate(o->transform(), {0, 180, 0}, 0.5f);
     TweenTo([img] { return img->color; }, [img](Color c) { img->color = c; }, Color{0, 0, 0, 1}, 0.5f, o);
-    DOLocalMove(o->transform(), {pictureHome_.x, pictureHome_.y + y * (k - 0.5f) * 100, 0}, 0.5f);
+    // Grown about its feet, so the bigger picture stays clear of the figures below it.
+    const float grow = PictureHalfHeight() * (k - 1);
+    DOLocalMove(o->transform(), {pictureHome_.x, pictureHome_.y + y * 100 + grow, 0}, 0.5f);
     // The canvas draws no turn about y: the mirrored scale shows the picture turned away.
     DOScale(o->transform(), Vector3{-k, k, 1}, 0.5f);
 }

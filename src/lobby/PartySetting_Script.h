@@ -76,6 +76,7 @@ private:
     void SyncParty();
     void ReadyUnitImage_Func();
     float UnitScale(std::int32_t unitID) const;
+    float PictureHalfHeight() const;
     Routine DisplayAni_Cor();
     Vector3 pictureHome_{};  // the picture's authored local position, before the unit's offset
     Vector2 pressPos_{};     // where the finger went down on the selected card
