@@ -13,6 +13,7 @@
 #include "lobby/StoreRoom_Script.h"
 #include "platform/random.h"
 #include "platform/text_format.h"
+#include "lobby_game.h"
 #include "room_fixture.h"
 
 namespace {
@@ -231,6 +232,36 @@ TEST_F(Store, AUnitTrophyFromABoxReachesTheUnitsFiguresAtOnce) {
     Start();
     EXPECT_FLOAT_EQ(profile().playerUnitDataArr[0].unitClass->attackValue, a);
     EXPECT_FLOAT_EQ(profile().playerUnitDataArr[0].unitClass->healthPoint_Max, h);
+}
+
+}  // namespace
+
+namespace {
+
+int Played(LobbyGame& g, const std::string& clip) {
+    int n = 0;
+    for (const AudioRequest& r : g.audio().requests()) n += r.clip == clip ? 1 : 0;
+    return n;
+}
+
+TEST(RoomSounds, TheStorePlaysItsMusicAndATouchedCardItsPressButNotTheCardSelectedOnEntry) {
+    LobbyGame g("en");
+    g.audio().Clear();
+    g.lobby().Enter_Func("PartySetting");
+    g.Seconds(0.3f);
+    EXPECT_EQ(Played(g, "SFX_btn_press"), 0);  // card 0 is selected without a touch
+    g.Widget("MenuGroup/PartySetting/Cards/1")->GetComponent<Button>()->Press();
+    EXPECT_EQ(Played(g, "SFX_btn_press"), 1);
+    g.lobby().Exit_Func(LobbyState::PartySetting);
+    g.audio().Clear();
+    g.lobby().Enter_Func("StoreRoom");
+    g.Seconds(0.3f);
+    EXPECT_GT(Played(g, "BGM_Store"), 0);
+    // Leaving the store does not bring the lobby music back (it goes on in the main lobby).
+    g.audio().Clear();
+    g.lobby().Exit_Func(LobbyState::StoreRoom);
+    g.Seconds(0.3f);
+    EXPECT_EQ(Played(g, "BGM_Lobby"), 0);
 }
 
 }  // namespace
