@@ -167,4 +167,23 @@ TEST_F(FeedingRoom, TheHeroEatsNoFoodAndClosingHandsBackToTheOpeningRoom) {
     EXPECT_TRUE(At("Wealth")->activeInHierarchy());
 }
 
+TEST_F(FeedingRoom, TheBackKeyClosesTheFeedingRoomFirstThenTheRoomUnderIt) {
+    OpenForUnit(0);
+    auto back = [this] {
+        game->engine().input().QueueKeyDown(27);
+        Frames(1);
+        game->engine().input().QueueKeyUp(27);
+        Frames(1);
+    };
+    back();
+    Seconds(0.8f);
+    EXPECT_FALSE(room().gameObject()->activeSelf());
+    EXPECT_TRUE(party().gameObject()->activeSelf());  // the same release did not close it too
+    EXPECT_TRUE(party().SceneActive);
+    back();
+    EXPECT_FALSE(party().gameObject()->activeSelf());
+    EXPECT_TRUE(profile().mainLobbyActive);
+    EXPECT_FALSE(game->engine().device().quitRequested);
+}
+
 }  // namespace
