@@ -20,7 +20,8 @@
 #include <vector>
 
 #include "alloc_counter.h"
-#include "battle/ObjectPool_Manager.h"
+#include "characters/ObjectPool_Manager.h"
+#include "characters/BattleLinks.h"
 #include "characters/Unit_Script.h"
 #include "core/Game_Manager.h"
 #include "data/DataBase_Manager.h"
@@ -67,7 +68,7 @@ public:
             std::fprintf(stderr, "characters bench: the game did not start: %s\n", error.c_str());
             return;
         }
-        Character_Script::killCountHook = &kills_;
+        counter_.Register();
         field_ = engine_->scene().Create("Field");
         for (int i = 0; i < characters; ++i) {
             const bool monster = i % 2 == 1;
@@ -83,7 +84,6 @@ public:
         }
     }
     ~Battlefield() {
-        Character_Script::killCountHook = nullptr;
         scene_.reset();
         engine_.reset();
         store_.reset();
@@ -91,7 +91,7 @@ public:
     }
 
     bool ok() const { return ok_; }
-    int kills() const { return kills_; }
+    int kills() const { return counter_.kills; }
     int replaced() const { return replaced_; }
 
     void Frame() {
@@ -127,7 +127,19 @@ private:
     std::unique_ptr<GameScene> scene_;
     SceneObject* field_ = nullptr;
     std::vector<Slot> slots_;
-    std::int32_t kills_ = 0;
+    // The monsters that die, counted as the battle manager counts them.
+    struct Counter : BattleLink_Parent {
+        std::int32_t kills = 0;
+        BattleLink_Parent* battle = nullptr;
+        void Register() {
+            battle = Instance;
+            Instance = this;
+        }
+        ~Counter() {
+            if (Instance == this) Instance = nullptr;  // the battle is gone by now
+        }
+        void CountKillMonster_Func(std::int32_t) override { ++kills; }
+    } counter_;
     int replaced_ = 0;
     bool ok_ = false;
 };

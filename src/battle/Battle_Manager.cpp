@@ -38,13 +38,11 @@ void PlaySfx(SoundType type) {
 Battle_Manager::~Battle_Manager() {
     if (Instance != this) return;
     Instance = nullptr;
-    if (Character_Script::killCountHook == &killCount) Character_Script::killCountHook = nullptr;
 }
 
 Routine Battle_Manager::Init_Cor() {
     Instance = this;
-    // Dying monsters are counted here.
-    Character_Script::killCountHook = &killCount;
+    BattleLink_Parent::Instance = this;  // fighters reach the battle through the link
     const DataBase_Manager& db = *DataBase_Manager::Instance;
     for (std::int32_t i = 0; i < db.GetUnitMaxNum_Func(); ++i) {
         SceneObject* o = gameObject()->CreateChild("SpawnObjAlly_" + std::to_string(i) + "_" + db.GetUnitName_Func(i));

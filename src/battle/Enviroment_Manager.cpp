@@ -42,6 +42,7 @@ Enviroment_Manager::~Enviroment_Manager() {
 
 Routine Enviroment_Manager::Init_Cor() {
     Instance = this;
+    SceneryLink_Parent::Instance = this;
     StartRoutine("InitTree_Cor", InitTree_Cor());
     StartRoutine("InitMountain_Cor", InitMountain_Cor());
     StartRoutine("InitCloud_Cor", InitCloud_Cor());

@@ -1,5 +1,4 @@
 # sources of src/battle
-list(APPEND CORE_SOURCES src/battle/ObjectPool_Manager.cpp)
 list(APPEND CORE_SOURCES
   src/battle/BattleSpawn_Script.cpp
   src/battle/Battle_Manager.cpp

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "battle/ObjectPool_Manager.h"
+#include "characters/ObjectPool_Manager.h"
+#include "characters/BattleLinks.h"
 #include "characters/CharacterSound.h"
 #include "characters/Shell_Script.h"
 #include "data/DataBase_Manager.h"
@@ -14,8 +15,6 @@
 #include "platform/sprite_renderer.h"
 #include "platform/trigger.h"
 #include "platform/tween.h"
-
-std::int32_t* Character_Script::killCountHook = nullptr;
 
 namespace {
 
@@ -228,7 +227,8 @@ void Character_Script::OnTriggerExit(TriggerVolume* other) {
 
 Character_Script* Character_Script::GetCollideCharClass_Func(float _checkValue) {
     const float reach = _checkValue == -1 ? attackRange : _checkValue;
-    std::erase_if(contactCharClassList, [](const Character_Script* c) { return !c->isAlive; });
+    // Gone back to the pool, or fallen: no longer a candidate.
+    std::erase_if(contactCharClassList, [](const CharacterRef& c) { return !c || !c->isAlive; });
     if (contactCharClassList.empty()) return nullptr;
 
     const float x = transform().position().x;
@@ -463,7 +463,8 @@ void Character_Script::Die_Func(bool _isImmediate) {
     SetAnimBool(kOnContact, false);
     SetShown(hpRend_Group, false);
     if (!_isImmediate) effectData_Die.ActiveEffect_Func();
-    if (groupType == GroupType::Enemy && killCountHook) ++*killCountHook;
+    if (groupType == GroupType::Enemy && BattleLink_Parent::Instance)
+        BattleLink_Parent::Instance->CountKillMonster_Func(unitID);
     if (ObjectPool_Manager::Instance) ObjectPool_Manager::Instance->Free_Func(gameObject());
 }
 
@@ -558,7 +559,7 @@ void Character_Script::RemapReferences(const CloneMap& map) {
     contactCharClassList.clear();
     contactCharClassList.reserve(32);  // a crowded front, without growing during play
     spawnShellClass = nullptr;
-    knockBackData.hitterClass = nullptr;
-    stunData.hitterClass = nullptr;
-    knockbackHitterClass = nullptr;
+    knockBackData.hitterClass = {};
+    stunData.hitterClass = {};
+    knockbackHitterClass = {};
 }

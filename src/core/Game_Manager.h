@@ -34,7 +34,7 @@ public:
         if (Instance == this) Instance = nullptr;
     }
 
-    // Authored references, set by the scene builder.
+    // Authored references, set by the scene builder; every one is required (CheckWiring_Func).
     TranslationSystem_Manager* translationSystem = nullptr;
     SaveSystem_Manager* saveSystemManager = nullptr;
     DataBase_Manager* databaseClass = nullptr;
@@ -54,12 +54,19 @@ public:
     const ContentData* content = nullptr;  // what the catalogue is built from
     std::string languageOverride;          // "ko", "en" or "" (the device decides)
 
+    // A game manager that only hosts routines (a test field) runs no start-up.
+    bool isRoutineHostOnly = false;
+
     GameState gameState = GameState::None;
     bool loadingFailed = false;  // the catalogue refused the content; start-up stopped
 
     // The stage a battle entry asked the battle manager for (1 = the first stage).
     BattleType enteredBattleType = BattleType::None;
     std::int32_t enteredStage = -1;
+
+    // The first required reference that is not set, as "Game_Manager.<field> is not set";
+    // empty when the wiring is whole. The scene builder checks it once before starting the game.
+    std::string CheckWiring_Func() const;
 
     void Awake() override;  // starts Init_Cor
     Routine Init_Cor();

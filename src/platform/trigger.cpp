@@ -347,6 +347,13 @@ void TriggerSystem::Add(TriggerVolume* v) {
     } else {
         slot = static_cast<std::uint32_t>(s.slots.size());
         s.slots.emplace_back();
+        // Room for a crowded front's overlaps, grown with the volumes (made at start-up or when a
+        // pool grows), so the pair lists never grow during a fight.
+        const std::size_t room = s.slots.size() * 16;
+        if (s.current.capacity() < room) {
+            s.current.reserve(2 * room);
+            s.previous.reserve(2 * room);
+        }
     }
     State::Slot& entry = s.slots[slot];
     entry.volume = v;

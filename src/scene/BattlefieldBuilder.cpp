@@ -58,13 +58,9 @@ ChickenHouse_Script* BuildHouse(SceneObject* field, const HouseTemplate_Data& d,
     h->charDescArr = TextsRef(&d.charDescArr);
     h->sphereCol = volume;
     h->animator = animator;
-    h->healthPoint_Max = h->healthPoint_Recent = d.healthPoint_Max;
-    h->attackValue = d.attackValue;
-    h->attackRate_Max = d.attackRate_Max;
-    h->attackRange = d.attackRange;
-    h->moveSpeed = 0;
-    h->shootType = d.shootType;
-    h->attackType = d.attackType;
+    h->figures() = d;
+    h->healthPoint_Recent = d.healthPoint_Max;
+    h->moveSpeed = 0;  // the building never walks
     h->groupType = GroupType::Enemy;
     h->unitRend = image;
     h->unitRendPos_Init = image->transform().localPosition();

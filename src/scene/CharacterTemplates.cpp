@@ -89,21 +89,9 @@ SceneObject* BuildCharacterTemplate(SceneObject* parent, const UnitTemplate_Data
     u->sphereCol = volume;
     u->animator = animator;
 
-    u->healthPoint_Max = u->healthPoint_Recent = d.healthPoint_Max;
-    u->attackValue = d.attackValue;
-    u->attackRate_Max = d.attackRate_Max;
-    u->attackRange = d.attackRange;
-    u->moveSpeed = d.moveSpeed;
-    u->criticalPercent = d.criticalPercent;
-    u->criticalBonus = d.criticalBonus;
-    u->shootType = d.shootType;
-    u->shootTime = d.shootTime;
-    u->shootHeight = d.shootHeight;
-    u->attackType = d.attackType;
+    u->figures() = d;
+    u->healthPoint_Recent = d.healthPoint_Max;
     u->groupType = isMonster ? GroupType::Enemy : GroupType::Ally;
-    u->spawnNum = d.spawnNum;
-    u->spawnInterval = d.spawnInterval;
-    u->spawnNum_Limit = d.spawnNum_Limit;
     u->unlockLevel = d.unlockLevel;
     u->init_healthPoint = d.healthPoint_Max;
     u->init_attackValue = d.attackValue;

@@ -1,6 +1,6 @@
 #include "scene/GameScene.h"
 
-#include "battle/ObjectPool_Manager.h"
+#include "characters/ObjectPool_Manager.h"
 #include "core/Game_Manager.h"
 #include "data/ContentLoader.h"
 #include "data/PlayerWealth_Script.h"
@@ -10,6 +10,7 @@
 #include "platform/scene_object.h"
 #include "platform/ui.h"
 #include "scene/BattlefieldBuilder.h"
+#include "scene/ContentCheck.h"
 #include "scene/SceneryBuilder.h"
 #include "scene/TemplateRegistry.h"
 #include "services/SoundSystem_Manager.h"
@@ -18,6 +19,7 @@
 #include "scene/LobbyBuilder.h"
 #include "scene/ScreenBuilder.h"
 #include "skills/SkillSystemBuilder.h"
+#include "skills/SkillTemplates.h"
 
 namespace {
 
@@ -35,7 +37,9 @@ Text* AddText(SceneObject* parent, const char* name, Vector2 at, int fontSize) {
 
 bool GameScene::Build(Engine& engine, const GameSetup& setup, std::string& error) {
     std::string dir = setup.contentDir.empty() ? DefaultContentDir() : setup.contentDir;
+    // Every authored file is read and checked here: a broken one stops start-up with one line.
     if (!LoadContent(dir, content_, error)) return false;
+    if (!LoadAuthoredFiles(dir, animators_, error)) return false;
     translation_.SetCaptions(content_.captions);
 
     Scene& scene = engine.scene();
@@ -50,6 +54,7 @@ bool GameScene::Build(Engine& engine, const GameSetup& setup, std::string& error
     pool->defaultAmount = content_.tuning.defaultAmount;
 
     player = managers->CreateChild("Player_Data")->AddComponent<Player_Data>();
+    player->createSkillCopies = CreateSkillCopies_Func;
     player->isTest_Wealth = content_.tuning.isTest_Wealth;
     player->isTest_Stage = content_.tuning.isTest_Stage;
     player->isTest_StageOnly = content_.tuning.isTest_StageOnly;
@@ -83,7 +88,7 @@ bool GameScene::Build(Engine& engine, const GameSetup& setup, std::string& error
     if (!BuildLobby(managers, canvas, dir, rules, screenClips, player, field.battle, lobby, error)) return false;
     Scenery scenery = BuildScenery(managers, content_.scenery, field.camera);
     placeCharacters = FollowHeroWhenPlaced(scenery.follow, field.battle, std::move(placeCharacters));
-    InstallGameTemplates(*pool, dir, std::move(placeCharacters));
+    InstallGameTemplates(*pool, animators_, std::move(placeCharacters));
     SkillSystem_Manager* skills = BuildSkillSystem(managers, canvas->FindChild("BattleUI"), content_.skills.size());
     SoundSystem_Manager* sound = managers->CreateChild("SoundSystem_Manager")->AddComponent<SoundSystem_Manager>();
     TutorialSystem_Manager* tutorials = managers->CreateChild("TutorialSystem_Manager")->AddComponent<TutorialSystem_Manager>();
@@ -111,6 +116,9 @@ bool GameScene::Build(Engine& engine, const GameSetup& setup, std::string& error
     game->lobbyClass = lobby.manager;
     game->tutorialManager = tutorials;
     game->canvasObj = canvas;
+    // Checked once here: the game's code relies on every reference from now on.
+    error = game->CheckWiring_Func();
+    if (!error.empty()) return false;
     gm->SetActive(true);
     return !game->loadingFailed;
 }

@@ -92,17 +92,8 @@ SceneObject* BuildHeroTemplate(SceneObject* parent, const HeroTemplate_Data& d, 
     p->sphereCol = volume;
     p->animator = animator;
 
-    p->healthPoint_Max = p->healthPoint_Recent = d.healthPoint_Max;
-    p->attackValue = d.attackValue;
-    p->attackRate_Max = d.attackRate_Max;
-    p->attackRange = d.attackRange;
-    p->moveSpeed = d.moveSpeed;
-    p->criticalPercent = d.criticalPercent;
-    p->criticalBonus = d.criticalBonus;
-    p->shootType = d.shootType;
-    p->shootTime = d.shootTime;
-    p->shootHeight = d.shootHeight;
-    p->attackType = d.attackType;
+    p->figures() = d;
+    p->healthPoint_Recent = d.healthPoint_Max;
     p->groupType = GroupType::Ally;
     p->isContactAttackTiming = d.isContactAttackTiming;
     p->pluralRange = d.pluralRange;

@@ -100,6 +100,15 @@ TEST_F(RoutineTest, TimedWaitResumesOnTheFirstFrameAtOrPastTheDeadline) {
     EXPECT_EQ(trace.back(), "done@f4s3");
 }
 
+TEST_F(RoutineTest, TimedWaitResumesOnTheFrameThatReachesTheDeadlineExactly) {
+    host->StartRoutine(WaitsSeconds(host, 0.04f));
+    engine.RunFrame(20000);  // time 0.02
+    EXPECT_EQ(trace.size(), 1u);
+    engine.RunFrame(20000);  // time 0.04: due now, not a frame later
+    ASSERT_EQ(trace.size(), 2u);
+    EXPECT_EQ(trace.back().rfind("done@f3", 0), 0u) << trace.back();
+}
+
 TEST_F(RoutineTest, TimeScaleZeroHaltsTimedAndFixedWaitsButNotFrameWaits) {
     host->StartRoutine(WaitsSeconds(host, 0.01f));
     host->StartRoutine(WaitsFixed(host, 1));
