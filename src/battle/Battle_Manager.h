@@ -108,6 +108,11 @@ public:
     void GetRewardSkill_Func(bool isVictory);
     void GetRewardTrophy_Func(bool isVictory);
     void SetRewardOnPlayer_Func();
+    // The save as the grant will leave it, written with the result: the outcome of a battle (the
+    // stage, the failed-attempt count, the drinks used and every reward) is one commit, so a run
+    // that ends at any moment keeps all of it or none. Memory gets the rewards at the button
+    // press as before, and those writes then change nothing on disk.
+    void SaveRewardsAhead_Func();
 
     // The building's health for a stage, and the wave figures, as pure functions of the stage.
     static float HouseGrowth(float perStage, std::int32_t stage);

@@ -1,5 +1,7 @@
 #include "core/Game_Manager.h"
 
+#include <algorithm>
+
 #include "characters/ObjectPool_Manager.h"
 #include "battle/BattleStartDirection_Script.h"
 #include "battle/Battle_Manager.h"
@@ -58,25 +60,38 @@ Routine Game_Manager::Init_Cor() {
     translationSystem->Init_Func(Engine::Current().device().systemLanguage, languageOverride);
     translationSystem->Localize_Func(canvasObj);
     loadingText->text = translationSystem->LoadingArr();
+    if (loadingTitle) loadingTitle->text = translationSystem->GameTitle();
 
+    // The bar moves by each step's rough share of the start-up's time (the pool takes most).
     co_await saveSystemManager->Init_Cor();
+    SetLoadingProgress(0.1f);
     co_await CatalogueInit_Cor();
     if (loadingFailed) co_return;
+    SetLoadingProgress(0.2f);
     // The pool builds the samples and registers them in the catalogue; the profile rewrites them.
     co_await objectPoolManager->Init_Cor();
+    SetLoadingProgress(0.75f);
     co_await playerDataClass->Init_Cor();
+    SetLoadingProgress(0.8f);
     co_await lobbyClass->Init_Cor();
     co_await directionClass->Init_Cor();
     co_await battleClass->Init_Cor();
     co_await skillSystemManager->Init_Cor();
+    SetLoadingProgress(0.9f);
     co_await enviromentClass->Init_Cor();
     co_await soundManager->Init_Cor();
     co_await tutorialManager->Init_Cor();
+    SetLoadingProgress(1);
     cameraClass->SetEnabled(true);
     cameraClass->Init_Func();
 
     co_await Loading_Cor();
     LobbyEnter_Func();
+}
+
+void Game_Manager::SetLoadingProgress(float progress) {
+    loadingProgress = progress;
+    if (loadingBar) loadingBar->fillAmount = progress;
 }
 
 Routine Game_Manager::CatalogueInit_Cor() {
@@ -118,7 +133,7 @@ void Game_Manager::BattleEnter_Func(BattleType battleType, std::int32_t stageID_
     }
     // Progress counts cleared stages: progress p plays stage p + 1.
     enteredBattleType = battleType;
-    enteredStage = stageID_Next + 1;
+    enteredStage = std::clamp(stageID_Next, -1, Player_Data::kMaxStage) + 1;
     battleClass->BattleEnter_Func(battleType, enteredStage);
     directionClass->EnterUI_Func(GameState::Battle);
     enviromentClass->OnSky_Func(battleType);

@@ -23,6 +23,7 @@ class SaveSystem_Manager;
 class SkillSystem_Manager;
 class SmoothFollow_Script;
 class SoundSystem_Manager;
+class Image;
 class Text;
 class TranslationSystem_Manager;
 struct ContentData;
@@ -51,6 +52,9 @@ public:
     SoundSystem_Manager* soundManager = nullptr;
     Button* loadingBtn = nullptr;
     Text* loadingText = nullptr;
+    Text* loadingTitle = nullptr;  // the game's name over its art
+    Image* loadingBar = nullptr;   // fills as the start-up's steps are done
+    float loadingProgress = 0;     // 0..1
     const ContentData* content = nullptr;  // what the catalogue is built from
     std::string languageOverride;          // "ko", "en" or "" (the device decides)
 
@@ -76,6 +80,7 @@ public:
 private:
     void InitMain_Func();
     Routine CatalogueInit_Cor();
+    void SetLoadingProgress(float progress);
     Routine Loading_Cor();
     void AlphaOn_Func();
     void AlphaOff_Func();

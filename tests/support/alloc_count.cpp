@@ -1,6 +1,4 @@
-// Counts calls of the global operator new in the test program, for the tests that promise a
-// frame allocates nothing.
-#include "support/alloc_counter.h"
+#include "support/alloc_count.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -10,15 +8,19 @@ namespace {
 std::atomic<std::size_t> g_allocations{0};
 }
 
+std::size_t AllocCount::Now() { return g_allocations.load(std::memory_order_relaxed); }
+
 void* operator new(std::size_t n) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
-void* operator new[](std::size_t n) { return ::operator new(n); }
+void* operator new[](std::size_t n) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-
-std::size_t AllocCounter::Count() { return g_allocations.load(std::memory_order_relaxed); }
