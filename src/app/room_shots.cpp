@@ -18,14 +18,14 @@ void Run(Engine& e, float seconds) {
     for (int f = 0; f < static_cast<int>(seconds * 60); ++f) e.RunFrame(16667);
 }
 
-// A player some battles in: thirteen normal stages cleared, six unit kinds, a party of four, a
+// A player some battles in: fourteen normal stages cleared, six unit kinds, a party of four, a
 // levelled first unit and hero, foods in the pantry and wealth to spend. Written through the
 // profile's own operations, so the rooms read it as they would a real save.
 void PrepareProfile(Player_Data& p) {
-    const int progress = 13;
+    const int progress = 14;
     p.SetStageID_Func(BattleType::Normal, progress);
     for (std::int32_t u = 0; u < static_cast<std::int32_t>(p.playerUnitDataArr.size()); ++u)
-        if (progress + 1 >= LobbyFigures::Unit(u).unlockLevel) p.UnlockUnit_Func(u);
+        if (progress >= LobbyFigures::Unit(u).unlockLevel) p.UnlockUnit_Func(u);
     if (p.playerUnitDataArr.size() > 3) {
         p.SetUnitLevel_Func(p.playerUnitDataArr[0], 4, false);
         p.SetUnitFoodLevel_Func(p.playerUnitDataArr[0], 0, 3, false);
@@ -39,7 +39,7 @@ void PrepareProfile(Player_Data& p) {
     const int foods[] = {0, 0, 1, 1, 1, 2, 3, 9, 9, 12, 5, 10};
     for (int f : foods) p.AddFood_Func(f, 1);
     for (std::size_t k = 0; k < p.skillDataArr.size(); ++k)
-        if (!p.skillDataArr[k].isUnlock && progress + 1 >= p.skillDataArr[k].unlockLevel) p.UnlockSkill_Func(static_cast<std::int32_t>(k));
+        if (!p.skillDataArr[k].isUnlock && progress >= p.skillDataArr[k].unlockLevel) p.UnlockSkill_Func(static_cast<std::int32_t>(k));
     p.LevelUpSkill_Func(0, 5);
 }
 

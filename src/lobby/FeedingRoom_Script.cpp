@@ -288,6 +288,15 @@ void FeedingRoom_Script::Exit_Func() {
     }
 }
 
+void FeedingRoom_Script::CloseNow_Func() {
+    // No hand-back: the room under it closes too.
+    isActive = false;
+    SceneActive = false;
+    if (anim) anim->Stop();
+    UpgradeNeedFood_DeFunc();
+    gameObject()->SetActive(false);
+}
+
 void FeedingRoom_Script::OnCharLevelUp_Func() {
     Player_Data* p = P();
     if (!p) return;

@@ -2,7 +2,6 @@
 
 #include "core/TranslationSystem_Manager.h"
 #include "data/Player_Data.h"
-#include "data/SaveSystem_Manager.h"
 #include "lobby/LobbyFigures.h"
 #include "lobby/Lobby_Manager.h"
 #include "lobby/RoomWidgets.h"
@@ -70,11 +69,8 @@ void HeroManagement_Script::InitUI_Func() {
             b->actionBound = true;
         }
     }
-    // Skills whose stage the saved progress has reached are owned from the start.
-    Player_Data* p = P();
-    const int progress = SaveSystem_Manager::Instance ? SaveSystem_Manager::Instance->LoadDataInt_Func(SaveType::Stage_Normal) : 0;
-    for (std::size_t s = 0; p && s < p->skillDataArr.size(); ++s)
-        if (progress + 1 >= p->skillDataArr[s].unlockLevel) p->skillDataArr[s].isUnlock = true;
+    // Which skills are owned is the profile's rule (it reads the saved progress at load); the
+    // cards follow its records.
     InitCards(true);
     if (const TranslationSystem_Manager* t = T()) {
         SetText(feedText, t->Feed());
@@ -136,7 +132,9 @@ void HeroManagement_Script::Exit_Func() {
 
 bool HeroManagement_Script::BackKeyCloses() const {
     const Player_Data* p = P();
-    return p && TutorialSystem_Manager::IsDone(p->isTutorial_Skill);
+    // Not while the feeding room is over it: that room takes the key.
+    const LobbyUI_Parent* feeding = lobbyManager ? lobbyManager->feedingRoomClass : nullptr;
+    return p && TutorialSystem_Manager::IsDone(p->isTutorial_Skill) && !(feeding && feeding->gameObject()->activeSelf());
 }
 
 void HeroManagement_Script::SelectSkillCard_Func(SkillCard_Script* card) {

@@ -4,7 +4,6 @@
 
 #include "core/TranslationSystem_Manager.h"
 #include "data/Player_Data.h"
-#include "data/SaveSystem_Manager.h"
 #include "lobby/LobbyFigures.h"
 #include "lobby/Lobby_Manager.h"
 #include "lobby/MainLobby_Script.h"
@@ -61,10 +60,9 @@ void PartySetting_Script::InitUnitCardSlot_Func() {
     const int n = LobbyFigures::UnitCount();
     unitCardPosInitArr.assign(static_cast<std::size_t>(n), Vector2{});
     unitCardClassArr.assign(static_cast<std::size_t>(n), nullptr);
+    // Which kinds are owned is the profile's rule (it reads the saved progress at load); the
+    // cards follow it.
     Player_Data* p = Player_Data::Instance;
-    const int progress = SaveSystem_Manager::Instance ? SaveSystem_Manager::Instance->LoadDataInt_Func(SaveType::Stage_Normal) : 0;
-    for (int u = 0; u < n && p && u < static_cast<int>(p->playerUnitDataArr.size()); ++u)
-        if (progress + 1 >= LobbyFigures::Unit(u).unlockLevel) p->playerUnitDataArr[static_cast<std::size_t>(u)].isHave = true;
     if (!unitCardGroupTrf || !unitCardObj) return;
     for (int u = 0; u < n; ++u) {
         const int column = u % 5, row = u / 5;
@@ -189,7 +187,9 @@ void PartySetting_Script::Exit_Func() {
 
 bool PartySetting_Script::BackKeyCloses() const {
     const Player_Data* p = Player_Data::Instance;
-    return p && TutorialSystem_Manager::IsDone(p->isTutorial_PartySetting);
+    // Not while the feeding room is over it: that room takes the key.
+    const LobbyUI_Parent* feeding = lobbyManager ? lobbyManager->feedingRoomClass : nullptr;
+    return p && TutorialSystem_Manager::IsDone(p->isTutorial_PartySetting) && !(feeding && feeding->gameObject()->activeSelf());
 }
 
 void PartySetting_Script::SelectUnit_Func(UnitCard_Script* _unitCardClass, bool _isTouchOn) {

@@ -67,7 +67,7 @@ TEST_F(HeroRoom, ALevelUpPaysOnceForTwoQuickPressesAndIsSaved) {
 }
 
 TEST_F(HeroRoom, PressingACardChoosesItForItsGradeAndLockedCardsOnlyPunch) {
-    StartAtProgress(30);  // skills 0..3 owned (stages 1, 7, 17, 27), 4 (stage 37) still locked
+    StartAtProgress(30);  // skills 0..3 owned (stages 1, 7, 17, 27 cleared), 4 (stage 37) still locked
     Open();
     struct Case {
         int card, grade, saved;

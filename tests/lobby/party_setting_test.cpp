@@ -18,7 +18,7 @@ class PartyRoom : public RoomTest {
 protected:
     void SetUp() override {
         RoomTest::SetUp();
-        StartAtProgress(10);  // kinds 0..4 owned (their stages are 1, 1, 3, 5 and 10)
+        StartAtProgress(10);  // kinds 0..4 owned (their stages are 1, 1, 3, 5 and 10, all cleared)
     }
     PartySetting_Script& room() { return *dynamic_cast<PartySetting_Script*>(lobby().partySettingClass); }
     void Open(Party party) {
@@ -110,8 +110,8 @@ TEST_F(PartyRoom, TheSavedPartySurvivesARestartAndTheMainLobbyShowsIt) {
 
 TEST_F(PartyRoom, LockedCardsShowTheirStageAndCannotBeDragged) {
     Open({0, -1, -1, -1, -1});
-    // Kind 5 comes at stage 14: progress 10 leaves it locked. Kind 4 comes at stage 10: owned
-    // once progress + 1 reaches it (9), still locked one below (8).
+    // Kind 5 comes at stage 14: progress 10 leaves it locked. Kind 4 comes with the victory of
+    // stage 10: owned once that stage is cleared (10), still locked one below (9).
     EXPECT_EQ(room().unitCardClassArr[5]->cardState, CardState::Lock);
     EXPECT_EQ(TextAt("PartySetting/Cards/5/Lock/Condition"), "Stage 14");
     EXPECT_FALSE(At("PartySetting/Cards/4/Lock")->activeSelf());
@@ -119,11 +119,11 @@ TEST_F(PartyRoom, LockedCardsShowTheirStageAndCannotBeDragged) {
     Frames(40);
     EXPECT_EQ(Saved("Party_Member_1_UnitID"), -1);
     lobby().Exit_Func(LobbyState::PartySetting);
-    StartAtProgress(8);
+    StartAtProgress(9);
     lobby().Enter_Func("PartySetting");
     Seconds(0.5f);
     EXPECT_EQ(room().unitCardClassArr[4]->cardState, CardState::Lock);
-    StartAtProgress(9);
+    StartAtProgress(10);
     EXPECT_NE(room().unitCardClassArr[4]->cardState, CardState::Lock);
 }
 
