@@ -14,3 +14,4 @@ list(APPEND CORE_SOURCES
   src/battle/SmoothFollow_Script.cpp
   src/battle/RotateY.cpp
 )
+list(APPEND CORE_SOURCES src/battle/BattleStartDirection_Script.cpp src/battle/Cage_Script.cpp src/battle/Pause_Script.cpp)

@@ -1,7 +1,7 @@
 #include "core/Game_Manager.h"
 
 #include "battle/ObjectPool_Manager.h"
-#include "battle/BattleStart_Script.h"
+#include "battle/BattleStartDirection_Script.h"
 #include "battle/Battle_Manager.h"
 #include "battle/Enviroment_Manager.h"
 #include "battle/SmoothFollow_Script.h"
@@ -42,7 +42,7 @@ Routine Game_Manager::Init_Cor() {
     if (objectPoolManager) co_await objectPoolManager->Init_Cor();
     if (playerDataClass) co_await playerDataClass->Init_Cor();
     if (lobbyClass) co_await lobbyClass->Init_Cor();
-    // The battle opening starts here once it is built.
+    if (directionClass) co_await directionClass->Init_Cor();
     if (battleClass) co_await battleClass->Init_Cor();
     if (skillSystemManager) co_await skillSystemManager->Init_Cor();
     if (enviromentClass) co_await enviromentClass->Init_Cor();
@@ -99,12 +99,12 @@ void Game_Manager::BattleEnter_Func(BattleType battleType, std::int32_t stageID_
     enteredBattleType = battleType;
     enteredStage = stageID_Next + 1;
     if (battleClass) battleClass->BattleEnter_Func(battleType, enteredStage);
-    if (directionClass) directionClass->PlayOpening_Func();
+    if (directionClass) directionClass->EnterUI_Func(GameState::Battle);
     if (enviromentClass) enviromentClass->OnSky_Func(battleType);
 }
 
 void Game_Manager::LobbyEnter_Func() {
     gameState = GameState::Lobby;
     if (lobbyClass) lobbyClass->Enter_Func(LobbyState::MainLobby, -1);
-    // The opening's lobby direction joins here once it exists.
+    if (directionClass) directionClass->EnterUI_Func(GameState::Lobby);
 }

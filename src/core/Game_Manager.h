@@ -9,7 +9,7 @@
 #include "platform/behaviour.h"
 #include "platform/routine.h"
 
-class BattleStart_Script;
+class BattleStartDirection_Script;
 class Battle_Manager;
 class Button;
 class DataBase_Manager;
@@ -40,7 +40,7 @@ public:
     DataBase_Manager* databaseClass = nullptr;
     ObjectPool_Manager* objectPoolManager = nullptr;
     Player_Data* playerDataClass = nullptr;
-    BattleStart_Script* directionClass = nullptr;  // the battle opening (its start event)
+    BattleStartDirection_Script* directionClass = nullptr;  // the switch between lobby and battle
     Lobby_Manager* lobbyClass = nullptr;
     TutorialSystem_Manager* tutorialManager = nullptr;
     SceneObject* canvasObj = nullptr;  // its texts that name a caption are filled in the run's language

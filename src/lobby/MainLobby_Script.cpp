@@ -1,5 +1,6 @@
 #include "lobby/MainLobby_Script.h"
 
+#include "battle/Battle_Manager.h"
 #include "battle/ObjectPool_Manager.h"
 #include "characters/Player_Script.h"
 #include "characters/Unit_Script.h"
@@ -18,6 +19,8 @@ void MainLobby_Script::InitUI_Func() {
 }
 
 void MainLobby_Script::EnterUI_Func(std::int32_t) {
+    // The hero is made with the templates, after the rooms are set up.
+    if (!playerClass && Battle_Manager::Instance) playerClass = Battle_Manager::Instance->playerClass;
     if (playerClass) playerClass->LobbyEnter_Func();
     PrintPartyMember_Func();
     if (RectTransform* r = thisRTrf) {

@@ -77,11 +77,10 @@ bool GameScene::Build(Engine& engine, const GameSetup& setup, std::string& error
     rules.captionExists = [](std::string_view key) { return TranslationSystem_Manager::IsCaptionKey(key); };
     AnimatorLibrary screenClips;
     if (!screenClips.Load(dir + "/animators", error)) return false;
-    LobbyParts lobby;
-    if (!BuildLobby(managers, canvas, dir, rules, screenClips, player, lobby, error)) return false;
-
     std::function<void(const TemplateRegistry&)> placeCharacters;
     Battlefield field = BuildBattlefield(managers, canvas, content_, player, placeCharacters);
+    LobbyParts lobby;
+    if (!BuildLobby(managers, canvas, dir, rules, screenClips, player, field.battle, lobby, error)) return false;
     Scenery scenery = BuildScenery(managers, content_.scenery, field.camera);
     placeCharacters = FollowHeroWhenPlaced(scenery.follow, field.battle, std::move(placeCharacters));
     InstallGameTemplates(*pool, dir, std::move(placeCharacters));
@@ -99,7 +98,7 @@ bool GameScene::Build(Engine& engine, const GameSetup& setup, std::string& error
     game->databaseClass = &database_;
     game->objectPoolManager = pool;
     game->playerDataClass = player;
-    game->directionClass = field.opening;
+    game->directionClass = lobby.direction;
     game->battleClass = field.battle;
     game->enviromentClass = scenery.manager;
     game->cameraClass = scenery.follow;

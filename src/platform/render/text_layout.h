@@ -26,6 +26,9 @@ struct TextLayout {
 
 constexpr int kFitStep = 2;
 
+// Decodes UTF-8; a broken sequence becomes U+FFFD rather than ending the text.
+void DecodeUtf8(const std::string& s, std::vector<char32_t>& out);
+
 // Fills `glyphs` with the glyph of each codepoint at the chosen size (null for a line break or
 // a letter the font lacks).
 TextLayout LayoutText(RenderAssets& assets, const std::vector<char32_t>& codepoints, float boxWidth, float boxHeight,
