@@ -145,11 +145,16 @@ ScriptRunner::Result ScriptRunner::Pointer(const ScriptStep& step) {
             break;
     }
     if (!router_) return {true, said + " (no pointer router: nothing reads the pointer)"};
+    // A tap says what it pressed and clicked; a lone release or a drag also what it let go.
     const PointerRouter::Record& now = router_->record();
-    if (now.presses > before.presses) said += ": pressed " + now.lastPressed;
-    if (now.clicks > before.clicks) said += (now.presses > before.presses ? ", clicked " : ": clicked ") + now.lastClicked;
-    if (now.presses == before.presses && now.clicks == before.clicks)
-        said += step.kind == K::Release ? ": released, nothing clicked" : ": no button took it";
+    std::vector<std::string> what;
+    if (now.presses > before.presses) what.push_back("pressed " + now.lastPressed);
+    bool clicked = now.clicks > before.clicks;
+    bool releasedOther = now.releases > before.releases && (!clicked || now.lastReleased != now.lastClicked);
+    if (releasedOther && step.kind != K::Tap) what.push_back("released " + now.lastReleased);
+    if (clicked) what.push_back("clicked " + now.lastClicked);
+    if (what.empty()) return {true, said + (step.kind == K::Release ? ": nothing was held" : ": no button took it")};
+    for (std::size_t i = 0; i < what.size(); ++i) said += (i ? ", " : ": ") + what[i];
     return {true, said};
 }
 
@@ -220,13 +225,13 @@ ScriptRunner::Result ScriptRunner::Inspect(const ScriptStep& step) {
 ScriptRunner::Result ScriptRunner::Sound() {
     if (!audio) return {true, "no sound record in this run"};
     const std::vector<AudioRequest>& all = audio->requests();
-    // Music: a player whose last start or stop was a looping start and that is still sounding.
+    // Music: a player still sounding whose last start was of a looping clip.
     std::string music;
     std::unordered_set<int> decided;
     for (auto it = all.rbegin(); it != all.rend(); ++it) {
-        if (it->kind != AudioRequest::Kind::Play && it->kind != AudioRequest::Kind::Stop) continue;
+        if (it->kind != AudioRequest::Kind::Play) continue;
         if (!decided.insert(it->player).second) continue;
-        if (it->kind == AudioRequest::Kind::Play && it->loop && audio->IsPlaying(it->player)) {
+        if (it->loop && audio->IsPlaying(it->player)) {
             float v = audio->VolumeOf(it->player);
             music += (music.empty() ? "" : ", ") + it->clip + (v < 1 ? " at volume " + Fixed(v) : "");
         }

@@ -11,11 +11,13 @@
 #include <vector>
 
 #include "app/script.h"
+#include "platform/audio.h"
 #include "platform/engine.h"
 #include "platform/input.h"
 #include "platform/render/pointer_router.h"
 #include "platform/scene_object.h"
 #include "platform/sdl/offscreen.h"
+#include "platform/settings_store.h"
 #include "platform/time.h"
 #include "platform/ui.h"
 #include "support/temp_dir.h"
@@ -236,6 +238,38 @@ TEST_F(ScriptCanvas, TheGameQuittingEndsTheScript) {
     EXPECT_EQ(clicks, 0);
 }
 
+TEST_F(ScriptCanvas, SoundTellsTheMusicPlayingAndTheLastSoundsAskedFor) {
+    HeadlessAudio* audio = HeadlessAudio::Install(engine);
+    auto player = [this](const char* name, const char* clip, bool loop) {
+        AudioPlayer* p = engine.scene().Create(name)->AddComponent<AudioPlayer>();
+        p->clip = clip;
+        p->loop = loop;
+        return p;
+    };
+    AudioPlayer* lobby = player("Lobby", "BGM_Lobby", true);
+    AudioPlayer* battle = player("Battle", "BGM_Battle_0", true);
+    AudioPlayer* fx = player("Fx", "SFX_btn_press", false);
+    lobby->Play();
+    fx->Play();
+    fx->PlayOneShot("SFX_box_open");
+    std::vector<ScriptStep> steps;
+    std::string error;
+    ASSERT_TRUE(ParseScript("sound", steps, error));
+    ScriptRunner runner(engine, router, 16667, [this](const std::string& l) { lines.push_back(l); });
+    runner.audio = audio;
+    runner.Run(steps);
+    EXPECT_NE(lines[0].find("sound: music BGM_Lobby; last sounds asked for: SFX_btn_press, SFX_box_open (2 new since the last look)"),
+              std::string::npos) << lines[0];
+    // The lobby music stops, the battle's starts quietly; nothing new is asked of the effects.
+    lobby->Stop();
+    battle->SetVolume(0.5f);
+    battle->Play();
+    lines.clear();
+    runner.Run(steps);
+    EXPECT_NE(lines[0].find("sound: music BGM_Battle_0 at volume 0.50; last sounds asked for: SFX_btn_press, SFX_box_open (0 new"),
+              std::string::npos) << lines[0];
+}
+
 // The real game through the binary: exit code and printed lines.
 struct Played {
     int code = -1;
@@ -287,6 +321,32 @@ TEST(ScriptGame, TapsIntoABattlePausesItResumesWithTheBackKeyAndShootsIt) {
     RgbaImage img;
     ASSERT_TRUE(ReadPng(png, img));
     EXPECT_EQ(img.width, 1920);
+}
+
+// The loop the window test clicks through, headless, through the same buttons: a player far
+// ahead of the party walks into the monsters, loses, and goes on from the result panel.
+TEST(ScriptGame, TheWindowLoopHeadlessThroughTheSameButtons) {
+    TempDir dir;
+    ASSERT_EQ(Play(dir, "wait-shown Canvas/Loading\n", "").code, 0);  // a first run makes the profile
+    {
+        auto store = SettingsStore::Open(dir.path() / "save");
+        ASSERT_EQ(store->GetInt("Stage_Normal", -1), 0);
+        store->SetInt("Stage_Normal", 79);
+    }
+    Played p = Play(dir,
+                    "wait-shown Canvas/Loading\ntap Canvas/Loading\nwait 2\n"
+                    "tap Canvas/BattleUI/Pause\nwait-real 1\ntap Canvas/BattleUI/Pause\n"
+                    "press Canvas/BattleUI/MoveRight\nwait-shown Canvas/ResultPanel/LeftButton 120\nrelease\n"
+                    "inspect Canvas/ResultPanel/Title\ntap Canvas/ResultPanel/LeftButton\n"
+                    "wait-shown Canvas/BattleUI/Pause 5\n",
+                    "--start-battle normal --lang en --seed 1");
+    ASSERT_EQ(p.code, 0) << ::testing::PrintToString(p.lines);
+    EXPECT_NE(p.Find("line 4 ").find("time scale 1.0 -> 0.0"), std::string::npos) << p.Find("line 4 ");
+    EXPECT_NE(p.Find("line 6 ").find("time scale 0.0 -> 1.0"), std::string::npos) << p.Find("line 6 ");
+    EXPECT_NE(p.Find("line 11 ").find("clicked Canvas/ResultPanel/LeftButton"), std::string::npos) << p.Find("line 11 ");
+    auto store = SettingsStore::Open(dir.path() / "save");
+    EXPECT_EQ(store->GetInt("failCount"), 1);  // one lost battle, counted once
+    EXPECT_EQ(store->GetInt("Stage_Normal"), 79);
 }
 
 TEST(ScriptGame, ExitCodesTellADoneScriptFromAFailedStepAndABadFile) {

@@ -42,9 +42,10 @@ void PointerRouter::Down(Vector2 at) {
             owner = n.object;
             break;
         }
+    pressedPath_ = owner ? ObjectPath(*owner) : std::string();
     if (pressed_->interactable && pressed_->isActiveAndEnabled() && owner) {
         ++record_.presses;
-        record_.lastPressed = ObjectPath(*owner);
+        record_.lastPressed = pressedPath_;
     }
     pressed_->Press();
 }
@@ -54,6 +55,10 @@ void PointerRouter::Up(Vector2 at) {
     Button* b = StillThere();
     pressed_ = nullptr;
     if (!b) return;
+    if (b->interactable && b->isActiveAndEnabled()) {
+        ++record_.releases;
+        record_.lastReleased = pressedPath_;
+    }
     b->Release();
     Layout();  // the release may have changed the canvas
     if (layout_.HitButton(at) == b) {

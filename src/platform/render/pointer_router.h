@@ -30,10 +30,10 @@ public:
     Button* pressed() const { return pressed_; }
 
     // What the pointer did to buttons so far, for scripts and tests to report: counts, and the
-    // path of the object of the last button pressed and clicked (the path as it was then).
+    // path of the object of the last button pressed, released and clicked (the path as it was then).
     struct Record {
-        int presses = 0, clicks = 0;
-        std::string lastPressed, lastClicked;
+        int presses = 0, releases = 0, clicks = 0;
+        std::string lastPressed, lastReleased, lastClicked;
     };
     const Record& record() const { return record_; }
 
@@ -46,5 +46,6 @@ private:
     CanvasLayout layout_;
     Button* pressed_ = nullptr;
     std::uint32_t pressedObject_ = 0;
+    std::string pressedPath_;
     Record record_;
 };

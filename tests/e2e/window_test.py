@@ -1,0 +1,494 @@
+#!/usr/bin/env python3
+"""The game in a real window, played with real pointer events.
+
+Starts a virtual X display (Xvfb), runs the windowed game on it and clicks through the loop with
+xdotool as a player's mouse would: the loading screen, tap to start, the battle, pause, resume,
+then holding the right arrow until the battle ends, and back. After every step it checks the
+saved keys in the store (the SQLite file in the data folder) and what the window shows (a
+screenshot taken with ImageMagick's `import`, kept as a PNG in the work folder).
+
+The loop is the list STEPS at the bottom: each step is an action, a wait for what the player
+should see, and checks; a new screen is a matter of adding steps. Widgets are clicked by their
+canvas position (1920 x 1080, origin bottom left), mapped through the window's letterbox.
+
+Exit status: 0 passed, 1 failed (with the step and the reason), 77 skipped (no X server could be
+started here; ctest reports it as skipped).
+"""
+import argparse
+import os
+import shutil
+import signal
+import sqlite3
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+import zlib
+
+SKIP = 77
+CANVAS_W, CANVAS_H = 1920, 1080
+
+# Canvas centres of the widgets the loop presses, as the scene lays them out; a headless script
+# checks them against the game at the start (see check_widget_places), so a moved button fails
+# clearly here instead of being missed in the window.
+# How the game is started. Until the lobby exists, --start-battle goes from the loading screen
+# straight into the profile's next normal battle, and from the result into the next one.
+GAME_ARGS = ["--start-battle", "normal", "--lang", "en", "--seed", "1"]
+
+WIDGETS = {
+    "Canvas/Loading": (960, 540),
+    "Canvas/BattleUI/Pause": (1820, 1010),
+    "Canvas/BattleUI/MoveRight": (410, 140),
+    "Canvas/ResultPanel/LeftButton": (660, 210),
+    "Canvas/ResultPanel/RightButton": (1260, 210),
+}
+
+
+class Failure(Exception):
+    pass
+
+
+def log(text):
+    print(text, flush=True)
+
+
+# ---- pictures ----
+
+class Picture:
+    """An RGB screenshot of the game's window."""
+
+    def __init__(self, width, height, rgb):
+        self.width, self.height, self.rgb = width, height, rgb
+
+    @staticmethod
+    def from_ppm(data):
+        # P6 <w> <h> <max>\n<bytes>
+        fields, pos = [], 0
+        while len(fields) < 4:
+            while data[pos:pos + 1].isspace():
+                pos += 1
+            if data[pos:pos + 1] == b"#":
+                pos = data.index(b"\n", pos)
+                continue
+            end = pos
+            while not data[end:end + 1].isspace():
+                end += 1
+            fields.append(data[pos:end])
+            pos = end
+        if fields[0] != b"P6" or fields[3] != b"255":
+            raise Failure("screenshot: not an 8-bit PPM")
+        w, h = int(fields[1]), int(fields[2])
+        return Picture(w, h, data[pos + 1:pos + 1 + w * h * 3])
+
+    def save_png(self, path):
+        rows = b"".join(b"\0" + self.rgb[y * self.width * 3:(y + 1) * self.width * 3] for y in range(self.height))
+        def chunk(kind, body):
+            return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF)
+        png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", self.width, self.height, 8, 2, 0, 0, 0))
+        png += chunk(b"IDAT", zlib.compress(rows, 6)) + chunk(b"IEND", b"")
+        with open(path, "wb") as f:
+            f.write(png)
+
+    def pixels(self, box, step=4):
+        """RGB triples in a canvas box (x0, y0, x1, y1; origin bottom left), sampled every `step` window pixels."""
+        x0, y0, x1, y1 = box
+        sx, sy = self.width / CANVAS_W, self.height / CANVAS_H
+        for wy in range(int((CANVAS_H - y1) * sy), int((CANVAS_H - y0) * sy), step):
+            for wx in range(int(x0 * sx), int(x1 * sx), step):
+                i = (wy * self.width + wx) * 3
+                yield self.rgb[i], self.rgb[i + 1], self.rgb[i + 2]
+
+    def share(self, box, test):
+        px = list(self.pixels(box))
+        return sum(1 for p in px if test(p)) / max(1, len(px))
+
+    def differs(self, other, box=(0, 0, CANVAS_W, CANVAS_H)):
+        return any(a != b for a, b in zip(self.pixels(box, 3), other.pixels(box, 3)))
+
+
+def dark(p):
+    return max(p) < 24
+
+
+def sky(p):
+    return p[2] > 150 and p[2] > p[0] + 50
+
+
+# ---- the window ----
+
+class Game:
+    def __init__(self, binary, work, display, args):
+        self.binary, self.work, self.display = binary, work, display
+        self.data = os.path.join(work, "save")
+        self.env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy")
+        self.env.pop("WAYLAND_DISPLAY", None)
+        self.args = args
+        self.proc = None
+        self.window = None
+        self.geometry = None
+        self.shots = 0
+        self.log_path = os.path.join(work, "game.log")
+
+    def tool(self, *args, timeout=10, check=True):
+        r = subprocess.run(args, env=self.env, capture_output=True, timeout=timeout)
+        if check and r.returncode != 0:
+            raise Failure(f"{' '.join(args)}: {r.stderr.decode(errors='replace').strip() or 'exit ' + str(r.returncode)}")
+        return r.stdout
+
+    def start(self):
+        self.log_file = open(self.log_path, "wb")
+        self.proc = subprocess.Popen([self.binary, "--windowed", "--data-dir", self.data] + self.args, env=self.env,
+                                     stdout=self.log_file, stderr=subprocess.STDOUT)
+        def found():
+            if self.proc.poll() is not None:
+                raise Failure(f"the game exited with {self.proc.returncode} before its window showed (see {self.log_path})")
+            out = self.tool("xdotool", "search", "--onlyvisible", "--name", "^Coop Raid$", check=False)
+            ids = out.split()
+            return ids[0].decode() if ids else None
+        self.window = wait_for(found, 20, "the game's window to show")
+        self.refresh_geometry()
+
+    def refresh_geometry(self):
+        out = self.tool("xdotool", "getwindowgeometry", "--shell", self.window).decode()
+        g = dict(line.split("=", 1) for line in out.split() if "=" in line)
+        self.geometry = tuple(int(g[k]) for k in ("X", "Y", "WIDTH", "HEIGHT"))
+
+    def to_screen(self, canvas):
+        """Canvas point (origin bottom left) -> screen pixel, through the letterbox."""
+        x, y, w, h = self.geometry
+        scale = min(w / CANVAS_W, h / CANVAS_H)
+        ox, oy = (w - CANVAS_W * scale) / 2, (h - CANVAS_H * scale) / 2
+        return round(x + ox + canvas[0] * scale), round(y + oy + (CANVAS_H - canvas[1]) * scale)
+
+    def place(self, target):
+        return WIDGETS[target] if isinstance(target, str) else target
+
+    def move(self, target):
+        sx, sy = self.to_screen(self.place(target))
+        self.tool("xdotool", "mousemove", str(sx), str(sy))
+
+    def click(self, target):
+        self.move(target)
+        self.tool("xdotool", "click", "1")
+
+    def press(self, target):
+        self.move(target)
+        self.tool("xdotool", "mousedown", "1")
+
+    def release(self):
+        self.tool("xdotool", "mouseup", "1")
+
+    def key(self, name):
+        """A real key press and release (XTEST) into the window, which has the focus while the
+        pointer is over it (no window manager: the focus follows the pointer)."""
+        self.move((CANVAS_W / 2, CANVAS_H / 2))
+        self.tool("xdotool", "key", name)
+
+    def picture(self):
+        data = self.tool("import", "-silent", "-window", self.window, "-depth", "8", "ppm:-", timeout=20)
+        return Picture.from_ppm(data)
+
+    def shot(self, name):
+        """A screenshot kept as <work>/NN-name.png."""
+        p = self.picture()
+        self.shots += 1
+        p.save_png(os.path.join(self.work, f"{self.shots:02d}-{name}.png"))
+        return p
+
+    def store(self):
+        """The saved keys, as the game has written them so far."""
+        path = os.path.join(self.data, "settings.db")
+        if not os.path.exists(path):
+            return {}
+        con = sqlite3.connect(f"file:{path}?mode=ro", uri=True, timeout=5)
+        try:
+            return dict(con.execute("SELECT key, value FROM settings"))
+        except sqlite3.OperationalError:
+            return {}
+        finally:
+            con.close()
+
+    def alive(self):
+        if self.proc.poll() is not None:
+            raise Failure(f"the game exited with {self.proc.returncode} (see {self.log_path})")
+
+    def stop(self):
+        """Asks the game to close, as the window's close button would (SDL turns the signal into a quit)."""
+        if not self.proc or self.proc.poll() is not None:
+            return self.proc.returncode if self.proc else None
+        self.proc.send_signal(signal.SIGTERM)
+        try:
+            return self.proc.wait(10)
+        except subprocess.TimeoutExpired:
+            self.proc.kill()
+            self.proc.wait()
+            raise Failure("the game did not close within 10 s of being asked")
+
+
+def wait_for(predicate, timeout, what, interval=0.1):
+    """Polls until the predicate gives a true value and returns it; fails naming `what`."""
+    end = time.monotonic() + timeout
+    while True:
+        value = predicate()
+        if value:
+            return value
+        if time.monotonic() > end:
+            raise Failure(f"gave up after {timeout:g} s waiting for {what}")
+        time.sleep(interval)
+
+
+def until_it_takes(game, act, landed, timeout, what, settle=0.25):
+    """Repeats an action (a tap) until what it should bring about is seen: a button may not take
+    presses yet (the loading screen while loading), and the window may lag a frame or two."""
+    end = time.monotonic() + timeout
+    while True:
+        game.alive()
+        act()
+        time.sleep(settle)
+        if landed():
+            return
+        if time.monotonic() > end:
+            raise Failure(f"gave up after {timeout:g} s: {what}")
+
+
+def frozen(game, gap=0.6):
+    """The window shows the same picture `gap` seconds apart: nothing runs (the game is paused)."""
+    a = game.picture()
+    time.sleep(gap)
+    return not a.differs(game.picture())
+
+
+# ---- the loop ----
+
+def seed_profile(binary, work, stage):
+    """A player well into the normal battles, so the battle below ends within seconds: a first
+    run makes the profile, then the store says the player has cleared `stage` stages."""
+    data = os.path.join(work, "save")
+    r = subprocess.run([binary, "--headless", "--frames", "120", "--data-dir", data], capture_output=True, timeout=60,
+                       env=dict(os.environ, SDL_AUDIODRIVER="dummy"))
+    if r.returncode != 0:
+        raise Failure(f"the first headless run failed: {r.stderr.decode(errors='replace')}")
+    con = sqlite3.connect(os.path.join(data, "settings.db"))
+    with con:
+        if con.execute("SELECT value FROM settings WHERE key='Stage_Normal'").fetchone() is None:
+            raise Failure("the first run saved no Stage_Normal")
+        con.execute("UPDATE settings SET value=? WHERE key='Stage_Normal'", (stage,))
+    con.close()
+
+
+def check_widget_places(binary, work):
+    """The places in WIDGETS that a battle shows are where the game lays them out."""
+    script = os.path.join(work, "places.txt")
+    with open(script, "w") as f:
+        f.write("wait-shown Canvas/Loading\ntap Canvas/Loading\nwait-shown Canvas/BattleUI/Pause\n")
+        for path in ("Canvas/Loading", "Canvas/BattleUI/Pause", "Canvas/BattleUI/MoveRight"):
+            f.write(f"inspect {path}\n")
+    r = subprocess.run([binary, "--headless", "--script", script, "--data-dir", os.path.join(work, "places-save")] +
+                       GAME_ARGS, capture_output=True, timeout=60,
+                       env=dict(os.environ, SDL_AUDIODRIVER="dummy"))
+    out = r.stdout.decode(errors="replace")
+    for path in ("Canvas/BattleUI/Pause", "Canvas/BattleUI/MoveRight"):
+        x, y = WIDGETS[path]
+        line = next((l for l in out.splitlines() if f"inspect {path}:" in l), "")
+        if f"at {x},{y} " not in line:
+            raise Failure(f"{path} is not at {x},{y} any more: {line or out}")
+
+
+# What the game reads for a key it has not saved yet.
+UNSAVED = {"failCount": 0}
+
+
+def expect_saved(game, what, **keys):
+    """The store holds these values now."""
+    saved = dict(UNSAVED, **game.store())
+    wrong = {k: saved.get(k) for k, v in keys.items() if saved.get(k) != v}
+    if wrong:
+        raise Failure(f"{what}: the store holds {wrong}, not {({k: keys[k] for k in wrong})}")
+    return saved
+
+
+def step_loading(game, s):
+    game.start()
+    wait_for(lambda: game.picture().share((0, 0, CANVAS_W, CANVAS_H), dark) > 0.9, 10, "the black loading screen")
+    pic = game.shot("loading")
+    if pic.share((0, 600, CANVAS_W, CANVAS_H), dark) < 0.99:
+        raise Failure("the loading screen is not black above its caption")
+    expect_saved(game, "the profile it was given", Player_IsContinuePlayer="T", Stage_Normal=s["stage"], failCount=0)
+
+
+def step_tap_to_start(game, s):
+    in_battle = lambda: game.picture().share((0, 880, CANVAS_W, CANVAS_H), sky) > 0.5
+    until_it_takes(game, lambda: game.click("Canvas/Loading"), in_battle, 20, "the loading screen never gave way to the battle")
+    game.shot("battle")
+    expect_saved(game, "entering the battle", Stage_Normal=s["stage"], failCount=s["fails"])
+
+
+def pause_step(act, how):
+    def step(game, s):
+        # The battle answers once its opening is over; until then a press does nothing.
+        until_it_takes(game, act(game), lambda: frozen(game), 10, f"the battle never froze after {how}", settle=0.3)
+        before = game.store()
+        time.sleep(0.5)
+        game.shot("paused")
+        if not frozen(game):
+            raise Failure("the paused battle moved")
+        if game.store() != before:
+            raise Failure("the store changed while the battle was paused")
+    return step
+
+
+def resume_step(act, how):
+    def step(game, s):
+        act(game)()
+        wait_for(lambda: not frozen(game, 0.3), 5, f"the battle to run again after {how}")
+        game.shot("resumed")
+        expect_saved(game, "after resuming", Stage_Normal=s["stage"], failCount=s["fails"])
+    return step
+
+
+def pause_button(game):
+    return lambda: game.click("Canvas/BattleUI/Pause")
+
+
+def back_key(game):
+    return lambda: game.key("Escape")
+
+
+def step_play_to_result(game, s):
+    # Walk right into the monsters until the battle ends; a stage far ahead of the party is lost.
+    def ended():
+        saved = dict(UNSAVED, **game.store())
+        return saved if saved["failCount"] > s["fails"] or saved.get("Stage_Normal") != s["stage"] else None
+
+    game.press("Canvas/BattleUI/MoveRight")
+    try:
+        saved = wait_for(ended, 90, "the battle to end (a saved failCount or stage)", 0.5)
+    finally:
+        game.release()
+    s["victory"] = saved.get("Stage_Normal") == s["stage"] + 1
+    if not s["victory"] and (saved.get("failCount") != s["fails"] + 1 or saved.get("Stage_Normal") != s["stage"]):
+        raise Failure(f"a defeat should count one failed attempt and keep the stage: {saved.get('failCount')}, "
+                      f"{saved.get('Stage_Normal')}")
+    # The result panel covers the middle of the field.
+    covered = lambda: game.picture().share((300, 300, 1620, 900), sky) < 0.05
+    wait_for(covered, 10, "the result panel")
+    time.sleep(1.0)  # its cards turn over one by one
+    game.shot("victory" if s["victory"] else "defeat")
+
+
+def step_leave_result(game, s):
+    # "Back": with --start-battle the next battle follows at once.
+    back_in_battle = lambda: game.picture().share((300, 300, 1620, 900), sky) > 0.2
+    until_it_takes(game, lambda: game.click("Canvas/ResultPanel/LeftButton"), back_in_battle, 15,
+                   "the result panel's left button never led on", settle=0.5)
+    game.shot("next-battle")
+    expect_saved(game, "leaving the result", failCount=s["fails"] + (0 if s["victory"] else 1),
+                 Stage_Normal=s["stage"] + (1 if s["victory"] else 0))
+
+
+def step_close(game, s):
+    code = game.stop()
+    if code != 0:
+        raise Failure(f"the game closed with exit status {code} (see {game.log_path})")
+    if not game.store().get("Player_IsContinuePlayer"):
+        raise Failure("the store lost the profile on closing")
+
+
+STEPS = [
+    ("loading screen", step_loading),
+    ("tap to start", step_tap_to_start),
+    ("pause with the button", pause_step(pause_button, "pressing pause")),
+    ("resume with the button", resume_step(pause_button, "pressing pause again")),
+    ("pause with the back key", pause_step(back_key, "the back key")),
+    ("resume with the back key", resume_step(back_key, "the back key again")),
+    ("play to the result", step_play_to_result),
+    ("leave the result", step_leave_result),
+    ("close", step_close),
+]
+
+
+def start_display(work):
+    """Xvfb on a free display number; None and the reason when no X server can be started here."""
+    if not shutil.which("Xvfb"):
+        return None, None, "Xvfb is not installed (tools/bootstrap test installs it)"
+    log_path = os.path.join(work, "xvfb.log")
+    r, w = os.pipe()
+    with open(log_path, "wb") as err:
+        proc = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "1600x900x24", "-nolisten", "tcp"],
+                                pass_fds=[w], stdout=subprocess.DEVNULL, stderr=err)
+    os.close(w)
+    data = b""
+    end = time.monotonic() + 15
+    os.set_blocking(r, False)
+    while not data.endswith(b"\n") and time.monotonic() < end and proc.poll() is None:
+        try:
+            chunk = os.read(r, 16)
+            if not chunk:
+                break
+            data += chunk
+        except BlockingIOError:
+            time.sleep(0.05)
+    os.close(r)
+    if not data.strip().isdigit():
+        if proc.poll() is None:
+            proc.kill()
+        proc.wait()
+        with open(log_path, "rb") as f:
+            why = f.read().decode(errors="replace").strip()[-300:]
+        return None, None, "Xvfb did not start: " + (why or "no display number")
+    return proc, ":" + data.strip().decode(), None
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--bin", required=True, help="the coopraid binary")
+    ap.add_argument("--work", help="where screenshots, the save and the game's log go (default: a new temporary folder)")
+    a = ap.parse_args()
+    for tool in ("xdotool", "import"):
+        if not shutil.which(tool):
+            log(f"FAILED: {tool} is not installed; run tools/bootstrap test (as root it installs xdotool and imagemagick)")
+            return 1
+    work = a.work or tempfile.mkdtemp(prefix="coopraid-window-")
+    if os.path.isdir(work):
+        shutil.rmtree(work)
+    os.makedirs(work)
+    xvfb, display, why = start_display(work)
+    if not xvfb:
+        log(f"SKIPPED: no X server could be started: {why}")
+        return SKIP
+    game = Game(os.path.abspath(a.bin), work, display, GAME_ARGS)
+    state = {"stage": 79, "fails": 0}
+    started = time.monotonic()
+    current = "setup"
+    try:
+        check_widget_places(game.binary, work)
+        seed_profile(game.binary, work, state["stage"])
+        for name, step in STEPS:
+            current = name
+            t0 = time.monotonic()
+            step(game, state)
+            log(f"ok   {name} ({time.monotonic() - t0:.1f} s)")
+        log(f"passed in {time.monotonic() - started:.1f} s; screenshots in {work}")
+        return 0
+    except (Failure, subprocess.TimeoutExpired) as e:
+        try:
+            game.shot("failed")
+        except Exception:
+            pass
+        log(f"FAILED at '{current}': {e}")
+        log(f"screenshots, save and game log in {work}")
+        return 1
+    finally:
+        if game.proc and game.proc.poll() is None:
+            game.proc.kill()
+            game.proc.wait()
+        xvfb.terminate()
+        try:
+            xvfb.wait(5)
+        except subprocess.TimeoutExpired:
+            xvfb.kill()
+
+
+if __name__ == "__main__":
+    sys.exit(main())
