@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/balance.h"
 #include "app/bot.h"
 #include "app/options.h"
 #include "app/script.h"
@@ -216,6 +217,15 @@ int RunApp(int argc, char** argv) {
             return 2;
         }
         return RunSim(sim);
+    }
+    if (!args.empty() && args[0] == "balance") {
+        BalanceOptions balance;
+        std::string balanceError;
+        if (!ParseBalanceOptions({args.begin() + 1, args.end()}, balance, balanceError)) {
+            std::fprintf(stderr, "coopraid: %s\n", balanceError.c_str());
+            return 2;
+        }
+        return RunBalance(balance);
     }
     Options opt;
     std::string error;
