@@ -39,6 +39,8 @@ void ApplyRecord(std::int32_t unitID, const Unit_Data& r, CharacterFigures* figu
 
 }  // namespace
 
+bool Player_Data::Food3RaisesSpawnLimit(std::int32_t unitId) { return Food3RuleOf(unitId).limit; }
+
 Routine Player_Data::LoadParty_Cor() {
     for (int s = 0; s < kPartySlots; ++s) {
         if (isTest_Stage) {

@@ -44,6 +44,8 @@ public:
 };
 
 // Press and release come from the pointer; a click is a release over the button after a press.
+// A button with drag handlers is dragged once the held pointer has moved a few pixels: it gets
+// DragBegin, then Drag on every move, then DragEnd before its Release, and that release is no click.
 class Button : public Cloneable<Button> {
 public:
     bool UsesFrameHooks() const override { return false; }
@@ -51,6 +53,12 @@ public:
     std::string action;  // authored action name ("Enter:StageSelect"), bound by the screen's owner
     bool actionBound = false;
     std::vector<std::function<void()>> onClick, onPress, onRelease;
+    std::vector<std::function<void()>> onDragBegin, onDrag, onDragEnd;
+
+    bool Draggable() const { return !onDragBegin.empty() || !onDrag.empty() || !onDragEnd.empty(); }
+    void DragBegin() { Fire(onDragBegin); }
+    void Drag() { Fire(onDrag); }
+    void DragEnd() { Fire(onDragEnd); }
 
     void Click() {
         if (!interactable || !isActiveAndEnabled()) return;
@@ -63,5 +71,11 @@ public:
     void Release() {
         if (!interactable || !isActiveAndEnabled()) return;
         for (auto& f : onRelease) f();
+    }
+
+private:
+    void Fire(std::vector<std::function<void()>>& calls) {
+        if (!interactable || !isActiveAndEnabled()) return;
+        for (auto& f : calls) f();
     }
 };
