@@ -113,10 +113,7 @@ bool StageShotScreen(Engine& e, GameScene& scene, const std::string& screen) {
     if (screen == "trophy-room") lobby.Enter_Func("TrophyRoom");
     if (screen == "quest-room") lobby.Enter_Func("QuestRoom");
     if (screen == "pause" || screen == "opening") lobby.BattleEnter_Func(BattleType::Normal);
-    if (screen == "opening") {
-        run(0.6f);
-        return true;
-    }
+    if (screen == "opening") return true;  // the shot's own frames run it half-way
     if (screen == "pause") {
         for (int f = 0; f < 2000 && Battle_Manager::Instance->battleState() != BattleState::Play; ++f) e.RunFrame(16667);
         run(2);
@@ -181,6 +178,7 @@ int RunShotMode(const Options& opt) {
     ShotSetup setup;
     setup.out = opt.shot.out;
     setup.frames = opt.frames;
+    if (opt.shot.screen == "opening" && !opt.framesGiven) setup.frames = 36;  // 0.6 s into the opening
     setup.frameUs = opt.frameUs;
     int code = RunShot(engine, setup, [&](Engine& e, RenderAssets& assets) {
         if (opt.shot.screen == "stress") {
