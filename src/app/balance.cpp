@@ -122,6 +122,9 @@ bool ParseBalanceOptions(const std::vector<std::string>& args, BalanceOptions& o
         } else if (a == "--content") {
             if (!value()) return false;
             out.contentDir = v;
+        } else if (a == "--jobs") {
+            if (!value()) return false;
+            if (!Number(v, out.jobs) || out.jobs < 1 || out.jobs > 64) return error = "--jobs: a count from 1 to 64, not " + v, false;
         } else if (a == "--max-tries") {
             if (!value()) return false;
             if (!Number(v, out.maxTries) || out.maxTries < 1) return error = "--max-tries: a count from 1, not " + v, false;
@@ -255,7 +258,8 @@ int RunBalance(const BalanceOptions& opt) {
     };
     std::fflush(stdout);
     std::fflush(stderr);
-    long cores = std::max(1L, ::sysconf(_SC_NPROCESSORS_ONLN));
+    // Four at most by default: the machine is usually shared with a build.
+    long cores = opt.jobs > 0 ? opt.jobs : std::clamp(::sysconf(_SC_NPROCESSORS_ONLN), 1L, 4L);
     std::vector<Child> running;
     auto collect = [&](Child c) {
         std::string text;

@@ -13,6 +13,7 @@ struct BalanceOptions {
     std::string contentDir;
     int maxTries = 12;            // a stage still lost after this many tries ends that seed's run
     float maxSeconds = 600;       // a battle still running then counts as lost
+    int jobs = 0;                 // seeds played at once; 0: the cores there are, at most four
 };
 
 // One seed's record of one stage.

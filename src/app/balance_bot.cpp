@@ -7,12 +7,11 @@
 #include "characters/Unit_Script.h"
 #include "data/DataBase_Manager.h"
 #include "data/Player_Data.h"
+#include "lobby/FeedingRoom_Script.h"
 
 namespace {
 
-constexpr std::int32_t kHeroBaseCost = 2000, kHeroCostIncrease = 2000;
-// The feeding room closes the critical food above 50 levels and the spawn food above 10.
-constexpr std::int32_t kFood2Cap = 50, kFood3Cap = 10;
+constexpr std::int32_t kFood2Cap = FeedingRoom_Script::kRareCap, kFood3Cap = FeedingRoom_Script::kLegendCap;
 
 // A rough worth of a fighter on the field: damage a second times the health behind it, times
 // how many stand at once.
@@ -151,11 +150,9 @@ void ArmDrinks(Player_Data& p) {
 }  // namespace
 
 std::int32_t NextLevelCost(const Player_Data& p, std::int32_t unitID) {
-    if (unitID == Player_Data::kHeroId) return kHeroBaseCost + kHeroCostIncrease * (p.heroLevel() - 1);
-    const Unit_Script* kind = DataBase_Manager::Instance->GetUnitClass_Func(unitID);
-    if (!kind) return 0;
-    const PlayerUnit_ClassData& u = p.playerUnitDataArr[static_cast<std::size_t>(unitID)];
-    return kind->charGrade + kind->charGradeIncrease * (u.unitLevel - 1);
+    if (unitID == Player_Data::kHeroId) return FeedingRoom_Script::LevelUpCostOf(unitID, p.heroLevel());
+    if (!DataBase_Manager::Instance->GetUnitClass_Func(unitID)) return 0;
+    return FeedingRoom_Script::LevelUpCostOf(unitID, p.playerUnitDataArr[static_cast<std::size_t>(unitID)].unitLevel);
 }
 
 void SpendLikeAPlayer(Player_Data& p) {

@@ -71,8 +71,9 @@ const char* UsageText() {
            "                [--battle normal|special --stage N --seconds S]\n"
            "       coopraid sim [--type normal|special] [--stage N] [--battles K] [--seed S]\n"
            "                [--max-seconds T] [--data-dir DIR] [--skills]\n"
-           "       coopraid balance [--stages N] [--seeds K] [--out PREFIX] [--max-tries T] [--content DIR]\n"
-           "                [--data-dir DIR] [--content DIR] [--lang ko|en] [--seed S]\n";
+           "                [--data-dir DIR] [--content DIR] [--lang ko|en] [--seed S]\n"
+           "       coopraid balance [--stages N] [--seeds K] [--out PREFIX] [--max-tries T] [--jobs J]\n"
+           "                [--content DIR]\n";
 }
 
 bool ParseOptions(const std::vector<std::string>& args, Options& out, std::string& error) {
