@@ -26,6 +26,7 @@
 #include "platform/settings_store.h"
 #include "platform/text_format.h"
 #include "scene/GameScene.h"
+#include "services/TutorialSystem_Manager.h"
 
 namespace {
 
@@ -154,6 +155,11 @@ bool PlayBalanceSeed(const BalanceOptions& opt, std::uint64_t seed, std::vector<
             return false;
         }
         Player_Data& p = *Player_Data::Instance;
+        // The bot plays as a player who has been through the tutorials: none shows over its battles.
+        if (TutorialSystem_Manager* t = TutorialSystem_Manager::Instance) {
+            t->Deactive_Func();
+            for (int k = 0; k < TutorialSystem_Manager::kTypes && t->hooks.complete; ++k) t->hooks.complete(static_cast<TutorialType>(k));
+        }
         for (int stage = 1; stage <= opt.stages && ok; ++stage) {
             StageRun run;
             run.stage = stage;

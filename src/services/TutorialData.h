@@ -13,9 +13,9 @@ struct TutorialData {
     ChatBoxPos chatBoxPos = ChatBoxPos::None;
     bool isButtonDisable = false;      // true: the real action advances, not a tap on the window
     std::vector<std::string> chatContent;  // by LanguageType value
-    // A widget path from the canvas ("MenuGroup/MainLobby/StageSelect"): when set, the window is
-    // placed over that widget as it is laid out when the step shows, grown by `pad` on each side,
-    // and pannelPos / pannelSize are only the fallback.
-    std::string target;
+    // Widget paths from the canvas ("MenuGroup/MainLobby/StageSelect"): when set, the window
+    // covers those widgets as they are laid out, frame by frame (a moved or opening button takes
+    // its window along), grown by `pad` on each side; pannelPos / pannelSize are the fallback.
+    std::vector<std::string> target;
     Vector2 pad{16, 16};
 };

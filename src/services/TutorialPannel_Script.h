@@ -4,6 +4,10 @@
 // takes the press.
 #pragma once
 #include <array>
+#include <string>
+#include <vector>
+
+#include "platform/math.h"
 
 #include "platform/behaviour.h"
 
@@ -20,8 +24,16 @@ public:
     TutorialSystem_Manager* tutorialManager = nullptr;
     RectTransform* thisRTrf = nullptr;
     std::array<Image*, kImages> pannelImageArr{};  // authored: Dim0..Dim7, then Tap
+    std::array<RectTransform*, 4> frameArr{};      // the frame's bars: top, right, bottom, left
+
+    // The widgets the showing step frames; empty: the step's fixed place.
+    std::vector<std::string> targets;
+    Vector2 pad;
 
     void Init_Func(TutorialSystem_Manager* _tutorialManager);
+    void Update() override;
+    // Moves the window over the targets as they stand now; false when none is found.
+    bool Place();
     void OnTutorial_Func(const TutorialData& _tutoridalData);
     void OnButton_Func();
     void Deactive_Func();

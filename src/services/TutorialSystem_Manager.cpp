@@ -54,13 +54,7 @@ void TutorialSystem_Manager::OnTutorial_Func(TutorialType _tutorialType, bool _i
     tutorialID = _isFirst ? 0 : tutorialID + 1;
     if (std::vector<TutorialData>* steps = Steps(_tutorialType);
         steps && tutorialID >= 0 && tutorialID < static_cast<std::int32_t>(steps->size())) {
-        TutorialData step = (*steps)[static_cast<std::size_t>(tutorialID)];
-        // A window framing a widget is placed over it as it is laid out now.
-        Vector2 corner, size;
-        if (!step.target.empty() && hooks.locate && hooks.locate(step.target, corner, size)) {
-            step.pannelSize = size + step.pad * 2.f;
-            step.pannelPos = corner + size * 0.5f - Vector2{960, 540};
-        }
+        const TutorialData& step = (*steps)[static_cast<std::size_t>(tutorialID)];
         if (pannelClass) pannelClass->OnTutorial_Func(step);
         if (boxClass) boxClass->OnTutorial_Func(step);
     }

@@ -303,8 +303,19 @@ Played Play(const TempDir& dir, const std::string& script, const std::string& ar
     return out;
 }
 
+// A profile made by a first run whose player has been through the eight tutorials, so no
+// tutorial window covers the battle screen.
+void SeedTutorialsDone(const TempDir& dir) {
+    ASSERT_EQ(Play(dir, "wait-shown Canvas/Loading\n", "").code, 0);
+    auto store = SettingsStore::Open(dir.path() / "save");
+    for (const char* key : {"Tutorial_FirstTutorial", "Tutorial_ControlGuide", "Tutorial_BattleClear", "Tutorial_PartySetting",
+                            "Tutorial_Feeding", "Tutorial_SpecialBattle", "Tutorial_Museum", "Tutorial_Skill"})
+        store->SetString(key, "T");
+}
+
 TEST(ScriptGame, TapsIntoABattlePausesItResumesWithTheBackKeyAndShootsIt) {
     TempDir dir;
+    SeedTutorialsDone(dir);
     std::string png = (dir.path() / "paused.png").string();
     Played p = Play(dir,
                     "wait-shown Canvas/Loading\ntap Canvas/Loading\nwait 3\n"
@@ -327,7 +338,7 @@ TEST(ScriptGame, TapsIntoABattlePausesItResumesWithTheBackKeyAndShootsIt) {
 // ahead of the party walks into the monsters, loses, and goes on from the result panel.
 TEST(ScriptGame, TheWindowLoopHeadlessThroughTheSameButtons) {
     TempDir dir;
-    ASSERT_EQ(Play(dir, "wait-shown Canvas/Loading\n", "").code, 0);  // a first run makes the profile
+    SeedTutorialsDone(dir);  // a first run makes the profile
     {
         auto store = SettingsStore::Open(dir.path() / "save");
         ASSERT_EQ(store->GetInt("Stage_Normal", -1), 0);

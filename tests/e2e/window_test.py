@@ -274,6 +274,10 @@ def seed_profile(binary, work, stage):
         if con.execute("SELECT value FROM settings WHERE key='Stage_Normal'").fetchone() is None:
             raise Failure("the first run saved no Stage_Normal")
         con.execute("UPDATE settings SET value=? WHERE key='Stage_Normal'", (stage,))
+        # ... and has been through the tutorials, so no tutorial window covers the battle.
+        for kind in ("FirstTutorial", "ControlGuide", "BattleClear", "PartySetting", "Feeding", "SpecialBattle",
+                     "Museum", "Skill"):
+            con.execute("INSERT OR REPLACE INTO settings(key, value) VALUES(?, 'T')", ("Tutorial_" + kind,))
     con.close()
 
 
