@@ -1,6 +1,7 @@
 #include "app/app.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -10,6 +11,7 @@
 #include "app/balance.h"
 #include "app/bot.h"
 #include "app/options.h"
+#include "app/room_shots.h"
 #include "app/script.h"
 #include "app/sim.h"
 #include "platform/engine.h"
@@ -109,6 +111,7 @@ bool StageShotScreen(Engine& e, GameScene& scene, const std::string& screen) {
     };
     run(1);
     Lobby_Manager& lobby = *Lobby_Manager::Instance;
+    if (IsRoomShot(screen)) return StageRoomShot(e, screen);
     if (screen == "stage-select") lobby.Enter_Func("StageSelect");
     if (screen == "trophy-room") lobby.Enter_Func("TrophyRoom");
     if (screen == "quest-room") lobby.Enter_Func("QuestRoom");
@@ -171,7 +174,8 @@ int RunScriptMode(const Options& opt) {
 }
 
 int RunShotMode(const Options& opt) {
-    std::unique_ptr<SettingsStore> store = SettingsStore::Open(ResolveDataDir(opt.dataDir));
+    std::filesystem::path dataDir = opt.dataDir.empty() && IsRoomShot(opt.shot.screen) ? std::filesystem::path(RoomShotDataDir()) : ResolveDataDir(opt.dataDir);
+    std::unique_ptr<SettingsStore> store = SettingsStore::Open(dataDir);
     Engine engine(opt.seed);
     engine.device().systemLanguage = EnvironmentLanguage();
     GameScene scene;
@@ -200,6 +204,11 @@ int RunShotMode(const Options& opt) {
         return true;
     });
     store->Flush();
+    store.reset();
+    if (opt.dataDir.empty() && IsRoomShot(opt.shot.screen) && !dataDir.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(dataDir, ignored);
+    }
     return code;
 }
 

@@ -385,12 +385,17 @@ void FeedingRoom_Script::UpgradeBegin_Func(const Food_Script*) {
     isUpgradeReady = false;
     if (!upgradeFocusImage) return;
     upgradeFocusImage->color.a = 0.7f;
+    upgradeFocusImage->gameObject()->SetActive(true);
     upgradeFocusImage->gameObject()->SetAsLastSibling();
 }
 
 void FeedingRoom_Script::UpgradeEnd_Func() {
     isUpgradeReady = false;
-    if (upgradeFocusImage) upgradeFocusImage->color.a = 0;
+    // Hidden, not only clear: a clear picture would still catch presses meant for the columns.
+    if (upgradeFocusImage) {
+        upgradeFocusImage->color.a = 0;
+        upgradeFocusImage->gameObject()->SetActive(false);
+    }
 }
 
 void FeedingRoom_Script::ResetLevelUpBtn_Func() {

@@ -107,6 +107,10 @@ void Gacha_Script::SetGachaCard_Func(CardBgType _cardBgType, std::string_view _i
 }
 
 void Gacha_Script::PrintGacha_Func(std::string_view _gachaSprite, const std::string& _text) {
+    // The filled places stand in one row centred on the panel, 30 px apart.
+    for (std::int32_t i = 0; i < gachaCountMax; ++i)
+        if (RectTransform* r = gachaCardArr[static_cast<std::size_t>(i)]->gameObject()->GetComponent<RectTransform>())
+            r->anchoredPosition = {(static_cast<float>(i) - static_cast<float>(gachaCountMax - 1) * 0.5f) * (r->sizeDelta.x + 30), 0};
     SetSprite(boxImage, _gachaSprite);
     SetText(boxText, _text);
     if (!boxTrf) {

@@ -125,6 +125,32 @@ void PartySetting_Script::InitPartymember_Func() {
     }
 }
 
+void PartySetting_Script::SyncParty() {
+    // In play the party changes only here; a save restored or written elsewhere may differ, and
+    // the slots must show what the next battle takes.
+    const Player_Data* p = Player_Data::Instance;
+    if (!p) return;
+    auto heldId = [](const PartySlot_Script* slot) {
+        const UnitCard_Script* c = slot->joinUnitData.joinUnitCardClass();
+        return c ? c->cardId : -1;
+    };
+    for (int s = 0; s < 5; ++s) {
+        PartySlot_Script* slot = partySlotClassArr[static_cast<std::size_t>(s)];
+        if (!slot || heldId(slot) == p->partyUnitIdArr[static_cast<std::size_t>(s)] || heldId(slot) < 0) continue;
+        if (UnitCard_Script* c = slot->joinUnitData.joinUnitCardClass()) c->InitPos_Func();
+        slot->joinUnitData.Init_Func(nullptr);
+        slot->slotState = SlotState::Empty;
+        slot->OnDecontact_Func();
+    }
+    for (int s = 0; s < 5; ++s) {
+        PartySlot_Script* slot = partySlotClassArr[static_cast<std::size_t>(s)];
+        std::int32_t id = p->partyUnitIdArr[static_cast<std::size_t>(s)];
+        if (!slot || slot->slotState == SlotState::Joined || id < 0 || id >= static_cast<std::int32_t>(unitCardClassArr.size())) continue;
+        UnitCard_Script* card = unitCardClassArr[static_cast<std::size_t>(id)];
+        if (card && card->cardState == CardState::Active) slot->JoinParty_Func(card, false);
+    }
+}
+
 void PartySetting_Script::EnterUI_Func(std::int32_t) {
     gameObject()->SetActive(true);
     PlayOpen_Func();
@@ -135,8 +161,13 @@ void PartySetting_Script::EnterUI_Func(std::int32_t) {
     isTouchOn = false;
     Player_Data* p = Player_Data::Instance;
     if (p) p->mainLobbyActive = false;
-    for (UnitCard_Script* c : unitCardClassArr)
-        if (c) c->PrintLevel_Func();
+    // Kinds won in battle since the last visit come unlocked.
+    for (std::size_t u = 0; u < unitCardClassArr.size(); ++u) {
+        if (!unitCardClassArr[u]) continue;
+        if (p && u < p->playerUnitDataArr.size() && p->playerUnitDataArr[u].isHave) UnlockCard_Func(static_cast<std::int32_t>(u));
+        unitCardClassArr[u]->PrintLevel_Func();
+    }
+    SyncParty();
     if (unitImage) unitImage->color = {1, 1, 1, 0};
     if (unitShadowImage) unitShadowImage->color = {1, 1, 1, 0};
     if (!unitCardClassArr.empty() && unitCardClassArr[0]) unitCardClassArr[0]->OnSelect_Func(false);
@@ -158,7 +189,7 @@ void PartySetting_Script::Exit_Func() {
 
 bool PartySetting_Script::BackKeyCloses() const {
     const Player_Data* p = Player_Data::Instance;
-    return p && !isTouchOn && TutorialSystem_Manager::IsDone(p->isTutorial_PartySetting);
+    return p && TutorialSystem_Manager::IsDone(p->isTutorial_PartySetting);
 }
 
 void PartySetting_Script::SelectUnit_Func(UnitCard_Script* _unitCardClass, bool _isTouchOn) {
@@ -166,6 +197,7 @@ void PartySetting_Script::SelectUnit_Func(UnitCard_Script* _unitCardClass, bool 
     selectCardClass = _unitCardClass;
     isTouchOn = _isTouchOn;
     selectUnitID = _unitCardClass->cardId;
+    if (_isTouchOn) pressPos_ = Engine::Current().input().pointerPosition();
     PrintInfoUI_Func();
     ReadyUnitImage_Func();
     if (anim) anim->Play("Display", 0, 1);
@@ -213,7 +245,8 @@ void PartySetting_Script::DragBegin_Func(UnitCard_Script* card) {
     if (!card) return;
     selectCardClass = card;
     card->gameObject()->SetAsLastSibling();
-    touchOffsetPos = Engine::Current().input().pointerPosition() - CanvasPoint(card->gameObject());
+    // Measured from where the finger went down: a drag starts only once it has moved a little.
+    touchOffsetPos = pressPos_ - CanvasPoint(card->gameObject());
 }
 
 void PartySetting_Script::Dragging_Func(UnitCard_Script* card) {

@@ -73,8 +73,10 @@ private:
     void InitUnitCardSlot_Func();
     void InitPartySlot_Func();
     void InitPartymember_Func();
+    void SyncParty();
     void ReadyUnitImage_Func();
     float UnitScale(std::int32_t unitID) const;
     Routine DisplayAni_Cor();
     Vector3 pictureHome_{};  // the picture's authored local position, before the unit's offset
+    Vector2 pressPos_{};     // where the finger went down on the selected card
 };
