@@ -514,7 +514,9 @@ void Battle_Manager::ExitBattle_Func() {
     Game_Manager::Instance->LobbyEnter_Func();
     if (battleUITrf) {
         RectTransform* r = battleUITrf;
-        TweenTo([r] { return r->sizeDelta; }, [r](Vector2 v) { r->sizeDelta = v; }, Vector2{0, 600}, 1.f, r->gameObject());
+        // The frame folds away, then the battle screen goes until the next battle shows it.
+        TweenTo([r] { return r->sizeDelta; }, [r](Vector2 v) { r->sizeDelta = v; }, Vector2{0, 600}, 1.f, r->gameObject())
+            .OnComplete([r] { r->gameObject()->SetActive(false); });
     }
     if (Player_Data::Instance) Player_Data::Instance->mainLobbyActive = true;
 }

@@ -175,6 +175,8 @@ TEST(Lobby, TheMainLobbyFoldsAwayForABattleAndComesBackWithItsMusic) {
     g.battle().ExitBattle_Func();
     g.Seconds(0.6f);
     EXPECT_EQ(r->sizeDelta.y, 0);
+    g.Seconds(0.6f);
+    EXPECT_FALSE(g.Widget("BattleUI")->activeSelf()) << "no battle buttons over the lobby";
     EXPECT_TRUE(g.profile().mainLobbyActive);
     bool lobbyMusic = false;
     for (const AudioRequest& q : g.audio().requests()) lobbyMusic |= q.kind == AudioRequest::Kind::Play && q.clip == "BGM_Lobby";
