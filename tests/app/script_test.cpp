@@ -373,6 +373,7 @@ TEST(ScriptGame, TheWindowLoopHeadlessThroughTheSameButtons) {
 // starts from the raid button and ends back in the lobby, and the back key twice quits.
 TEST(ScriptGame, ANewPlayerPlaysTenBattlesInARowFromTheLobby) {
     TempDir dir;
+    SeedTutorialsDone(dir);  // the tutorials' own walk is the first hour's test
     std::string script = "wait-shown Canvas/Loading\ntap Canvas/Loading\n";
     for (int battle = 0; battle < 10; ++battle) {
         const bool idle = battle == 0;
