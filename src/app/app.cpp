@@ -10,6 +10,7 @@
 
 #include "app/balance.h"
 #include "app/bot.h"
+#include "app/first_hour.h"
 #include "app/options.h"
 #include "app/room_shots.h"
 #include "app/script.h"
@@ -225,6 +226,7 @@ int RunApp(int argc, char** argv) {
         }
         return RunSim(sim);
     }
+    if (!args.empty() && args[0] == "first-hour") return RunFirstHour({args.begin() + 1, args.end()});
     if (!args.empty() && args[0] == "balance") {
         BalanceOptions balance;
         std::string balanceError;
