@@ -141,9 +141,10 @@ bool BuildTutorials(SceneObject* canvas, TutorialSystem_Manager* manager, const 
     };
     h.language = [] { return TranslationSystem_Manager::Instance ? TranslationSystem_Manager::Instance->languageTypeID : 0; };
     h.locate = [canvas](const std::string& path, Vector2& corner, Vector2& size) {
+        // Only what is on screen is framed: a hidden skill slot widens no window.
         SceneObject* o = canvas->Find(path);
         CanvasRect r;
-        if (!o || !CanvasBoundsOf(*o, r)) return false;
+        if (!o || !o->activeInHierarchy() || !CanvasBoundsOf(*o, r)) return false;
         corner = {r.x, r.y};
         size = {r.width, r.height};
         return true;

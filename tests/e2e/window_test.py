@@ -302,6 +302,13 @@ def frozen(game, gap=0.6):
 
 # ---- the loop ----
 
+def mark_tutorials_done(con):
+    """The player has been through the eight tutorials: no tutorial window covers the screens."""
+    for kind in ("FirstTutorial", "ControlGuide", "BattleClear", "PartySetting", "Feeding", "SpecialBattle", "Museum",
+                 "Skill"):
+        con.execute("INSERT OR REPLACE INTO settings(key, value) VALUES(?, 'T')", ("Tutorial_" + kind,))
+
+
 def seed_profile(binary, work, stage):
     """A player well into the normal battles, so the battle below ends within seconds: a first
     run makes the profile, then the store says the player has cleared `stage` stages."""
@@ -317,10 +324,7 @@ def seed_profile(binary, work, stage):
         con.execute("UPDATE settings SET value=? WHERE key='Stage_Normal'", (stage,))
         # Two bottles of the gold drink to pack.
         con.execute("UPDATE settings SET value=2 WHERE key='Drink_0_HaveNum'")
-        # ... and has been through the tutorials, so no tutorial window covers the battle.
-        for kind in ("FirstTutorial", "ControlGuide", "BattleClear", "PartySetting", "Feeding", "SpecialBattle",
-                     "Museum", "Skill"):
-            con.execute("INSERT OR REPLACE INTO settings(key, value) VALUES(?, 'T')", ("Tutorial_" + kind,))
+        mark_tutorials_done(con)
     con.close()
 
 
@@ -329,7 +333,14 @@ def check_widget_places(binary, work):
     script = os.path.join(work, "places.txt")
     with open(script, "w") as f:
         f.write(PLACES_SCRIPT)
-    r = subprocess.run([binary, "--headless", "--script", script, "--data-dir", os.path.join(work, "places-save")] +
+    places = os.path.join(work, "places-save")
+    subprocess.run([binary, "--headless", "--frames", "120", "--data-dir", places], capture_output=True, timeout=60,
+                   env=dict(os.environ, SDL_AUDIODRIVER="dummy"))  # the first run makes the profile
+    con = sqlite3.connect(os.path.join(places, "settings.db"))
+    with con:
+        mark_tutorials_done(con)
+    con.close()
+    r = subprocess.run([binary, "--headless", "--script", script, "--data-dir", places] +
                        GAME_ARGS, capture_output=True, timeout=60,
                        env=dict(os.environ, SDL_AUDIODRIVER="dummy"))
     out = r.stdout.decode(errors="replace")
