@@ -2,3 +2,4 @@
 list(APPEND TEST_SOURCES tests/app/sim_test.cpp)
 list(APPEND TEST_SOURCES tests/app/shot_test.cpp)
 list(APPEND TEST_SOURCES tests/app/script_test.cpp)
+list(APPEND TEST_SOURCES tests/app/first_hour_test.cpp tests/app/balance_test.cpp)
