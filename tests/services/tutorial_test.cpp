@@ -13,6 +13,7 @@
 #include "lobby/TrophyRoom_Script.h"
 #include "data/ContentLoader.h"
 #include "lobby/lobby_game.h"
+#include "lobby/room_fixture.h"
 #include "support/game_fixture.h"
 #include "support/temp_dir.h"
 #include "platform/render/canvas_layout.h"
@@ -257,4 +258,41 @@ TEST(Tutorial, TheLoaderRefusesAListOfTheWrongLengthAndAnUnknownBoxPlace) {
         EXPECT_NE(error.find(c.says), std::string::npos) << error;
         EXPECT_FALSE(m.hasTutorials);
     }
+}
+
+// The party-setting tutorial's steps wait for drops: each card dropped on a slot through the
+// pointer advances it one step, and a drop while another tutorial shows advances nothing.
+class TutorialDrops : public RoomTest {};
+
+TEST_F(TutorialDrops, EachCardDroppedOnASlotAdvancesThePartyTutorialAndNoOtherSequence) {
+    Player_Data& p = profile();
+    p.isTutorial_PartySetting = false;
+    T().OnTutorial_Func(TutorialType::PartySetting, true);
+    T().OnButton_Func();  // step 1 opens the room
+    Seconds(1);
+    ASSERT_TRUE(lobby().partySettingClass->SceneActive);
+    ASSERT_EQ(T().tutorialID, 1);
+    SceneObject* tap = game->engine().scene().Find("Canvas/Tutorial/Window/Tap");
+    ASSERT_NE(tap, nullptr);
+    EXPECT_FALSE(tap->activeInHierarchy());
+    for (int slot = 1; slot <= 3; ++slot) {
+        Drag({Point("PartySetting/Cards/1"), Point("PartySetting/Slots/" + std::to_string(slot))});
+        Seconds(0.5f);
+        if (slot < 3) {
+            EXPECT_EQ(T().tutorialID, slot + 1) << slot;
+        }
+    }
+    EXPECT_TRUE(p.isTutorial_PartySetting);
+    EXPECT_EQ(game->store().GetString("Tutorial_PartySetting"), "T");
+    EXPECT_EQ(T().activeTutorialType, TutorialType::None);
+
+    // Another sequence showing over the room: a drop leaves it where it was.
+    p.isTutorial_PartySetting = false;
+    T().OnTutorial_Func(TutorialType::Skill, true);
+    T().tutorialDataArr_SkillUpgrade[0].isButtonDisable = true;
+    T().pannelClass->OnTutorial_Func(T().tutorialDataArr_SkillUpgrade[0]);
+    Drag({Point("PartySetting/Cards/1"), Point("PartySetting/Slots/4")});
+    Seconds(0.5f);
+    EXPECT_EQ(T().activeTutorialType, TutorialType::Skill);
+    EXPECT_EQ(T().tutorialID, 0);
 }
