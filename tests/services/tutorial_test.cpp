@@ -289,10 +289,13 @@ TEST_F(TutorialDrops, EachCardDroppedOnASlotAdvancesThePartyTutorialAndNoOtherSe
     // Another sequence showing over the room: a drop leaves it where it was.
     p.isTutorial_PartySetting = false;
     T().OnTutorial_Func(TutorialType::Skill, true);
-    T().tutorialDataArr_SkillUpgrade[0].isButtonDisable = true;
-    T().pannelClass->OnTutorial_Func(T().tutorialDataArr_SkillUpgrade[0]);
+    // (its window opened over the cards and slots, so the finger reaches them)
+    TutorialData over = T().tutorialDataArr_PartySetting[1];
+    T().pannelClass->OnTutorial_Func(over);
+    T().boxClass->OnTutorial_Func(over);
     Drag({Point("PartySetting/Cards/1"), Point("PartySetting/Slots/4")});
     Seconds(0.5f);
+    ASSERT_EQ(p.partyUnitIdArr[4], 1) << "the drop itself went through";
     EXPECT_EQ(T().activeTutorialType, TutorialType::Skill);
     EXPECT_EQ(T().tutorialID, 0);
 }
