@@ -299,3 +299,40 @@ TEST_F(TutorialDrops, EachCardDroppedOnASlotAdvancesThePartyTutorialAndNoOtherSe
     EXPECT_EQ(T().activeTutorialType, TutorialType::Skill);
     EXPECT_EQ(T().tutorialID, 0);
 }
+
+// The feeding room's own tutorial holds its back key only until it completes inside the room;
+// then the key closes the room again (the room is the current screen once more).
+TEST_F(TutorialDrops, TheBackKeyClosesTheFeedingRoomOnceItsTutorialCompletesInside) {
+    profile().isTutorial_Feeding = false;
+    lobby().Enter_Func("PartySetting");
+    Seconds(0.5f);
+    Tap("PartySetting/Cards/0");
+    Seconds(0.5f);
+    Tap("PartySetting/Feed");
+    Seconds(1.2f);
+    LobbyUI_Parent* feeding = lobby().feedingRoomClass;
+    ASSERT_EQ(T().activeTutorialType, TutorialType::Feeding);
+    auto backKey = [this] {
+        game->engine().input().QueueKeyDown(27);
+        Frames(1);
+        game->engine().input().QueueKeyUp(27);
+        Frames(1);
+    };
+    backKey();  // held by the showing tutorial
+    EXPECT_TRUE(feeding->gameObject()->activeSelf());
+    for (int i = 0; i < 3; ++i) {
+        SceneObject* tap = game->engine().scene().Find("Canvas/Tutorial/Window/Tap");
+        ASSERT_NE(tap, nullptr);
+        Vector2 at, scale;
+        CanvasPlacementOf(*tap, at, scale);
+        Finger().Tap(at);
+        Seconds(0.3f);
+    }
+    ASSERT_TRUE(profile().isTutorial_Feeding);
+    EXPECT_TRUE(feeding->SceneActive);
+    Seconds(0.5f);
+    backKey();
+    Seconds(1);
+    EXPECT_FALSE(feeding->gameObject()->activeSelf());
+    EXPECT_TRUE(lobby().partySettingClass->SceneActive);
+}
