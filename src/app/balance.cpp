@@ -86,7 +86,6 @@ bool PlayOneBattle(Engine& engine, float maxSeconds, bool& won, float& seconds) 
     if (!ended) return false;
     won = bm.lastVictory && !draw;
     seconds = bm.battleTime;
-    if (std::getenv("BAL_TRACE")) std::fprintf(stderr, "  battle %d %s %.1f kills %d\n", bm.battleID, won ? "won" : draw ? "draw" : "lost", bm.battleTime, bm.killCount);
     // Back to the lobby, where the rewards are spent before the next try.
     bm.resultClass->OnButton_Func(true);
     if (!RunUntil(engine, [&] { return gm.gameState == GameState::Lobby; },
@@ -171,11 +170,6 @@ bool PlayBalanceSeed(const BalanceOptions& opt, std::uint64_t seed, std::vector<
                     ok = false;
                     break;
                 }
-            }
-            if (std::getenv("BAL_TRACE")) {
-                std::string lv;
-                for (std::int32_t id : p.partyUnitIdArr) lv += " " + std::to_string(id) + ":" + (id >= 0 ? std::to_string(p.playerUnitDataArr[id].unitLevel) + "/" + std::to_string(p.playerUnitDataArr[id].unitFood0Level) : "");
-                std::fprintf(stderr, "s%d tries %d gold %d hero %d party%s\n", stage, run.tries, p.goldValue, p.heroLevel(), lv.c_str());
             }
             run.gold = p.goldValue;
             run.mineral = p.mineralValue;

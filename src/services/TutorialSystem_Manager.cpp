@@ -48,6 +48,7 @@ const TutorialData* TutorialSystem_Manager::ShowingStep() const {
 }
 
 void TutorialSystem_Manager::OnTutorial_Func(TutorialType _tutorialType, bool _isFirst) {
+    if (requests.size() >= kRequestsKept) requests.erase(requests.begin());
     requests.push_back({_tutorialType, _isFirst});
     if (_isFirst && activeTutorialType != TutorialType::None) return;  // one sequence at a time
     activeTutorialType = _tutorialType;

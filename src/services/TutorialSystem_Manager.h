@@ -50,7 +50,8 @@ public:
         TutorialType type;
         bool isFirst;
     };
-    std::vector<Request> requests;  // every start and advance asked for since start-up, oldest first
+    static constexpr std::size_t kRequestsKept = 256;
+    std::vector<Request> requests;  // the starts and advances asked for lately, oldest first
     // True once step lists are loaded; without them no flag could ever be completed, so a rule
     // waiting for a tutorial's end treats it as done.
     bool hasTutorials = false;
