@@ -116,6 +116,14 @@ void Player_Data::SetTrophyEffect_Func(std::int32_t trophyID, std::int32_t calcN
             if (CharacterFigures* s = db.GetMonsterFigures_Func(m))
                 s->attackValue -= e * 0.01f * db.monsterDataArr()[static_cast<std::size_t>(m)].attackValue * n;
         break;
+    case TrophyType::HealthPoint_Unit:
+    case TrophyType::AttackValue_Unit:
+    case TrophyType::CriticalPercent_Unit:
+    case TrophyType::CriticalBonus_Unit:
+        // The samples are rebuilt whole (level, foods and every trophy), so a trophy from a box
+        // reaches the party's figures and the next battle at once.
+        for (PlayerUnit_ClassData& unit : playerUnitDataArr) RebuildUnitFigures(unit);
+        break;
     default: break;
     }
 }

@@ -60,29 +60,30 @@ TEST_F(FeedingRoom, LevelUpCostsGrowWithTheLevel) {
     for (Case c : {Case{0, 1, 500}, Case{0, 3, 1000}}) EXPECT_EQ(room().LevelUpCost(c.level), c.cost) << c.level;
 }
 
-TEST_F(FeedingRoom, ExactGoldLevelsOnceAndADoublePressWithinTheBannerPaysOnce) {
+TEST_F(FeedingRoom, ADoublePressWithinTheBannerPaysOnceAndExactGoldLevelsToZero) {
     OpenForUnit(0);
-    const int cost = room().LevelUpCost(-1);
-    SetGold(cost);
+    SetGold(100000);
+    const int first = room().LevelUpCost(-1);
     Tap("FeedingRoom/LevelUp/Button");
     Tap("FeedingRoom/LevelUp/Button");  // still inside the banner's 0.5 s
     Frames(2);
     EXPECT_EQ(profile().playerUnitDataArr[0].unitLevel, 2);
     EXPECT_EQ(Saved("Unit_0_Level"), 2);
-    EXPECT_EQ(Saved("Wealth_Gold"), 0);
+    EXPECT_EQ(Saved("Wealth_Gold"), 100000 - first);
     EXPECT_EQ(TextAt("PartySetting/Info/Name"), "Lv.2 Raptor");  // the opening room's figures follow
     Seconds(0.6f);
-    // Out of gold: the next cost turns red and a press changes nothing.
-    EXPECT_GT(Get<Text>("FeedingRoom/LevelUp/Cost/Text")->color.r, 0.7f);
-    Tap("FeedingRoom/LevelUp/Button");
-    Seconds(0.6f);
-    EXPECT_EQ(Saved("Unit_0_Level"), 2);
-    // With gold again, a press after the banner has gone levels once more.
-    SetGold(100000);
+    // With exactly the cost the level-up leaves no gold; the next cost turns red and a press
+    // changes nothing.
+    const int cost = room().LevelUpCost(-1);
+    SetGold(cost);
     Tap("FeedingRoom/LevelUp/Button");
     Seconds(0.6f);
     EXPECT_EQ(Saved("Unit_0_Level"), 3);
-    EXPECT_EQ(Saved("Wealth_Gold"), 100000 - room().LevelUpCost(2));
+    EXPECT_EQ(Saved("Wealth_Gold"), 0);
+    EXPECT_GT(Get<Text>("FeedingRoom/LevelUp/Cost/Text")->color.r, 0.7f);
+    Tap("FeedingRoom/LevelUp/Button");
+    Seconds(0.6f);
+    EXPECT_EQ(Saved("Unit_0_Level"), 3);
 }
 
 TEST_F(FeedingRoom, FeedingEatsOneFoodAndRaisesItsColumnsLevel) {
@@ -148,6 +149,10 @@ TEST_F(FeedingRoom, TheHeroEatsNoFoodAndClosingHandsBackToTheOpeningRoom) {
     auto& hero = *dynamic_cast<HeroManagement_Script*>(lobby().heroManagementClass);
     EXPECT_FALSE(hero.SceneActive);
     Tap("FeedingRoom/Back");
+    Frames(6);
+    // Closing plays the opening backwards from its end: the sheet slides away before it hides.
+    EXPECT_TRUE(room().gameObject()->activeSelf());
+    EXPECT_GT(room().transform().localPosition().x, 50.f);
     Seconds(0.8f);
     EXPECT_FALSE(room().isActive);
     EXPECT_FALSE(room().gameObject()->activeSelf());

@@ -51,8 +51,8 @@ private:
     CanvasLayout layout_;
     Button* pressed_ = nullptr;
     std::uint32_t pressedObject_ = 0;
-    std::string pressedPath_;
     bool dragging_ = false;
     Vector2 downAt_{}, lastAt_{};
+    std::string pressedPath_;
     Record record_;
 };
