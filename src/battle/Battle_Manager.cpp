@@ -3,6 +3,7 @@
 #include "services/TutorialSystem_Manager.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "battle/BattleSpawn_Script.h"
 #include "battle/ChickenHouse_Script.h"
@@ -40,13 +41,11 @@ void PlaySfx(SoundType type) {
 Battle_Manager::~Battle_Manager() {
     if (Instance != this) return;
     Instance = nullptr;
-    if (Character_Script::killCountHook == &killCount) Character_Script::killCountHook = nullptr;
 }
 
 Routine Battle_Manager::Init_Cor() {
     Instance = this;
-    // Dying monsters are counted here.
-    Character_Script::killCountHook = &killCount;
+    BattleLink_Parent::Instance = this;  // fighters reach the battle through the link
     const DataBase_Manager& db = *DataBase_Manager::Instance;
     for (std::int32_t i = 0; i < db.GetUnitMaxNum_Func(); ++i) {
         SceneObject* o = gameObject()->CreateChild("SpawnObjAlly_" + std::to_string(i) + "_" + db.GetUnitName_Func(i));
@@ -170,6 +169,8 @@ float Battle_Manager::HouseGrowth(float p, std::int32_t s) {
 void Battle_Manager::SetHouseLook(int look) {
     if (!chickenHouseClass || !chickenHouseClass->unitRend) return;
     chickenHouseClass->unitRend->sprite = chickenHouseSpriteArr[static_cast<std::size_t>(look)];
+    // Ruins carry no health bar: the building has fallen (or the special battle's time ran out).
+    if (look == 2 && chickenHouseClass->hpRend_Group) chickenHouseClass->hpRend_Group->gameObject()->SetActive(false);
 }
 
 void Battle_Manager::BattlePlay_Func() {
@@ -424,17 +425,23 @@ void Battle_Manager::GameClear_Func() { OnResult_Func(true); }
 
 void Battle_Manager::GameOver_Func(bool isPause) {
     if (m_BattleState == BattleState::Result) return;
+    // The count joins the result's commit (OnResult_Func).
+    std::optional<SettingsStore::Transaction> outcome;
+    if (SaveSystem_Manager::Instance && SaveSystem_Manager::Instance->store) outcome.emplace(*SaveSystem_Manager::Instance->store);
     if (!isPause && SaveSystem_Manager::Instance) {
         int f = SaveSystem_Manager::Instance->LoadDataStageFailCount();
         if (f < 5) SaveSystem_Manager::Instance->SaveDataStageFailCount(f + 1);
     }
     OnResult_Func(false);
+    if (outcome) outcome->Commit();
 }
 
 void Battle_Manager::OnResult_Func(bool isVictory) {
     if (m_BattleState == BattleState::Result) return;
     m_BattleState = BattleState::Result;
     lastVictory = isVictory;
+    std::optional<SettingsStore::Transaction> outcome;
+    if (SaveSystem_Manager::Instance && SaveSystem_Manager::Instance->store) outcome.emplace(*SaveSystem_Manager::Instance->store);
     if (isVictory) {
         if (SaveSystem_Manager::Instance) SaveSystem_Manager::Instance->SaveDataStageFailCount(0);
         SetHouseLook(2);
@@ -470,6 +477,8 @@ void Battle_Manager::OnResult_Func(bool isVictory) {
             if (d == ToValue(DrinkType::Critical) && playerClass) playerClass->SetDrinkBonus_Func(DrinkType::Critical, false);
         }
     }
+    SaveRewardsAhead_Func();
+    if (outcome) outcome->Commit();
     PlaySfx(SoundType::SFX_gameover_unitKilled);
     StartRoutine("ResultUI_Cor", ResultUI_Cor(isVictory));
 }
@@ -489,7 +498,7 @@ void Battle_Manager::ClearSpawnData_Func() {
 }
 
 void Battle_Manager::ClearBattleData_Func() {
-    if (Enviroment_Manager::Instance) Enviroment_Manager::Instance->NatureReset_Func();
+    if (Enviroment_Manager::Instance) Enviroment_Manager::Instance->NatureResetNow_Func();
     SetRewardOnPlayer_Func();
     ClearSpawnData_Func();
     goldBonus = 0;

@@ -85,7 +85,14 @@
     X(QuestRoom_Desc, questDescArr)                                           \
     X(QuestRoom_Reward, questRewardArr)                                       \
     X(Pause_Credits, creditsArr)                                              \
-    X(Pause_CreditsText, creditsTextArr)
+    X(Pause_CreditsText, creditsTextArr)                                      \
+    X(GameTitle, gameTitleArr)                                                \
+    X(StageNumber, stageNumberArr)                                            \
+    X(NormalBattle, normalBattleArr)                                          \
+    X(SpecialBattle, specialBattleArr)                                        \
+    X(HintWalk, hintWalkArr)                                                  \
+    X(HintFight, hintFightArr)                                                \
+    X(HintSkill, hintSkillArr)
 
 struct CaptionTable {
 #define COOPRAID_CAPTION_FIELD(property, array) Texts array;
@@ -93,5 +100,6 @@ struct CaptionTable {
 #undef COOPRAID_CAPTION_FIELD
 };
 
-// Captions that are format texts: each takes one whole number for "{0}" (the store's trophy boxes).
-#define COOPRAID_FORMAT_CAPTIONS(X) X(trophyFishingArr) X(trophyFishDescArr) X(storeOddsTrophyArr)
+// Captions that are format texts: each takes one whole number for "{0}" (the store's trophy boxes,
+// the battle screen's stage).
+#define COOPRAID_FORMAT_CAPTIONS(X) X(trophyFishingArr) X(trophyFishDescArr) X(storeOddsTrophyArr) X(stageNumberArr)

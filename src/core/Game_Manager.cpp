@@ -1,6 +1,8 @@
 #include "core/Game_Manager.h"
 
-#include "battle/ObjectPool_Manager.h"
+#include <algorithm>
+
+#include "characters/ObjectPool_Manager.h"
 #include "battle/BattleStartDirection_Script.h"
 #include "battle/Battle_Manager.h"
 #include "battle/Enviroment_Manager.h"
@@ -20,7 +22,30 @@
 
 Game_Manager* Game_Manager::Instance = nullptr;
 
-void Game_Manager::Awake() { StartRoutine("Init_Cor", Init_Cor()); }
+std::string Game_Manager::CheckWiring_Func() const {
+    const std::pair<const void*, const char*> required[] = {
+        {translationSystem, "translationSystem"}, {saveSystemManager, "saveSystemManager"},
+        {databaseClass, "databaseClass"},         {objectPoolManager, "objectPoolManager"},
+        {playerDataClass, "playerDataClass"},     {directionClass, "directionClass"},
+        {battleClass, "battleClass"},             {skillSystemManager, "skillSystemManager"},
+        {enviromentClass, "enviromentClass"},     {cameraClass, "cameraClass"},
+        {soundManager, "soundManager"},           {loadingBtn, "loadingBtn"},
+        {loadingText, "loadingText"},             {content, "content"},
+        {lobbyClass, "lobbyClass"},               {tutorialManager, "tutorialManager"},
+        {canvasObj, "canvasObj"},
+    };
+    for (const auto& [reference, name] : required)
+        if (!reference) return std::string("Game_Manager.") + name + " is not set";
+    return {};
+}
+
+void Game_Manager::Awake() {
+    if (isRoutineHostOnly) {
+        Instance = this;
+        return;
+    }
+    StartRoutine("Init_Cor", Init_Cor());
+}
 
 void Game_Manager::InitMain_Func() {
     Instance = this;
@@ -31,34 +56,46 @@ void Game_Manager::InitMain_Func() {
 
 Routine Game_Manager::Init_Cor() {
     InitMain_Func();
-    if (translationSystem) translationSystem->Init_Func(Engine::Current().device().systemLanguage, languageOverride);
-    if (translationSystem) translationSystem->Localize_Func(canvasObj);
-    if (loadingText && translationSystem) loadingText->text = translationSystem->LoadingArr();
+    // The wiring was checked once when the scene was built; from here on it is whole.
+    translationSystem->Init_Func(Engine::Current().device().systemLanguage, languageOverride);
+    translationSystem->Localize_Func(canvasObj);
+    loadingText->text = translationSystem->LoadingArr();
+    if (loadingTitle) loadingTitle->text = translationSystem->GameTitle();
 
-    if (saveSystemManager) co_await saveSystemManager->Init_Cor();
+    // The bar moves by each step's rough share of the start-up's time (the pool takes most).
+    co_await saveSystemManager->Init_Cor();
+    SetLoadingProgress(0.1f);
     co_await CatalogueInit_Cor();
     if (loadingFailed) co_return;
+    SetLoadingProgress(0.2f);
     // The pool builds the samples and registers them in the catalogue; the profile rewrites them.
-    if (objectPoolManager) co_await objectPoolManager->Init_Cor();
-    if (playerDataClass) co_await playerDataClass->Init_Cor();
-    if (lobbyClass) co_await lobbyClass->Init_Cor();
-    if (directionClass) co_await directionClass->Init_Cor();
-    if (battleClass) co_await battleClass->Init_Cor();
-    if (skillSystemManager) co_await skillSystemManager->Init_Cor();
-    if (enviromentClass) co_await enviromentClass->Init_Cor();
-    if (soundManager) co_await soundManager->Init_Cor();
-    if (tutorialManager) co_await tutorialManager->Init_Cor();
-    if (cameraClass) {
-        cameraClass->SetEnabled(true);
-        cameraClass->Init_Func();
-    }
+    co_await objectPoolManager->Init_Cor();
+    SetLoadingProgress(0.75f);
+    co_await playerDataClass->Init_Cor();
+    SetLoadingProgress(0.8f);
+    co_await lobbyClass->Init_Cor();
+    co_await directionClass->Init_Cor();
+    co_await battleClass->Init_Cor();
+    co_await skillSystemManager->Init_Cor();
+    SetLoadingProgress(0.9f);
+    co_await enviromentClass->Init_Cor();
+    co_await soundManager->Init_Cor();
+    co_await tutorialManager->Init_Cor();
+    SetLoadingProgress(1);
+    cameraClass->SetEnabled(true);
+    cameraClass->Init_Func();
 
     co_await Loading_Cor();
     LobbyEnter_Func();
 }
 
+void Game_Manager::SetLoadingProgress(float progress) {
+    loadingProgress = progress;
+    if (loadingBar) loadingBar->fillAmount = progress;
+}
+
 Routine Game_Manager::CatalogueInit_Cor() {
-    if (databaseClass && content && !databaseClass->Load(*content)) {
+    if (!databaseClass->Load(*content)) {
         loadingFailed = true;
         Engine::Current().device().Quit();
     }
@@ -66,9 +103,9 @@ Routine Game_Manager::CatalogueInit_Cor() {
 }
 
 Routine Game_Manager::Loading_Cor() {
-    if (loadingText && translationSystem) loadingText->text = translationSystem->PressToStartArr();
+    loadingText->text = translationSystem->PressToStartArr();
     AlphaOn_Func();
-    if (loadingBtn) loadingBtn->interactable = true;
+    loadingBtn->interactable = true;
     co_return;
 }
 
@@ -89,22 +126,22 @@ void Game_Manager::AlphaOff_Func() {
 void Game_Manager::BattleEnter_Func(BattleType battleType, std::int32_t stageID_Next) {
     gameState = GameState::Battle;
     if (stageID_Next == -1) {
-        Player_Data* p = playerDataClass;
-        stageID_Next = !p ? -1
-                       : battleType == BattleType::Special ? p->stageID_Special()
-                       : battleType == BattleType::Normal  ? p->stageID_Normal()
-                                                           : -1;
+        const Player_Data& p = *playerDataClass;
+        stageID_Next = battleType == BattleType::Special ? p.stageID_Special()
+                       : battleType == BattleType::Normal ? p.stageID_Normal()
+                                                          : -1;
     }
     // Progress counts cleared stages: progress p plays stage p + 1.
     enteredBattleType = battleType;
-    enteredStage = stageID_Next + 1;
-    if (battleClass) battleClass->BattleEnter_Func(battleType, enteredStage);
-    if (directionClass) directionClass->EnterUI_Func(GameState::Battle);
-    if (enviromentClass) enviromentClass->OnSky_Func(battleType);
+    enteredStage = std::clamp(stageID_Next, -1, Player_Data::kMaxStage) + 1;
+    battleClass->BattleEnter_Func(battleType, enteredStage);
+    directionClass->EnterUI_Func(GameState::Battle);
+    enviromentClass->OnSky_Func(battleType);
 }
 
 void Game_Manager::LobbyEnter_Func() {
     gameState = GameState::Lobby;
-    if (lobbyClass) lobbyClass->Enter_Func(LobbyState::MainLobby, -1);
-    if (directionClass) directionClass->EnterUI_Func(GameState::Lobby);
+    if (isRoutineHostOnly) return;  // a test field has no lobby to return to
+    lobbyClass->Enter_Func(LobbyState::MainLobby, -1);
+    directionClass->EnterUI_Func(GameState::Lobby);
 }

@@ -4,15 +4,18 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
-#include "characters/CharacterFigures.h"
+#include "data/CharacterFigures.h"
 #include "data/Enums.h"
 #include "data/PlayerRecords.h"
 #include "platform/behaviour.h"
 #include "platform/routine.h"
 
 class PlayerWealth_Script;
+class SceneObject;
+class Skill_Parent;
 class SaveSystem_Manager;
 enum class SaveType : std::int32_t;
 
@@ -27,11 +30,26 @@ public:
     static constexpr int kInventorySlots = 20;
     static constexpr int kHeroId = 999;
     static constexpr int kStorePayerId = 1000;
+    // The ranges the game itself can produce. Stored values outside them are bounded at load
+    // (with a "Bug : " line) and every sum saturates at their ends.
+    static constexpr std::int32_t kMaxStage = 9'999'999;
+    static constexpr std::int32_t kMaxLevel = 100'000;  // hero and unit levels, food levels 0 and 1
+    static constexpr std::int32_t kMaxFood2Level = 51, kMaxFood3Level = 11;
+    static constexpr std::int32_t kMaxUnlimitedTrophies = 999'999;  // a kind without an authored limit
+    // The whole number of a level as the game stores it: NaN keeps `current`, the rest is bounded.
+    static std::int32_t LevelOf(float value, std::int32_t current, std::int32_t hi = kMaxLevel);
+    // a + b held within lo..hi (no 32-bit overflow on the way).
+    static std::int32_t SaturatedAdd(std::int32_t a, std::int64_t b, std::int32_t lo = 0,
+                                     std::int32_t hi = INT32_MAX);
+    std::int32_t TrophyCap(std::int32_t trophyID) const;
 
     // Wealth and progress.
     std::int32_t goldValue = 0;
     std::int32_t mineralValue = 0;
     PlayerWealth_Script* playerWealthClass = nullptr;  // authored
+    // Makes this profile's own copy of every skill template under the given parent, by skill id.
+    // The profile sits below the skills, so the scene builder hands it over.
+    std::function<std::vector<Skill_Parent*>(SceneObject* parent)> createSkillCopies;
     std::int32_t stageID_Normal() const { return m_stageID_Normal; }
     std::int32_t stageID_Special() const { return m_stageID_Special; }
     std::int32_t heroLevel() const { return m_heroLevel; }
@@ -86,6 +104,12 @@ public:
     void DeactiveWealthUI_Func();
     void SetStageID_Func(BattleType battleType, std::int32_t stageID);
     void Hero_SetLevel_Func(float levelValue, bool isInit);
+
+    // Owned at load: a kind or skill is won on the victory of its unlockLevel stage, so it is owned
+    // once progress (cleared normal stages) reaches it; what a new player starts with stays owned.
+    static bool OwnedAtLoad(std::int32_t progress, std::int32_t unlockLevel, bool starting) {
+        return starting || progress >= unlockLevel;
+    }
 
     // Roster (figure rebuilds of the samples join with the characters).
     void UnlockUnit_Func(std::int32_t unitID);

@@ -8,7 +8,6 @@
 #include "data/SaveSystem_Manager.h"
 #include "platform/log.h"
 #include "platform/random.h"
-#include "skills/SkillTemplates.h"
 
 namespace {
 constexpr std::int32_t kMaxSkillLevel = 20;
@@ -34,7 +33,7 @@ Routine Player_Data::LoadTrophy_Cor() {
         t.trophyID = static_cast<std::int32_t>(i);
         std::string key = SaveSystem_Manager::SetRename_Func(SaveType::Trophy_zzzTrophyIDzzz_HaveNum, t.trophyID);
         if (IsContinuePlayer()) {
-            t.haveNum = Save().LoadDataInt_Func(key);
+            t.haveNum = Save().LoadCheckedInt_Func(key, 0, TrophyCap(t.trophyID), 0);
         } else {
             t.haveNum = 0;
             Save().SaveData_Func(std::string_view(key), 0);
@@ -48,9 +47,18 @@ Routine Player_Data::LoadSetTrophy_Cor() {
         PlayerTrophy_Data& t = trophyDataArr[i];
         t.trophyType = static_cast<TrophyType>(i);
         if (IsContinuePlayer())
-            t.haveNum = Save().LoadDataInt_Func(SaveSystem_Manager::SetRename_Func(SaveType::Trophy_zzzTrophyIDzzz_HaveNum, t.trophyID));
+            t.haveNum = Save().LoadCheckedInt_Func(
+                SaveSystem_Manager::SetRename_Func(SaveType::Trophy_zzzTrophyIDzzz_HaveNum, t.trophyID), 0,
+                TrophyCap(t.trophyID), 0);
     }
     co_return;
+}
+
+std::int32_t Player_Data::TrophyCap(std::int32_t trophyID) const {
+    const auto& records = DataBase_Manager::Instance->trophyDataArr();
+    if (trophyID < 0 || trophyID >= static_cast<std::int32_t>(records.size())) return 0;
+    std::int32_t limit = records[static_cast<std::size_t>(trophyID)].amountLimit;
+    return limit > 0 ? limit : kMaxUnlimitedTrophies;
 }
 
 float Player_Data::GetCalcTrophyEffect_Func(TrophyType trophyType, bool isAll) const {
@@ -80,7 +88,7 @@ bool Player_Data::AddTrophy_Func(std::int32_t trophyID, bool isAdd) {
     PlayerTrophy_Data* t = Trophy(trophyID, "AddTrophy");
     if (!t) return false;
     std::int32_t limit = DataBase_Manager::Instance->trophyDataArr()[static_cast<std::size_t>(trophyID)].amountLimit;
-    bool full = limit != 0 && t->haveNum + 1 > limit;
+    bool full = (limit != 0 && t->haveNum >= limit) || t->haveNum >= TrophyCap(trophyID);
     if (full || !isAdd) return !full;
     t->haveNum += 1;
     SaveInt(SaveType::Trophy_zzzTrophyIDzzz_HaveNum, trophyID, t->haveNum);
@@ -106,24 +114,15 @@ void Player_Data::SetTrophyEffect_Func(std::int32_t trophyID, std::int32_t calcN
     // would give a figure that the next rebuild takes away again.
     case TrophyType::CriticalPercent_Hero: h.criticalPercent += n * e; break;
     case TrophyType::CriticalBonus_Hero: h.criticalBonus += n * e * 0.01f * hero.criticalBonus; break;
-    case TrophyType::HealthPoint_Monster:
-        for (int m = 0; m < db.GetMonsterMaxNum_Func(); ++m)
-            if (CharacterFigures* s = db.GetMonsterFigures_Func(m))
-                s->healthPoint_Max -= e * 0.01f * db.monsterDataArr()[static_cast<std::size_t>(m)].healthPoint * n;
-        break;
-    case TrophyType::AttackValue_Monster:
-        for (int m = 0; m < db.GetMonsterMaxNum_Func(); ++m)
-            if (CharacterFigures* s = db.GetMonsterFigures_Func(m))
-                s->attackValue -= e * 0.01f * db.monsterDataArr()[static_cast<std::size_t>(m)].attackValue * n;
-        break;
+    // Unit trophies reach the samples at once, as the next rebuild would give them.
     case TrophyType::HealthPoint_Unit:
     case TrophyType::AttackValue_Unit:
     case TrophyType::CriticalPercent_Unit:
     case TrophyType::CriticalBonus_Unit:
-        // The samples are rebuilt whole (level, foods and every trophy), so a trophy from a box
-        // reaches the party's figures and the next battle at once.
-        for (PlayerUnit_ClassData& unit : playerUnitDataArr) RebuildUnitFigures(unit);
+        for (PlayerUnit_ClassData& u : playerUnitDataArr) RebuildUnitFigures(u);
         break;
+    // Monster trophies weaken every monster of a battle when its spawn points form their figures;
+    // the samples keep their record figures, so the cut is made once.
     default: break;
     }
 }
@@ -148,7 +147,7 @@ void PlayerSkill_Data::UnlockSkill_Func() {
 
 void PlayerSkill_Data::LevelUpSkill_Func(std::int32_t value) {
     if (value == -1) {
-        if (skillLevel < kMaxSkillLevel)
+        if (skillLevel < kMaxSkillLevel && skillLevel >= 0)
             ++skillLevel;
         else
             LogBug("스킬 레벨이 최대치에 도달했음에도 레벨업이 발생함");
@@ -174,16 +173,19 @@ Routine Player_Data::LoadSkill_Cor() {
     skillDataArr.assign(records.size(), PlayerSkill_Data{});
     for (std::size_t i = 0; i < records.size(); ++i) skillDataArr[i].Init_Func(static_cast<std::int32_t>(i), records[i].unlockLevel);
     // The profile's own copy of each skill template; the skill system adopts them.
-    std::vector<Skill_Parent*> skillCopies = CreateSkillCopies_Func(gameObject());
+    std::vector<Skill_Parent*> skillCopies;
+    if (createSkillCopies) skillCopies = createSkillCopies(gameObject());
     for (std::size_t i = 0; i < skillDataArr.size() && i < skillCopies.size(); ++i) skillDataArr[i].skillParentClass = skillCopies[i];
 
     int progress = m_stageID_Normal;
     if (IsContinuePlayer() || isTest_Stage) {
         for (PlayerSkill_Data& k : skillDataArr) {
-            if (progress + 1 >= k.unlockLevel) k.UnlockSkill_Func();
+            if (OwnedAtLoad(progress, k.unlockLevel, k.skillID == 0)) k.UnlockSkill_Func();
             int level = isTest_Stage
                             ? std::min(progress / 10 + 1, kMaxSkillLevel)
-                            : Save().LoadDataInt_Func(SaveSystem_Manager::SetRename_Func(SaveType::Skill_zzzSkillIDzzz_Level, k.skillID));
+                            : Save().LoadCheckedInt_Func(
+                                  SaveSystem_Manager::SetRename_Func(SaveType::Skill_zzzSkillIDzzz_Level, k.skillID), 0,
+                                  kMaxSkillLevel, 1);
             LevelUpSkill_Func(k.skillID, level);
         }
     } else {
@@ -195,7 +197,7 @@ Routine Player_Data::LoadSkill_Cor() {
     for (int g = 0; g < kSkillGrades; ++g) {
         std::string key = SaveSystem_Manager::SetRename_Func(SaveType::Skill_zzzSlotIDzzz_SkillID, g);
         if (IsContinuePlayer()) {
-            int id = Save().LoadDataInt_Func(key);
+            int id = Save().LoadCheckedInt_Func(key, INT32_MIN, INT32_MAX, -1);
             // A damaged save must not name a skill the catalogue doesn't have.
             if (id != -1 && (id < 0 || id >= skills)) {
                 LogBug("스킬 등급 " + std::to_string(g) + "의 스킬ID가 설정치를 벗어났슴다 : " + std::to_string(id));
@@ -233,7 +235,9 @@ std::int32_t Player_Data::GetSkillLevel_Func(std::int32_t skillID) const {
 std::int32_t Player_Data::GetSkillUpCost_Func(std::int32_t skillID) const {
     const PlayerSkill_Data* k = Skill(skillID);
     if (!k) return 0;
-    return DataBase_Manager::Instance->skillDataArr()[static_cast<std::size_t>(skillID)].upgradeInitCost + 10 * (k->skillLevel - 1);
+    std::int64_t cost = DataBase_Manager::Instance->skillDataArr()[static_cast<std::size_t>(skillID)].upgradeInitCost +
+                        10 * (static_cast<std::int64_t>(k->skillLevel) - 1);
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(cost, 0, INT32_MAX));
 }
 
 void Player_Data::SelectSkill_Func(std::int32_t grade, bool isUpSkill) {
@@ -269,7 +273,7 @@ Routine Player_Data::LoadDrink_Cor() {
         d.isUse = false;
         std::string key = SaveSystem_Manager::SetRename_Func(SaveType::Drink_zzzDrinkIDzzz_HaveNum, d.drinkID);
         if (IsContinuePlayer()) {
-            d.haveNum = Save().LoadDataInt_Func(key);
+            d.haveNum = Save().LoadCheckedInt_Func(key, 0, INT32_MAX, 0);
         } else {
             d.haveNum = 0;
             Save().SaveData_Func(std::string_view(key), 0);
@@ -281,7 +285,7 @@ Routine Player_Data::LoadDrink_Cor() {
 void Player_Data::AddDrink_Func(std::int32_t drinkID, std::int32_t addNum) {
     PlayerDrink_Data* d = Drink(drinkID);
     if (!d) return;
-    d->haveNum += addNum;
+    d->haveNum = SaturatedAdd(d->haveNum, addNum);
     SaveInt(SaveType::Drink_zzzDrinkIDzzz_HaveNum, drinkID, d->haveNum);
 }
 

@@ -1,7 +1,7 @@
 #include "lobby/MainLobby_Script.h"
 
 #include "battle/Battle_Manager.h"
-#include "battle/ObjectPool_Manager.h"
+#include "characters/ObjectPool_Manager.h"
 #include "characters/Player_Script.h"
 #include "characters/Unit_Script.h"
 #include "data/DataBase_Manager.h"

@@ -24,6 +24,7 @@ list(APPEND CORE_SOURCES
 list(APPEND CORE_SOURCES src/platform/text_format.cpp)
 list(APPEND CORE_SOURCES src/platform/audio.cpp)
 list(APPEND CORE_SOURCES src/platform/trigger.cpp)
+list(APPEND CORE_SOURCES src/platform/json_reader.cpp)
 list(APPEND CORE_SOURCES src/platform/animator.cpp src/platform/animator_loader.cpp)
 list(APPEND CORE_SOURCES src/platform/smoothing.cpp)
 list(APPEND CORE_SOURCES src/platform/ui_actions.cpp)

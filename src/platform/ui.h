@@ -25,12 +25,13 @@ public:
     Color color = Color::White();
     int fontSize = 40;
     enum class Align { Left, Center, Right } alignment = Align::Center;
-    // Text never leaves its box: it wraps at spaces, and with a minimum size it first shrinks
-    // (down to minFontSize) until it fits on as few lines as the box holds.
-    int minFontSize = 0;  // 0: never shrink
+    // Text never leaves its box: too wide or too tall at fontSize, it shrinks step by step down to
+    // minFontSize (0: three quarters of fontSize), wrapping at spaces, and only then breaks words.
+    int minFontSize = 0;
+    // A ring of this many pixels around every letter, for text over busy or light pictures.
+    float outline = 0;
+    Color outlineColor{0.169f, 0.106f, 0.071f, 1};  // the art's dark brown
     std::string captionKey;  // the caption it shows, filled in the run's language; "" = set by code
-    Color outlineColor{0, 0, 0, 0};  // drawn around each glyph when opaque (titles)
-    int outlineWidth = 0;
 };
 
 class Image : public Cloneable<Image> {
@@ -52,6 +53,8 @@ public:
     bool interactable = true;
     std::string action;  // authored action name ("Enter:StageSelect"), bound by the screen's owner
     bool actionBound = false;
+    // While game time stands still (a pause), only buttons marked so take a press.
+    bool pauseControl = false;
     std::vector<std::function<void()>> onClick, onPress, onRelease;
     std::vector<std::function<void()>> onDragBegin, onDrag, onDragEnd;
 

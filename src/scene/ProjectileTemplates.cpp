@@ -39,7 +39,7 @@ Vector2 SpriteWorldSize(const std::string& contentDir, const std::string& sprite
     std::string head;
     std::getline(in, head, '>');  // the opening tag carries the size
     const float w = SvgAttribute(head, "width"), h = SvgAttribute(head, "height");
-    if (!(w > 0) || !(h > 0)) return fallback;
+    if (!(w > 0) || !(h > 0) || w > 4096 || h > 4096) return fallback;  // the sprite loader refuses those
     return {w / kPixelsPerUnit, h / kPixelsPerUnit};
 }
 

@@ -4,7 +4,7 @@
 #include <map>
 #include <set>
 
-#include "battle/ObjectPool_Manager.h"
+#include "characters/ObjectPool_Manager.h"
 #include "characters/Monster_Script.h"
 #include "characters/Unit_Script.h"
 #include "data/DataBase_Manager.h"

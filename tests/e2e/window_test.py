@@ -43,8 +43,8 @@ WIDGETS = {
     "Canvas/MenuGroup/MainLobby/StageSelect": (1630, 150),
     "Canvas/MenuGroup/StageSelect/Drinks/0": (630, 180),
     "Canvas/MenuGroup/StageSelect/Normal/Start": (585, 435),
-    "Canvas/BattleUI/Pause": (1820, 1010),
-    "Canvas/BattleUI/MoveRight": (410, 140),
+    "Canvas/BattleUI/Pause": (1815, 975),
+    "Canvas/BattleUI/MoveRight": (325, 125),
     "Canvas/Pause/Resume": (960, 740),
     "Canvas/ResultPanel/LeftButton": (660, 210),
     "Canvas/ResultPanel/RightButton": (1260, 210),
@@ -466,7 +466,7 @@ def step_pack_a_drink(game, s):
 
 
 def step_start_raid(game, s):
-    in_battle = lambda: game.picture().share((1780, 970, 1860, 1050), blue) > 0.3
+    in_battle = lambda: game.picture().share((1775, 935, 1855, 1015), blue) > 0.3
     until_it_takes(game, lambda: game.click("Canvas/MenuGroup/StageSelect/Normal/Start"), in_battle, 10,
                    "the start button never led into the battle")
     time.sleep(1.5)  # the opening: the gate falls, the party runs off

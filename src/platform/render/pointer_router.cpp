@@ -4,6 +4,7 @@
 #include "platform/render/scene_renderer.h"
 #include "platform/render/widget_probe.h"
 #include "platform/scene_object.h"
+#include "platform/time.h"
 #include "platform/ui.h"
 
 PointerRouter* PointerRouter::Install(Engine& engine, RenderAssets* assets) {
@@ -35,6 +36,7 @@ void PointerRouter::Down(Vector2 at) {
     pressedObject_ = 0;
     dragging_ = false;
     downAt_ = lastAt_ = at;
+    if (pressed_ && !GameInputOpen() && !pressed_->pauseControl) pressed_ = nullptr;  // paused: swallowed
     if (!pressed_) return;
     SceneObject* owner = nullptr;
     // The handler may be an ancestor's; remember the object that carries it.
@@ -82,7 +84,10 @@ void PointerRouter::Up(Vector2 at) {
         b->Release();
         return;
     }
+    // A finger lifted during a pause still ends its press (a held move button stops the walk),
+    // but clicks nothing unless the button is a pause control.
     b->Release();
+    if (!GameInputOpen() && !b->pauseControl) return;
     Layout();  // the release may have changed the canvas
     if (layout_.HitButton(at) == b) {
         for (const UiNode& n : layout_.nodes())

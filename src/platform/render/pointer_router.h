@@ -6,6 +6,7 @@
 //   - a press that began elsewhere clicks nothing when released over a button;
 //   - a button with drag handlers that is held while the pointer moves more than kDragStart
 //     pixels is dragged (DragBegin, Drag per move, DragEnd at the release, and no click).
+//   - while game time stands still only buttons marked `pauseControl` take a press or a click.
 // It reads the frame's pointer state in its Update; install it before the game's behaviours so
 // buttons react in the same frame. Pointer positions are canvas pixels, origin bottom left.
 #pragma once
