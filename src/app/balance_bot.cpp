@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "characters/CharacterFigures.h"
+#include "data/CharacterFigures.h"
 #include "characters/Unit_Script.h"
 #include "data/DataBase_Manager.h"
 #include "data/Player_Data.h"

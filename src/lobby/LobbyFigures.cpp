@@ -1,6 +1,6 @@
 #include "lobby/LobbyFigures.h"
 
-#include "characters/CharacterFigures.h"
+#include "data/CharacterFigures.h"
 #include "data/DataBase_Manager.h"
 #include "data/Player_Data.h"
 

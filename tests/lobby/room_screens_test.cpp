@@ -10,7 +10,7 @@
 #include "lobby/Gacha_Script.h"
 #include "lobby/RoomWidgets.h"
 #include "lobby/StoreRoom_Script.h"
-#include "platform/render/text_layout.h"
+#include "platform/render/utf8.h"
 #include "platform/sdl/offscreen.h"
 #include "platform/ui_actions.h"
 #include "room_fixture.h"
@@ -23,6 +23,7 @@ std::string room_title(const std::string& lang) { return lang == "ko" ? "고급 
 class RoomScreens : public RoomTest {
 protected:
     RenderAssets* assets = nullptr;
+    OffscreenRenderer* renderer = nullptr;
     int checked = 0;
 
     void StartIn(const std::string& lang) {
@@ -31,32 +32,33 @@ protected:
         OffscreenRenderer* r = OffscreenRenderer::Install(game->engine(), {}, error);
         ASSERT_NE(r, nullptr) << error;
         assets = r->assets();
+        renderer = r;
         profile().AddWealth_Func(WealthType::Gold, 987654321);
         profile().AddWealth_Func(WealthType::Mineral, 87654321);
         for (int f = 0; f < 20; ++f)
             for (int k = 0; k < 120; ++k) profile().AddFood_Func(f, 1);
     }
 
-    // Every shown text of the canvas, laid out as the renderer lays it out.
+    // Every shown text of the canvas, fitted as the renderer fits it when it draws.
     void ExpectTextsFit(const std::string& moment) {
-        CanvasLayout layout;
-        layout.Build(game->engine().scene(), assets);
+        renderer->Build(game->engine().scene());
         std::vector<char32_t> cps;
-        std::vector<const GlyphFrame*> glyphs;
-        for (const UiNode& n : layout.nodes()) {
+        for (const UiNode& n : renderer->canvas().nodes()) {
             if (!n.text || n.text->text.empty()) continue;
             ++checked;
             const Text& t = *n.text;
+            SceneRenderer::TextFit fit = renderer->FitText(n);
+            const std::string what = moment + ": \"" + t.text + "\" in " + n.object->name();
+            EXPECT_FALSE(fit.brokeWord) << what;
+            EXPECT_LE(fit.width, n.rect.width + 0.5f) << what << " (" << n.rect.width << " x " << n.rect.height << ")";
+            EXPECT_LE(fit.height, n.rect.height + 0.5f)
+                << what << " (" << n.rect.width << " x " << n.rect.height << ") needs " << fit.lines << " lines at "
+                << fit.fontSize << " px";
             DecodeUtf8(t.text, cps);
-            TextLayout l = LayoutText(*assets, cps, n.rect.width, n.rect.height, t.fontSize, t.minFontSize, glyphs);
-            EXPECT_TRUE(l.Fits(n.rect.width, n.rect.height))
-                << moment << ": \"" << t.text << "\" in " << n.object->name() << " (" << n.rect.width << " x "
-                << n.rect.height << ") needs " << l.lines.size() << " lines, " << l.height << " px at " << l.fontSize << " px";
-            for (std::size_t i = 0; i < cps.size(); ++i) {
-                if (cps[i] != ' ' && cps[i] != '\n') {
-                    EXPECT_NE(glyphs[i], nullptr) << moment << ": no glyph in \"" << t.text << "\"";
+            for (char32_t c : cps)
+                if (c != ' ' && c != '\n') {
+                    EXPECT_NE(assets->FindGlyph(c, fit.fontSize), nullptr) << what << ": no glyph";
                 }
-            }
         }
     }
 };

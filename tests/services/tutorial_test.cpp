@@ -17,7 +17,7 @@
 #include "support/game_fixture.h"
 #include "support/temp_dir.h"
 #include "platform/render/canvas_layout.h"
-#include "platform/render/text_layout.h"
+#include "platform/render/utf8.h"
 #include "platform/sdl/offscreen.h"
 #include "scene/TutorialBuilder.h"
 #include "services/TutorialBox_Script.h"
@@ -211,19 +211,22 @@ TEST(Tutorial, EveryWindowFramesWidgetsThatExistAndEveryTextFitsTheBoxInBothLang
                 // Step s as it shows (the window over its targets, the box at its point).
                 T().pannelClass->OnTutorial_Func(steps[s]);
                 T().boxClass->OnTutorial_Func(steps[s]);
-                CanvasLayout layout;
-                layout.Build(g.engine().scene(), &assets);
+                r->Build(g.engine().scene());
                 const UiNode* box = nullptr;
-                for (const UiNode& n : layout.nodes())
+                for (const UiNode& n : r->canvas().nodes())
                     if (n.text && n.object == g.Widget("Tutorial/Box/Text")) box = &n;
                 ASSERT_NE(box, nullptr) << at;
-                std::vector<char32_t> cps;
-                std::vector<const GlyphFrame*> glyphs;
-                DecodeUtf8(box->text->text, cps);
                 EXPECT_EQ(box->text->text, steps[s].chatContent[lang == std::string("ko") ? 0 : 1]) << at;
-                TextLayout l = LayoutText(assets, cps, box->rect.width, box->rect.height, box->text->fontSize,
-                                          box->text->minFontSize, glyphs);
-                EXPECT_TRUE(l.Fits(box->rect.width, box->rect.height)) << at << ": \"" << box->text->text << "\"";
+                SceneRenderer::TextFit fit = r->FitText(*box);
+                EXPECT_FALSE(fit.brokeWord) << at;
+                EXPECT_LE(fit.width, box->rect.width + 0.5f) << at << ": \"" << box->text->text << "\"";
+                EXPECT_LE(fit.height, box->rect.height + 0.5f) << at << ": \"" << box->text->text << "\"";
+                std::vector<char32_t> cps;
+                DecodeUtf8(box->text->text, cps);
+                for (char32_t c : cps)
+                    if (c != ' ' && c != '\n') {
+                        EXPECT_NE(assets.FindGlyph(c, fit.fontSize), nullptr) << at << ": no glyph";
+                    }
                 // The box stays on the screen.
                 CanvasRect b = Bounds(g, "Tutorial/Box");
                 EXPECT_TRUE(Inside(b, {0, 0, 1920, 1080})) << at;
