@@ -54,6 +54,9 @@ void BattleHud_Script::OnDisable() {
     Character_Script::damageHookContext = nullptr;
 }
 
+// A scene torn down without disabling its objects must not leave the hook pointing at it.
+BattleHud_Script::~BattleHud_Script() { OnDisable(); }
+
 float BattleHud_Script::DepthOffsetOf(std::uint32_t id) {
     // A scrambled id spread evenly over [0, 1): neighbours in spawn order land apart.
     std::uint32_t h = id * 2654435761u;

@@ -48,6 +48,13 @@
     X(FeedingRoom_Food3NeedText, feedingRoom_Food3NeedText)                   \
     X(FeedingRoom_Food4NeedText, feedingRoom_Food4NeedText)                   \
     X(FeedingRoom_FoodBtnText, feedingRoom_FoodBtnText)                       \
+    X(GameTitle, gameTitleArr)                                                \
+    X(StageNumber, stageNumberArr)                                            \
+    X(NormalBattle, normalBattleArr)                                          \
+    X(SpecialBattle, specialBattleArr)                                        \
+    X(HintWalk, hintWalkArr)                                                  \
+    X(HintFight, hintFightArr)                                                \
+    X(HintSkill, hintSkillArr)                                                \
     X(Lobby_Raid, lobbyRaidArr)                                               \
     X(Lobby_Party, lobbyPartyArr)                                             \
     X(Lobby_Hero, lobbyHeroArr)                                               \
@@ -62,14 +69,7 @@
     X(QuestRoom_Desc, questDescArr)                                           \
     X(QuestRoom_Reward, questRewardArr)                                       \
     X(Pause_Credits, creditsArr)                                              \
-    X(Pause_CreditsText, creditsTextArr)                                      \
-    X(GameTitle, gameTitleArr)                                                \
-    X(StageNumber, stageNumberArr)                                            \
-    X(NormalBattle, normalBattleArr)                                          \
-    X(SpecialBattle, specialBattleArr)                                        \
-    X(HintWalk, hintWalkArr)                                                  \
-    X(HintFight, hintFightArr)                                                \
-    X(HintSkill, hintSkillArr)
+    X(Pause_CreditsText, creditsTextArr)
 
 struct CaptionTable {
 #define COOPRAID_CAPTION_FIELD(property, array) Texts array;

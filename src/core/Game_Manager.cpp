@@ -141,7 +141,6 @@ void Game_Manager::BattleEnter_Func(BattleType battleType, std::int32_t stageID_
 
 void Game_Manager::LobbyEnter_Func() {
     gameState = GameState::Lobby;
-    if (isRoutineHostOnly) return;  // a test field has no lobby to return to
     lobbyClass->Enter_Func(LobbyState::MainLobby, -1);
     directionClass->EnterUI_Func(GameState::Lobby);
 }

@@ -1,5 +1,5 @@
 // A private copy of the authored data in a temporary folder, for tests that break it on purpose.
-// ContentCopy(true) copies every authored folder (animators, sprites, sound recipes), so the
+// ContentCopy(true) copies every authored folder (animators, sprites, sound recipes, screens), so the
 // whole game can start from it.
 #pragma once
 #include <atomic>
