@@ -225,6 +225,11 @@ class Game:
         self.binary, self.work, self.display = binary, work, display
         self.data = os.path.join(work, "save")
         self.env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy")
+        # Under a sanitizer build the windowed game's exit would report what the system's display
+        # and bus libraries keep until the end (libdbus, the X drivers); the headless tests keep
+        # checking our own leaks.
+        if "ASAN_OPTIONS" in self.env:
+            self.env["ASAN_OPTIONS"] += ":detect_leaks=0"
         self.env.pop("WAYLAND_DISPLAY", None)
         self.args = args
         self.proc = None
