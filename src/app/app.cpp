@@ -1,15 +1,19 @@
 #include "app/app.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/balance.h"
 #include "app/bot.h"
+#include "app/first_hour.h"
 #include "app/options.h"
 #include "app/replay.h"
+#include "app/room_shots.h"
 #include "app/script.h"
 #include "app/sim.h"
 #include "app/transfer.h"
@@ -18,10 +22,10 @@
 #include "platform/log.h"
 #include "platform/scene_object.h"
 #include "battle/Battle_Manager.h"
-#include "battle/Result_Script.h"
 #include "core/Game_Manager.h"
 #include "platform/ui.h"
 #include "lobby/Lobby_Manager.h"
+#include "battle/Result_Script.h"
 #include "platform/render/pointer_router.h"
 #include "platform/text_format.h"
 #include "platform/render/render_assets.h"
@@ -118,6 +122,7 @@ bool StageShotScreen(Engine& e, GameScene& scene, const std::string& screen) {
     };
     run(1);
     Lobby_Manager& lobby = *Lobby_Manager::Instance;
+    if (IsRoomShot(screen)) return StageRoomShot(e, screen);
     if (screen == "stage-select") lobby.Enter_Func("StageSelect");
     if (screen == "trophy-room") lobby.Enter_Func("TrophyRoom");
     if (screen == "quest-room") lobby.Enter_Func("QuestRoom");
@@ -182,7 +187,8 @@ int RunScriptMode(const Options& opt) {
 }
 
 int RunShotMode(const Options& opt) {
-    std::unique_ptr<SettingsStore> store = OpenSave(ResolveDataDir(opt.dataDir));
+    std::filesystem::path dataDir = opt.dataDir.empty() && IsRoomShot(opt.shot.screen) ? std::filesystem::path(RoomShotDataDir()) : ResolveDataDir(opt.dataDir);
+    std::unique_ptr<SettingsStore> store = OpenSave(dataDir);
     if (!store) return kSaveUnusable;
     Engine engine(opt.seed);
     engine.device().systemLanguage = EnvironmentLanguage();
@@ -230,6 +236,11 @@ int RunShotMode(const Options& opt) {
         return true;
     });
     store->Flush();
+    store.reset();
+    if (opt.dataDir.empty() && IsRoomShot(opt.shot.screen) && !dataDir.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(dataDir, ignored);
+    }
     return code;
 }
 
@@ -269,6 +280,16 @@ int RunApp(int argc, char** argv) {
             return 2;
         }
         return transfer.command == "export" ? RunExport(transfer) : RunImport(transfer);
+    }
+    if (!args.empty() && args[0] == "first-hour") return RunFirstHour({args.begin() + 1, args.end()});
+    if (!args.empty() && args[0] == "balance") {
+        BalanceOptions balance;
+        std::string balanceError;
+        if (!ParseBalanceOptions({args.begin() + 1, args.end()}, balance, balanceError)) {
+            std::fprintf(stderr, "coopraid: %s\n", balanceError.c_str());
+            return 2;
+        }
+        return RunBalance(balance);
     }
     Options opt;
     std::string error;

@@ -3,6 +3,7 @@
 // as the game reaches the lobby.
 #pragma once
 #include <cstdint>
+#include <map>
 
 #include "data/Enums.h"
 #include "platform/behaviour.h"
@@ -12,6 +13,8 @@ class Battle_Manager;
 // The bot's move for this frame: "stop" with a foe in reach, else "right"; null outside play.
 const char* BotStep(const Battle_Manager& battle);
 void SteerHero(Battle_Manager& battle);
+// Taps every ready skill button, as a player's finger would, and counts the uses by skill id.
+void PressReadySkills(std::map<std::int32_t, int>& uses);
 
 class BotPilot_Script : public Cloneable<BotPilot_Script> {
 public:

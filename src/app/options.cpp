@@ -72,7 +72,8 @@ int ParseShotOption(const std::vector<std::string>& args, std::size_t& i, Option
 const std::vector<std::string>& ShotScreens() {
     // "stress" is a debug battlefield of 300 walking sprites and a battle-like canvas, for measuring frames.
     static const std::vector<std::string> screens{"loading", "stress", "lobby", "stage-select", "trophy-room",
-                                                 "quest-room", "statistics", "pause", "opening"};
+                                                 "quest-room", "statistics", "pause", "opening", "party-setting", "feeding",
+                                                 "hero-management", "store", "gacha"};
     return screens;
 }
 
@@ -81,14 +82,18 @@ const char* UsageText() {
            "                [--lang ko|en] [--seed S]\n"
            "       coopraid --headless [--frames N] [--frame-ms MS] [--data-dir DIR] [--content DIR]\n"
            "       coopraid --headless --script FILE [--start-battle normal|special] [--frame-ms MS]\n"
-           "       coopraid shot --out FILE.png [--screen loading|lobby|stage-select|trophy-room|quest-room|statistics|pause|opening|stress]\n"
-           "                [--frames F] [--frame-ms MS] [--battle normal|special --stage N --seconds S] [--size WxH] [--paused]\n"
+           "       coopraid shot --out FILE.png [--screen loading|lobby|stage-select|trophy-room|quest-room|statistics|pause|\n"
+           "                opening|party-setting|feeding|hero-management|store|gacha|stress] [--frames F] [--frame-ms MS]\n"
+           "                [--battle normal|special --stage N --seconds S] [--size WxH] [--paused]\n"
            "       coopraid export --out FILE [--data-dir DIR] [--content DIR]\n"
            "       coopraid import FILE [--data-dir DIR] [--content DIR]\n"
            "       coopraid replay FILE [--window] [--speed 1|2] [--content DIR]\n"
            "       coopraid sim [--type normal|special] [--stage N] [--battles K] [--seed S]\n"
            "                [--max-seconds T] [--data-dir DIR] [--skills] [--record FILE]\n"
-           "                [--data-dir DIR] [--content DIR] [--lang ko|en] [--seed S]\n";
+           "                [--data-dir DIR] [--content DIR] [--lang ko|en] [--seed S]\n"
+           "       coopraid balance [--stages N] [--seeds K] [--out PREFIX] [--max-tries T] [--jobs J]\n"
+           "                [--content DIR]\n"
+           "       coopraid first-hour [--lang ko|en] [--shots DIR] [--seed S] [--content DIR] [--echo]\n";
 }
 
 bool ParseOptions(const std::vector<std::string>& args, Options& out, std::string& error) {
