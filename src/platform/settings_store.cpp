@@ -290,6 +290,7 @@ void SettingsStore::CloseFile() {
 
 SettingsStore::~SettingsStore() {
     if (depth_ > 0) LogBug("settings store closed inside a Transaction; its writes are dropped");
+    for (Transaction* g : openGroups_) g->open_ = false;
     CloseFile();
 }
 
@@ -460,6 +461,7 @@ bool SettingsStore::Run(sqlite3_stmt* stmt, std::string_view what, std::string_v
 
 SettingsStore::Transaction::Transaction(SettingsStore& store)
     : store_(store), undoMark_(store.undo_.size()), level_(++store.depth_) {
+    store_.openGroups_.push_back(this);
     if (store_.db_) began_ = store_.Run(store_.begin_, "begin a group");
 }
 
@@ -477,6 +479,7 @@ void SettingsStore::EndGroup(Transaction& group, bool commit) {
         return;
     }
     group.open_ = false;
+    if (!openGroups_.empty() && openGroups_.back() == &group) openGroups_.pop_back();
     if (!commit) {
         while (undo_.size() > group.undoMark_) {
             auto& [key, previous] = undo_.back();

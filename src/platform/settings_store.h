@@ -105,6 +105,9 @@ private:
     std::map<std::string, Value, std::less<>> values_;
     std::vector<std::pair<std::string, std::optional<Value>>> undo_;  // previous values while grouped
     int depth_ = 0;
+    // The groups still open, innermost last: a store closed under them leaves them closed too,
+    // so their own end later touches nothing that is gone.
+    std::vector<Transaction*> openGroups_;
     bool groupFailed_ = false;  // a write inside the open group failed: the whole group rolls back
     std::set<std::string, std::less<>> pending_;
     std::string openFailure_, lastWriteError_;

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <limits>
 #include <optional>
 #include <regex>
@@ -164,6 +165,22 @@ TEST_F(SettingsStoreTest, DroppedTransactionLeavesDiskAndCacheUnchanged) {
     expectBefore("cache");
     Reopen();
     expectBefore("disk");
+}
+
+// A store closed while groups are still open (a game torn down in the middle of its start-up):
+// their writes are dropped, said once, and ending the groups afterwards touches nothing freed.
+TEST_F(SettingsStoreTest, AGroupThatOutlivesItsStoreEndsQuietlyWithItsWritesDropped) {
+    store->SetInt("Wealth_Gold", 1000);
+    LogCapture log;
+    auto outer = std::make_unique<SettingsStore::Transaction>(*store);
+    auto inner = std::make_unique<SettingsStore::Transaction>(*store);
+    store->SetInt("Wealth_Gold", 5);
+    store.reset();
+    inner.reset();
+    outer.reset();
+    EXPECT_EQ(log.Bugs().size(), 1u);
+    Reopen();
+    EXPECT_EQ(store->GetInt("Wealth_Gold"), 1000);
 }
 
 TEST_F(SettingsStoreTest, CommittedTransactionPersistsAllKeysAtCommit) {
