@@ -16,7 +16,12 @@
 #include "platform/log.h"
 #include "platform/scene_object.h"
 #include "battle/Battle_Manager.h"
+#include "battle/Result_Script.h"
+#include "core/Game_Manager.h"
+#include "platform/ui.h"
+#include "lobby/Lobby_Manager.h"
 #include "platform/render/pointer_router.h"
+#include "platform/text_format.h"
 #include "platform/render/render_assets.h"
 #include "platform/render/stress_scene.h"
 #include "platform/sdl/offscreen.h"
@@ -44,7 +49,8 @@ bool BuildGame(Engine& engine, const Options& opt, SettingsStore* store, GameSce
 }
 
 int RunHeadless(const Options& opt) {
-    std::unique_ptr<SettingsStore> store = SettingsStore::Open(ResolveDataDir(opt.dataDir));
+    std::unique_ptr<SettingsStore> store = OpenSave(ResolveDataDir(opt.dataDir));
+    if (!store) return kSaveUnusable;
     Engine engine(opt.seed);
     engine.device().systemLanguage = EnvironmentLanguage();
     HeadlessAudio::Install(engine);
@@ -54,6 +60,9 @@ int RunHeadless(const Options& opt) {
     store->Flush();
     return 0;
 }
+
+// Art is read from the content folder given, like the data.
+std::string SpritesDir(const Options& opt) { return opt.contentDir.empty() ? std::string() : opt.contentDir + "/sprites"; }
 
 BattleType BattleTypeOf(const std::string& name) {
     return name == "special" ? BattleType::Special : name == "normal" ? BattleType::Normal : BattleType::None;
@@ -81,16 +90,43 @@ bool BuildPlay(Engine& engine, const Options& opt, SettingsStore* store, GameSce
 }
 
 int RunPlay(const Options& opt) {
-    std::unique_ptr<SettingsStore> store = SettingsStore::Open(ResolveDataDir(opt.dataDir));
+    std::unique_ptr<SettingsStore> store = OpenSave(ResolveDataDir(opt.dataDir));
+    if (!store) return kSaveUnusable;
     Engine engine(opt.seed);
     engine.device().systemLanguage = EnvironmentLanguage();
     GameScene scene;
     WindowSetup setup;
     setup.allowFullScreen = !opt.windowed;
+    setup.spritesDir = SpritesDir(opt);
     int code = RunWindowed(engine, setup,
                            [&](Engine& e, RenderAssets&) { return BuildPlay(e, opt, store.get(), scene); });
     store->Flush();
     return code;
+}
+
+// Brings the game to a lobby screen (or the pause panel, or the middle of the opening) as a
+// player would reach it: past the loading screen, through the room buttons.
+bool StageShotScreen(Engine& e, GameScene& scene, const std::string& screen) {
+    for (int f = 0; f < 2000 && !(Game_Manager::Instance && Game_Manager::Instance->gameState == GameState::Lobby); ++f)
+        e.RunFrame(16667);
+    if (!Lobby_Manager::Instance || !scene.loadingBtn) return false;
+    scene.loadingBtn->Click();
+    auto run = [&e](float seconds) {
+        for (int f = 0; f < static_cast<int>(seconds * 60); ++f) e.RunFrame(16667);
+    };
+    run(1);
+    Lobby_Manager& lobby = *Lobby_Manager::Instance;
+    if (screen == "stage-select") lobby.Enter_Func("StageSelect");
+    if (screen == "trophy-room") lobby.Enter_Func("TrophyRoom");
+    if (screen == "quest-room") lobby.Enter_Func("QuestRoom");
+    if (screen == "pause" || screen == "opening") lobby.BattleEnter_Func(BattleType::Normal);
+    if (screen == "opening") return true;  // the shot's own frames run it half-way
+    if (screen == "pause") {
+        for (int f = 0; f < 2000 && Battle_Manager::Instance->battleState() != BattleState::Play; ++f) e.RunFrame(16667);
+        run(2);
+        Battle_Manager::Instance->Pause_Func();
+    }
+    return true;
 }
 
 // Exit codes: 0 every step done or the game quit, 1 a step could not be done, 2 a bad script,
@@ -108,7 +144,8 @@ int RunScriptMode(const Options& opt) {
         std::fprintf(stderr, "coopraid: %s: %s\n", opt.script.c_str(), error.c_str());
         return 2;
     }
-    std::unique_ptr<SettingsStore> store = SettingsStore::Open(ResolveDataDir(opt.dataDir));
+    std::unique_ptr<SettingsStore> store = OpenSave(ResolveDataDir(opt.dataDir));
+    if (!store) return kSaveUnusable;
     Engine engine(opt.seed);
     engine.device().systemLanguage = EnvironmentLanguage();
     HeadlessAudio* audio = HeadlessAudio::Install(engine);
@@ -142,28 +179,49 @@ int RunScriptMode(const Options& opt) {
 }
 
 int RunShotMode(const Options& opt) {
-    std::unique_ptr<SettingsStore> store = SettingsStore::Open(ResolveDataDir(opt.dataDir));
+    std::unique_ptr<SettingsStore> store = OpenSave(ResolveDataDir(opt.dataDir));
+    if (!store) return kSaveUnusable;
     Engine engine(opt.seed);
     engine.device().systemLanguage = EnvironmentLanguage();
     GameScene scene;
     ShotSetup setup;
     setup.out = opt.shot.out;
+    setup.spritesDir = SpritesDir(opt);
     setup.frames = opt.frames;
+    if (opt.shot.screen == "opening" && !opt.framesGiven) setup.frames = 36;  // 0.6 s into the opening
     setup.frameUs = opt.frameUs;
+    setup.width = opt.shot.width;
+    setup.height = opt.shot.height;
     int code = RunShot(engine, setup, [&](Engine& e, RenderAssets& assets) {
         if (opt.shot.screen == "stress") {
             BuildStressScene(e, assets.SpriteNames(), 300, opt.seed);
             return true;
         }
         if (!BuildGame(e, opt, store.get(), scene)) return false;
+        if (opt.shot.screen != "loading") return StageShotScreen(e, scene, opt.shot.screen);
         if (opt.shot.battle.empty()) return true;  // "loading": the start-up as a player sees it
         // A battle in progress: the bot plays it until the moment asked for.
         AddPilot(e, BattleTypeOf(opt.shot.battle), opt.shot.stage, true);
+        // A battle that ends before that moment stops at its result, once the panel has shown
+        // every card, and says so.
         for (int f = 0; f < 200000; ++f) {
             Battle_Manager* bm = Battle_Manager::Instance;
-            if (bm && bm->battleState() != BattleState::Start && bm->battleState() != BattleState::None &&
-                bm->battleTime >= opt.shot.seconds)
+            const BattleState state = bm ? bm->battleState() : BattleState::None;
+            if (state == BattleState::Result) {
+                Result_Script* r = bm->resultClass;
+                if (r && r->gameObject()->activeSelf() && !r->isRevealing) {
+                    std::printf("shot: the battle ended in %s at %s s, before the %s s asked for: the picture shows its result\n",
+                                bm->lastVictory ? "victory" : "defeat", FormatFloat(bm->battleTime, "F2").c_str(),
+                                FormatFloat(opt.shot.seconds, "F2").c_str());
+                    break;
+                }
+            } else if (state != BattleState::Start && state != BattleState::None && bm->battleTime >= opt.shot.seconds) {
                 break;
+            }
+            e.RunFrame(20000);
+        }
+        if (opt.shot.paused && Battle_Manager::Instance) {
+            Battle_Manager::Instance->Pause_Func();
             e.RunFrame(20000);
         }
         return true;
@@ -173,6 +231,12 @@ int RunShotMode(const Options& opt) {
 }
 
 }  // namespace
+
+std::unique_ptr<SettingsStore> OpenSave(const std::filesystem::path& dir) {
+    std::unique_ptr<SettingsStore> store = SettingsStore::Open(dir);
+    if (!store->OpenFailure().empty()) return nullptr;
+    return store;
+}
 
 int RunApp(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);

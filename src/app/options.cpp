@@ -42,6 +42,20 @@ int ParseShotOption(const std::vector<std::string>& args, std::size_t& i, Option
         error = "--seconds: not a duration: " + v;
         return -1;
     }
+    if (a == "--paused") {
+        shot.paused = true;
+        return 1;
+    }
+    if (a == "--size") {
+        std::string v;
+        if (!value(v)) return -1;
+        const std::size_t x = v.find('x');
+        if (x != std::string::npos && ParseNumber(v.substr(0, x), shot.width) && ParseNumber(v.substr(x + 1), shot.height) &&
+            shot.width >= 320 && shot.height >= 180 && shot.width <= 7680 && shot.height <= 4320)
+            return 1;
+        error = "--size: WIDTHxHEIGHT from 320x180 to 7680x4320, not " + v;
+        return -1;
+    }
     if (a == "--screen") {
         if (!value(shot.screen)) return -1;
         for (const std::string& s : ShotScreens())
@@ -57,7 +71,8 @@ int ParseShotOption(const std::vector<std::string>& args, std::size_t& i, Option
 
 const std::vector<std::string>& ShotScreens() {
     // "stress" is a debug battlefield of 300 walking sprites and a battle-like canvas, for measuring frames.
-    static const std::vector<std::string> screens{"loading", "stress"};
+    static const std::vector<std::string> screens{"loading", "stress", "lobby", "stage-select", "trophy-room",
+                                                 "quest-room", "pause", "opening"};
     return screens;
 }
 
@@ -66,8 +81,8 @@ const char* UsageText() {
            "                [--lang ko|en] [--seed S]\n"
            "       coopraid --headless [--frames N] [--frame-ms MS] [--data-dir DIR] [--content DIR]\n"
            "       coopraid --headless --script FILE [--start-battle normal|special] [--frame-ms MS]\n"
-           "       coopraid shot --out FILE.png [--screen loading|stress] [--frames F] [--frame-ms MS]\n"
-           "                [--battle normal|special --stage N --seconds S]\n"
+           "       coopraid shot --out FILE.png [--screen loading|lobby|stage-select|trophy-room|quest-room|pause|opening|stress]\n"
+           "                [--frames F] [--frame-ms MS] [--battle normal|special --stage N --seconds S] [--size WxH] [--paused]\n"
            "       coopraid sim [--type normal|special] [--stage N] [--battles K] [--seed S]\n"
            "                [--max-seconds T] [--data-dir DIR] [--skills]\n"
            "                [--data-dir DIR] [--content DIR] [--lang ko|en] [--seed S]\n";
@@ -114,18 +129,22 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
         } else if (a == "--frame-ms") {
             double ms = 0;
             if (!value(v)) return false;
-            if (!ParseNumber(v, ms) || ms <= 0 || ms > 1000)
-                return error = "--frame-ms: not a frame length: " + v, false;
+            // The negated test also refuses NaN; below 0.1 ms a frame would round to nothing useful.
+            if (!ParseNumber(v, ms) || !(ms >= 0.1 && ms <= 1000))
+                return error = "--frame-ms: a frame length from 0.1 to 1000 ms, not " + v, false;
             out.frameUs = static_cast<std::int64_t>(ms * 1000 + 0.5);
         } else if (a == "--seed") {
             if (!value(v)) return false;
             if (!ParseNumber(v, out.seed)) return error = "--seed: not a number: " + v, false;
         } else if (a == "--data-dir") {
             if (!value(out.dataDir)) return false;
+            // An empty folder name would quietly fall back to the player's real save.
+            if (out.dataDir.empty()) return error = "--data-dir needs a folder, not an empty text", false;
         } else if (a == "--script") {
             if (!value(out.script)) return false;
         } else if (a == "--content") {
             if (!value(out.contentDir)) return false;
+            if (out.contentDir.empty()) return error = "--content needs a folder, not an empty text", false;
         } else if (a == "--lang") {
             if (!value(out.lang)) return false;
             if (out.lang != "ko" && out.lang != "en") return error = "--lang: ko or en, not " + out.lang, false;

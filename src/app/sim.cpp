@@ -7,6 +7,7 @@
 #include <memory>
 #include <unistd.h>
 
+#include "app/app.h"
 #include "app/bot.h"
 #include "battle/Battle_Manager.h"
 #include "battle/Result_Script.h"
@@ -127,10 +128,16 @@ bool ParseSimOptions(const std::vector<std::string>& args, SimOptions& out, std:
             if (!Number(v, out.maxSeconds) || !(out.maxSeconds > 0)) return error = "--max-seconds: not a duration: " + v, false;
         } else if (a == "--data-dir") {
             if (!value()) return false;
+            if (v.empty()) return error = "--data-dir needs a folder, not an empty text", false;
             out.dataDir = v;
         } else if (a == "--content") {
             if (!value()) return false;
+            if (v.empty()) return error = "--content needs a folder, not an empty text", false;
             out.contentDir = v;
+        } else if (a == "--lang") {
+            if (!value()) return false;
+            if (v != "ko" && v != "en") return error = "--lang: ko or en, not " + v, false;
+            out.lang = v;
         } else if (a == "--skills") {
             out.skills = true;
         } else {
@@ -147,14 +154,16 @@ int RunSim(const SimOptions& opt) {
     if (temporary) dir = fs::temp_directory_path() / ("coopraid-sim-" + std::to_string(::getpid()));
     if (temporary) fs::remove_all(dir);
     {
-        // The game's own log stays out of the summary lines.
-        LogCapture quiet(LogLevel::Warning);
-        std::unique_ptr<SettingsStore> store = SettingsStore::Open(dir);
+        // The summary lines are stdout; warnings and errors go to stderr as they happen, the
+        // game's ordinary lines are left out.
+        LogCapture quiet(LogLevel::Warning, true);
+        std::unique_ptr<SettingsStore> store = OpenSave(dir);
+        if (!store) return kSaveUnusable;
         Engine engine(opt.seed);
         HeadlessAudio::Install(engine);
         GameScene scene;
         std::string error;
-        if (!scene.Build(engine, {opt.contentDir, "en", store.get()}, error)) {
+        if (!scene.Build(engine, {opt.contentDir, opt.lang.empty() ? "en" : opt.lang, store.get()}, error)) {
             std::fprintf(stderr, "coopraid: %s\n", error.c_str());
             return 3;
         }
@@ -177,6 +186,7 @@ int RunSim(const SimOptions& opt) {
         for (int battle = 0; battle < opt.battles; ++battle) {
             BattleLine line;
             bool draw = false;
+            const std::int64_t startUs = engine.time().timeUs;
             // Play until the result panel has shown every card.
             for (;;) {
                 engine.RunFrame(kFrameUs);
@@ -190,7 +200,9 @@ int RunSim(const SimOptions& opt) {
                 }
                 Result_Script* r = bm->resultClass;
                 if (bm->battleState() == BattleState::Result && r && r->gameObject()->activeSelf() && !r->isRevealing) break;
-                if (engine.time().timeUs > 36'000'000'000LL) {  // ten hours: something is stuck
+                // Ten hours of this battle (not of the whole run: a long run of battles passes that
+                // honestly): something is stuck.
+                if (engine.time().timeUs - startUs > 36'000'000'000LL) {
                     std::fprintf(stderr, "coopraid: sim: battle %d never ended\n", battle + 1);
                     return 4;
                 }
@@ -220,7 +232,6 @@ int RunSim(const SimOptions& opt) {
             std::printf("%s\n", json.c_str());
             std::fflush(stdout);
         }
-        for (const std::string& bug : quiet.Bugs()) std::fprintf(stderr, "%s\n", bug.c_str());
     }
     if (temporary) fs::remove_all(dir);
     return 0;

@@ -13,6 +13,7 @@ struct SimOptions {
     float maxSeconds = 600;
     std::string dataDir;          // "" = a fresh profile in a temporary folder
     std::string contentDir;
+    std::string lang;             // "" = English, the summary's language
     bool skills = false;
 };
 

@@ -1,9 +1,11 @@
 #include "battle/Battle_Manager.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "battle/BattleSpawn_Script.h"
 #include "battle/ChickenHouse_Script.h"
+#include "battle/Pause_Script.h"
 #include "battle/Enviroment_Manager.h"
 #include "battle/Result_Script.h"
 #include "characters/Player_Script.h"
@@ -62,7 +64,7 @@ Routine Battle_Manager::Init_Cor() {
     isSpawnWaveArrMidBoss.fill(false);
     isSpawnWaveArrBoss.fill(false);
     if (resultClass) resultClass->Init_Func(this);
-    // The pause panel joins here with the battle opening.
+    if (pauseClass) pauseClass->Init_Func(this);
     co_return;
 }
 
@@ -134,7 +136,7 @@ void Battle_Manager::CheckDrink_Func() {
 }
 
 void Battle_Manager::HeroEnterStage_Func() {
-    // The lobby's party display goes back to the pool here once the lobby exists.
+    if (hideLobbyParty) hideLobbyParty();
     if (m_BattleState == BattleState::Result) return;
     for (BattleSpawn_Script* s : spawnClassArr_Ally) s->Stop_CorFunc();
     for (BattleSpawn_Script* s : spawnClassArr_Enemy) s->Stop_CorFunc();
@@ -159,6 +161,8 @@ float Battle_Manager::HouseGrowth(float p, std::int32_t s) {
 void Battle_Manager::SetHouseLook(int look) {
     if (!chickenHouseClass || !chickenHouseClass->unitRend) return;
     chickenHouseClass->unitRend->sprite = chickenHouseSpriteArr[static_cast<std::size_t>(look)];
+    // Ruins carry no health bar: the building has fallen (or the special battle's time ran out).
+    if (look == 2 && chickenHouseClass->hpRend_Group) chickenHouseClass->hpRend_Group->gameObject()->SetActive(false);
 }
 
 void Battle_Manager::BattlePlay_Func() {
@@ -392,18 +396,17 @@ void Battle_Manager::Update() {
     // nothing is pending.
     bool tutorialDone = !hasTutorials ||
                         (p && (battleType == BattleType::Normal ? p->isTutorial_ControlGuide : p->isTutorial_SpecialBattle));
-    if (tutorialDone && Engine::Current().input().GetKeyUp(27)) Pause_Func();
+    if (!tutorialDone || !Engine::Current().input().GetKeyUp(27)) return;
+    // On the open pause panel the back key goes back to the fight, as a phone's back key closes a dialog.
+    if (pauseClass && pauseClass->isShown())
+        pauseClass->Resume_Func();
+    else
+        Pause_Func();
 }
 
 void Battle_Manager::Pause_Func() {
     if (m_BattleState != BattleState::Play) return;
-    // The pause panel opens here with the battle opening and stops game time; until it exists
-    // the same button (or key) brings the battle back.
-    if (Time::timeScale() == 0) {
-        Resume_Func();
-        return;
-    }
-    Time::SetTimeScale(0);
+    if (pauseClass) pauseClass->Active_Func();
 }
 
 void Battle_Manager::Resume_Func() { Time::SetTimeScale(1); }
@@ -414,17 +417,23 @@ void Battle_Manager::GameClear_Func() { OnResult_Func(true); }
 
 void Battle_Manager::GameOver_Func(bool isPause) {
     if (m_BattleState == BattleState::Result) return;
+    // The count joins the result's commit (OnResult_Func).
+    std::optional<SettingsStore::Transaction> outcome;
+    if (SaveSystem_Manager::Instance && SaveSystem_Manager::Instance->store) outcome.emplace(*SaveSystem_Manager::Instance->store);
     if (!isPause && SaveSystem_Manager::Instance) {
         int f = SaveSystem_Manager::Instance->LoadDataStageFailCount();
         if (f < 5) SaveSystem_Manager::Instance->SaveDataStageFailCount(f + 1);
     }
     OnResult_Func(false);
+    if (outcome) outcome->Commit();
 }
 
 void Battle_Manager::OnResult_Func(bool isVictory) {
     if (m_BattleState == BattleState::Result) return;
     m_BattleState = BattleState::Result;
     lastVictory = isVictory;
+    std::optional<SettingsStore::Transaction> outcome;
+    if (SaveSystem_Manager::Instance && SaveSystem_Manager::Instance->store) outcome.emplace(*SaveSystem_Manager::Instance->store);
     if (isVictory) {
         if (SaveSystem_Manager::Instance) SaveSystem_Manager::Instance->SaveDataStageFailCount(0);
         SetHouseLook(2);
@@ -460,6 +469,8 @@ void Battle_Manager::OnResult_Func(bool isVictory) {
             if (d == ToValue(DrinkType::Critical) && playerClass) playerClass->SetDrinkBonus_Func(DrinkType::Critical, false);
         }
     }
+    SaveRewardsAhead_Func();
+    if (outcome) outcome->Commit();
     PlaySfx(SoundType::SFX_gameover_unitKilled);
     StartRoutine("ResultUI_Cor", ResultUI_Cor(isVictory));
 }
@@ -479,7 +490,7 @@ void Battle_Manager::ClearSpawnData_Func() {
 }
 
 void Battle_Manager::ClearBattleData_Func() {
-    if (Enviroment_Manager::Instance) Enviroment_Manager::Instance->NatureReset_Func();
+    if (Enviroment_Manager::Instance) Enviroment_Manager::Instance->NatureResetNow_Func();
     SetRewardOnPlayer_Func();
     ClearSpawnData_Func();
     goldBonus = 0;
@@ -504,7 +515,9 @@ void Battle_Manager::ExitBattle_Func() {
     Game_Manager::Instance->LobbyEnter_Func();
     if (battleUITrf) {
         RectTransform* r = battleUITrf;
-        TweenTo([r] { return r->sizeDelta; }, [r](Vector2 v) { r->sizeDelta = v; }, Vector2{0, 600}, 1.f, r->gameObject());
+        // The frame folds away, then the battle screen goes until the next battle shows it.
+        TweenTo([r] { return r->sizeDelta; }, [r](Vector2 v) { r->sizeDelta = v; }, Vector2{0, 600}, 1.f, r->gameObject())
+            .OnComplete([r] { r->gameObject()->SetActive(false); });
     }
     if (Player_Data::Instance) Player_Data::Instance->mainLobbyActive = true;
 }

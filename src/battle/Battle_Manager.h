@@ -5,6 +5,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 
 class BattleSpawn_Script;
 class ChickenHouse_Script;
+class Pause_Script;
 class Player_Script;
 class RectTransform;
 class Result_Script;
@@ -35,6 +37,9 @@ public:
     ChickenHouse_Script* chickenHouseClass = nullptr;
     std::array<std::string, 3> chickenHouseSpriteArr;  // normal, special, destroyed
     Result_Script* resultClass = nullptr;
+    Pause_Script* pauseClass = nullptr;
+    // The lobby's party display, returned to the pool when the hero enters the stage.
+    std::function<void()> hideLobbyParty;
     Text* battleTimer = nullptr;
     std::array<SceneObject*, 4> drinkObjArr{};
     SceneObject* spawnTrf_Ally = nullptr;
@@ -103,6 +108,11 @@ public:
     void GetRewardSkill_Func(bool isVictory);
     void GetRewardTrophy_Func(bool isVictory);
     void SetRewardOnPlayer_Func();
+    // The save as the grant will leave it, written with the result: the outcome of a battle (the
+    // stage, the failed-attempt count, the drinks used and every reward) is one commit, so a run
+    // that ends at any moment keeps all of it or none. Memory gets the rewards at the button
+    // press as before, and those writes then change nothing on disk.
+    void SaveRewardsAhead_Func();
 
     // The building's health for a stage, and the wave figures, as pure functions of the stage.
     static float HouseGrowth(float perStage, std::int32_t stage);

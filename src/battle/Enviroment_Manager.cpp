@@ -171,6 +171,14 @@ void Enviroment_Manager::NatureReset_Func() {
     StartRoutine("ResetMountain_Cor", ResetMountain_Cor());
 }
 
+void Enviroment_Manager::NatureResetNow_Func() {
+    StopRoutine("ResetTree_Cor");
+    StopRoutine("ResetMountain_Cor");
+    treeID_Check = mountainID_Check = 0;
+    for (const auto* list : {&treeClassList, &mountainClassList})
+        for (Nature_Script* n : *list) n->SetDevastatedNow_Func();
+}
+
 Routine Enviroment_Manager::ResetTree_Cor() { return ResetRow_Cor(treeClassList, treeID_Check); }
 
 Routine Enviroment_Manager::ResetMountain_Cor() { return ResetRow_Cor(mountainClassList, mountainID_Check); }

@@ -45,6 +45,9 @@ public:
     void OnWoody_Func(float _playerPosX) override;
     void OnDevastated_Func(float _playerPosX) override;
     void NatureReset_Func();
+    // The clean-up's reset: every object burnt at once, so the view a new battle opens on never
+    // shows a row of trees or mountains squashed flat against a bare sky.
+    void NatureResetNow_Func();
 
     // The routines of start-up and reset, public for tests that build one piece at a time.
     Routine InitTree_Cor();

@@ -12,4 +12,7 @@ list(APPEND CORE_SOURCES
   src/battle/Enviroment_Manager.cpp
   src/battle/SmoothFollow_Script.cpp
   src/battle/RotateY.cpp
+  src/battle/BattleHud_Script.cpp
+  src/battle/CameraFeel_Script.cpp
 )
+list(APPEND CORE_SOURCES src/battle/BattleStartDirection_Script.cpp src/battle/Cage_Script.cpp src/battle/Pause_Script.cpp)

@@ -16,6 +16,18 @@
 #include "platform/trigger.h"
 #include "platform/tween.h"
 
+Character_Script::DamageHook Character_Script::damageHook = nullptr;
+void* Character_Script::damageHookContext = nullptr;
+
+namespace {
+// The fighter whose strike is landing now, so the hit can be told as critical or not.
+const Character_Script* gStriker = nullptr;
+struct Striking {
+    explicit Striking(const Character_Script* c) { gStriker = c; }
+    ~Striking() { gStriker = nullptr; }
+};
+}  // namespace
+
 namespace {
 
 constexpr const char* kOnContact = "OnContact";
@@ -374,13 +386,17 @@ void Character_Script::OnAttack_Func() {
     if (contactCharClassList.empty()) return;
     // Held before the damage: a kill takes the target out of the contact list.
     Character_Script* target = contactCharClassList[0];
-    target->Damaged_Func(attackValue_Calc);
+    {
+        Striking striking(this);
+        target->Damaged_Func(attackValue_Calc);
+    }
     knockBackData.hitterClass = this;
     if (knockBackData.isHave) target->KnockBack_Func(knockBackData);
 }
 
 void Character_Script::OnAttackPlural_Func(Character_Script* _targetCharClass, bool _isDistanceCalc) {
     if (!_targetCharClass) return;
+    Striking striking(this);
     const Vector3 ground{_targetCharClass->transform().position().x, 0, 0};
     switch (shootType) {
     case ShootType::FixedRange: {
@@ -403,6 +419,9 @@ void Character_Script::OnAttackPlural_Func(Character_Script* _targetCharClass, b
 
 void Character_Script::Damaged_Func(float _damageValue) {
     if (charState == CharacterState::Die) return;
+    if (damageHook)
+        damageHook(damageHookContext, *this, _damageValue,
+                   gStriker && gStriker->attackValue_Calc > gStriker->attackValue);
     healthPoint_Recent -= _damageValue;
     CalcHP();
     if (healthPoint_Recent > 0) {

@@ -129,6 +129,12 @@ public:
     StunData stunData;
     CharacterRef knockbackHitterClass;
 
+    // Told of every hit a character takes, for the battle screen's feedback (damage numbers, a
+    // flash); `critical` when a fighter's critical strike dealt it. Never changes the hit.
+    using DamageHook = void (*)(void* context, Character_Script& target, float damage, bool critical);
+    static DamageHook damageHook;
+    static void* damageHookContext;
+
     static constexpr std::int32_t kHeroID = 999;
 
     void Init_Func(GroupType _groupType);

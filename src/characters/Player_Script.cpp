@@ -144,6 +144,8 @@ void Player_Script::SetControlOut_Func(bool _isOn) {
 
 void Player_Script::Update() {
     if (!isInit) return;
+    // Paused: keys steer nothing and the hero keeps its pose (and the scenery its look).
+    if (!GameInputOpen()) return;
     if (isControlOutCount_Player == 0) ReadKeys();
     MovePlayer_Func();
 }
@@ -151,11 +153,16 @@ void Player_Script::Update() {
 void Player_Script::ReadKeys() {
     const Input& input = Engine::Current().input();
     if (input.GetKey(KeyCode::A))
-        moveDir = MoveDir::Left;
+        moveDir = keyMoveDir_ = MoveDir::Left;
     else if (input.GetKey(KeyCode::D))
-        moveDir = MoveDir::Right;
+        moveDir = keyMoveDir_ = MoveDir::Right;
     else if (input.GetKeyUp(KeyCode::A) || input.GetKeyUp(KeyCode::D))
-        moveDir = MoveDir::None;
+        moveDir = keyMoveDir_ = MoveDir::None;
+    else if (keyMoveDir_ != MoveDir::None) {
+        // The key was let go while paused, where its release went unread: stop now.
+        if (moveDir == keyMoveDir_) moveDir = MoveDir::None;
+        keyMoveDir_ = MoveDir::None;
+    }
 }
 
 void Player_Script::MovePlayer_Func() {

@@ -9,17 +9,21 @@
 #include "platform/behaviour.h"
 #include "platform/routine.h"
 
-class BattleStart_Script;
+class BattleStartDirection_Script;
 class Battle_Manager;
 class Button;
 class DataBase_Manager;
 class Enviroment_Manager;
+class Lobby_Manager;
+class SceneObject;
+class TutorialSystem_Manager;
 class ObjectPool_Manager;
 class Player_Data;
 class SaveSystem_Manager;
 class SkillSystem_Manager;
 class SmoothFollow_Script;
 class SoundSystem_Manager;
+class Image;
 class Text;
 class TranslationSystem_Manager;
 struct ContentData;
@@ -38,7 +42,10 @@ public:
     DataBase_Manager* databaseClass = nullptr;
     ObjectPool_Manager* objectPoolManager = nullptr;
     Player_Data* playerDataClass = nullptr;
-    BattleStart_Script* directionClass = nullptr;  // the battle opening (its start event)
+    BattleStartDirection_Script* directionClass = nullptr;  // the switch between lobby and battle
+    Lobby_Manager* lobbyClass = nullptr;
+    TutorialSystem_Manager* tutorialManager = nullptr;
+    SceneObject* canvasObj = nullptr;  // its texts that name a caption are filled in the run's language
     Battle_Manager* battleClass = nullptr;
     SkillSystem_Manager* skillSystemManager = nullptr;
     Enviroment_Manager* enviromentClass = nullptr;
@@ -46,6 +53,9 @@ public:
     SoundSystem_Manager* soundManager = nullptr;
     Button* loadingBtn = nullptr;
     Text* loadingText = nullptr;
+    Text* loadingTitle = nullptr;  // the game's name over its art
+    Image* loadingBar = nullptr;   // fills as the start-up's steps are done
+    float loadingProgress = 0;     // 0..1
     const ContentData* content = nullptr;  // what the catalogue is built from
     std::string languageOverride;          // "ko", "en" or "" (the device decides)
 
@@ -71,6 +81,7 @@ public:
 private:
     void InitMain_Func();
     Routine CatalogueInit_Cor();
+    void SetLoadingProgress(float progress);
     Routine Loading_Cor();
     void AlphaOn_Func();
     void AlphaOff_Func();

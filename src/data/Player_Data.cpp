@@ -1,5 +1,8 @@
 #include "data/Player_Data.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "data/DataBase_Manager.h"
 #include "data/PlayerWealth_Script.h"
 #include "data/SaveSystem_Manager.h"
@@ -9,6 +12,18 @@ Player_Data* Player_Data::Instance = nullptr;
 
 SaveSystem_Manager& Player_Data::Save() const { return *SaveSystem_Manager::Instance; }
 bool Player_Data::IsContinuePlayer() const { return Save().isContinuePlayer; }
+
+std::int32_t Player_Data::LevelOf(float value, std::int32_t current, std::int32_t hi) {
+    if (std::isnan(value)) return current;
+    if (value <= 0) return 0;
+    if (value >= static_cast<float>(hi)) return hi;
+    return static_cast<std::int32_t>(value);
+}
+
+std::int32_t Player_Data::SaturatedAdd(std::int32_t a, std::int64_t b, std::int32_t lo, std::int32_t hi) {
+    std::int64_t sum = static_cast<std::int64_t>(a) + b;
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, lo, hi));
+}
 
 void Player_Data::SaveInt(SaveType type, int id, int value) {
     Save().SaveData_Func(std::string_view(SaveSystem_Manager::SetRename_Func(type, id)), value);
@@ -40,8 +55,8 @@ Routine Player_Data::LoadWealth_Cor() {
         Save().SaveData_Func(SaveType::Wealth_Gold, goldValue);
         Save().SaveData_Func(SaveType::Wealth_Mineral, mineralValue);
     } else if (IsContinuePlayer()) {
-        goldValue = Save().LoadDataInt_Func(SaveType::Wealth_Gold);
-        mineralValue = Save().LoadDataInt_Func(SaveType::Wealth_Mineral);
+        goldValue = Save().LoadCheckedInt_Func(SaveType::Wealth_Gold, 0, INT32_MAX, 0);
+        mineralValue = Save().LoadCheckedInt_Func(SaveType::Wealth_Mineral, 0, INT32_MAX, 0);
     } else {
         goldValue = 1000;
         mineralValue = 20;
@@ -58,7 +73,7 @@ Routine Player_Data::LoadWealth_Cor() {
 void Player_Data::AddWealth_Func(WealthType wealthType, std::int32_t value) {
     std::int32_t* held = wealthType == WealthType::Gold ? &goldValue : wealthType == WealthType::Mineral ? &mineralValue : nullptr;
     if (!held) return;
-    *held += value;
+    *held = SaturatedAdd(*held, value);
     if (playerWealthClass) playerWealthClass->PrintWealth_Func(wealthType, *held);
     Save().SaveData_Func(wealthType == WealthType::Gold ? SaveType::Wealth_Gold : SaveType::Wealth_Mineral, *held);
 }
@@ -77,7 +92,7 @@ bool Player_Data::PayWealth_Func(WealthType wealthType, std::int32_t value, std:
     }
     if (*held < value) return false;
     if (isJustCheck) return true;
-    *held -= value;
+    *held = SaturatedAdd(*held, -static_cast<std::int64_t>(value));
     if (playerWealthClass) playerWealthClass->PrintWealth_Func(wealthType, *held);
     Save().SaveData_Func(wealthType == WealthType::Gold ? SaveType::Wealth_Gold : SaveType::Wealth_Mineral, *held);
     return true;
@@ -94,8 +109,9 @@ void Player_Data::DeactiveWealthUI_Func() {
 
 Routine Player_Data::LoadStage_Cor() {
     if (IsContinuePlayer()) {
-        m_stageID_Normal = Save().LoadDataInt_Func(SaveType::Stage_Normal);
-        m_stageID_Special = Save().LoadDataInt_Func(SaveType::Stage_Special);
+        m_stageID_Normal = Save().LoadCheckedInt_Func(SaveType::Stage_Normal, 0, kMaxStage, 0);
+        m_stageID_Special = Save().LoadCheckedInt_Func(SaveType::Stage_Special, 0, kMaxStage, 0);
+        Save().LoadCheckedInt_Func("failCount", 0, SaveSystem_Manager::kMaxFailCount, 0);
     } else {
         m_stageID_Normal = m_stageID_Special = 0;
         Save().SaveData_Func(SaveType::Stage_Normal, 0);
@@ -111,6 +127,7 @@ Routine Player_Data::LoadStage_Cor() {
 }
 
 void Player_Data::SetStageID_Func(BattleType battleType, std::int32_t stageID) {
+    stageID = std::clamp(stageID, 0, kMaxStage);
     if (battleType == BattleType::Special) {
         m_stageID_Special = stageID;
         Save().SaveData_Func(SaveType::Stage_Special, stageID);
@@ -124,7 +141,7 @@ void Player_Data::SetStageID_Func(BattleType battleType, std::int32_t stageID) {
 
 Routine Player_Data::LoadHero_Cor() {
     if (IsContinuePlayer()) {
-        m_heroLevel = Save().LoadDataInt_Func(SaveType::Hero_Level);
+        m_heroLevel = Save().LoadCheckedInt_Func(SaveType::Hero_Level, 0, kMaxLevel, 1);
         Hero_SetLevel_Func(static_cast<float>(m_heroLevel), true);
     } else {
         m_heroLevel = isTest_Stage ? m_stageID_Normal / 3 + 1 : 1;
@@ -136,6 +153,7 @@ Routine Player_Data::LoadHero_Cor() {
 
 void Player_Data::Hero_SetLevel_Func(float levelValue, bool isInit) {
     if (levelValue == -1) levelValue = static_cast<float>(m_heroLevel);
+    levelValue = static_cast<float>(LevelOf(levelValue, m_heroLevel));
     Hero_SetLevel_InitUnitData_Func();
     Hero_SetLevel_Level_Func(levelValue);
     Hero_SetLevel_Trophy_Func();
@@ -149,7 +167,7 @@ void Player_Data::Hero_SetLevel_InitUnitData_Func() {
 
 void Player_Data::Hero_SetLevel_Level_Func(float levelValue) {
     const DataBase_Manager& db = *DataBase_Manager::Instance;
-    m_heroLevel = static_cast<std::int32_t>(levelValue);
+    m_heroLevel = LevelOf(levelValue, m_heroLevel);
     Save().SaveData_Func(SaveType::Hero_Level, m_heroLevel);
     float factor = (levelValue - 1) * db.hero_LevelPerBonus + 1;
     hero_healthPoint_RelativeLevel = db.heroData().healthPoint * factor;
@@ -173,6 +191,7 @@ Routine Player_Data::LoadPlayData_Cor() {
     if (IsContinuePlayer()) {
         isBgmOn = Save().LoadDataBool_Func(SaveType::Player_BGM);
         isSfxOn = Save().LoadDataBool_Func(SaveType::Player_SFX);
+        Save().FinishLoad_Func();
     } else {
         isBgmOn = isSfxOn = true;
         Save().SaveData_Func(SaveType::Player_BGM, true);

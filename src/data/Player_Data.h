@@ -30,6 +30,18 @@ public:
     static constexpr int kInventorySlots = 20;
     static constexpr int kHeroId = 999;
     static constexpr int kStorePayerId = 1000;
+    // The ranges the game itself can produce. Stored values outside them are bounded at load
+    // (with a "Bug : " line) and every sum saturates at their ends.
+    static constexpr std::int32_t kMaxStage = 9'999'999;
+    static constexpr std::int32_t kMaxLevel = 100'000;  // hero and unit levels, food levels 0 and 1
+    static constexpr std::int32_t kMaxFood2Level = 51, kMaxFood3Level = 11;
+    static constexpr std::int32_t kMaxUnlimitedTrophies = 999'999;  // a kind without an authored limit
+    // The whole number of a level as the game stores it: NaN keeps `current`, the rest is bounded.
+    static std::int32_t LevelOf(float value, std::int32_t current, std::int32_t hi = kMaxLevel);
+    // a + b held within lo..hi (no 32-bit overflow on the way).
+    static std::int32_t SaturatedAdd(std::int32_t a, std::int64_t b, std::int32_t lo = 0,
+                                     std::int32_t hi = INT32_MAX);
+    std::int32_t TrophyCap(std::int32_t trophyID) const;
 
     // Wealth and progress.
     std::int32_t goldValue = 0;

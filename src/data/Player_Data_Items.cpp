@@ -33,7 +33,7 @@ Routine Player_Data::LoadTrophy_Cor() {
         t.trophyID = static_cast<std::int32_t>(i);
         std::string key = SaveSystem_Manager::SetRename_Func(SaveType::Trophy_zzzTrophyIDzzz_HaveNum, t.trophyID);
         if (IsContinuePlayer()) {
-            t.haveNum = Save().LoadDataInt_Func(key);
+            t.haveNum = Save().LoadCheckedInt_Func(key, 0, TrophyCap(t.trophyID), 0);
         } else {
             t.haveNum = 0;
             Save().SaveData_Func(std::string_view(key), 0);
@@ -47,9 +47,18 @@ Routine Player_Data::LoadSetTrophy_Cor() {
         PlayerTrophy_Data& t = trophyDataArr[i];
         t.trophyType = static_cast<TrophyType>(i);
         if (IsContinuePlayer())
-            t.haveNum = Save().LoadDataInt_Func(SaveSystem_Manager::SetRename_Func(SaveType::Trophy_zzzTrophyIDzzz_HaveNum, t.trophyID));
+            t.haveNum = Save().LoadCheckedInt_Func(
+                SaveSystem_Manager::SetRename_Func(SaveType::Trophy_zzzTrophyIDzzz_HaveNum, t.trophyID), 0,
+                TrophyCap(t.trophyID), 0);
     }
     co_return;
+}
+
+std::int32_t Player_Data::TrophyCap(std::int32_t trophyID) const {
+    const auto& records = DataBase_Manager::Instance->trophyDataArr();
+    if (trophyID < 0 || trophyID >= static_cast<std::int32_t>(records.size())) return 0;
+    std::int32_t limit = records[static_cast<std::size_t>(trophyID)].amountLimit;
+    return limit > 0 ? limit : kMaxUnlimitedTrophies;
 }
 
 float Player_Data::GetCalcTrophyEffect_Func(TrophyType trophyType, bool isAll) const {
@@ -79,7 +88,7 @@ bool Player_Data::AddTrophy_Func(std::int32_t trophyID, bool isAdd) {
     PlayerTrophy_Data* t = Trophy(trophyID, "AddTrophy");
     if (!t) return false;
     std::int32_t limit = DataBase_Manager::Instance->trophyDataArr()[static_cast<std::size_t>(trophyID)].amountLimit;
-    bool full = limit != 0 && t->haveNum + 1 > limit;
+    bool full = (limit != 0 && t->haveNum >= limit) || t->haveNum >= TrophyCap(trophyID);
     if (full || !isAdd) return !full;
     t->haveNum += 1;
     SaveInt(SaveType::Trophy_zzzTrophyIDzzz_HaveNum, trophyID, t->haveNum);
@@ -138,7 +147,7 @@ void PlayerSkill_Data::UnlockSkill_Func() {
 
 void PlayerSkill_Data::LevelUpSkill_Func(std::int32_t value) {
     if (value == -1) {
-        if (skillLevel < kMaxSkillLevel)
+        if (skillLevel < kMaxSkillLevel && skillLevel >= 0)
             ++skillLevel;
         else
             LogBug("스킬 레벨이 최대치에 도달했음에도 레벨업이 발생함");
@@ -174,7 +183,9 @@ Routine Player_Data::LoadSkill_Cor() {
             if (OwnedAtLoad(progress, k.unlockLevel, k.skillID == 0)) k.UnlockSkill_Func();
             int level = isTest_Stage
                             ? std::min(progress / 10 + 1, kMaxSkillLevel)
-                            : Save().LoadDataInt_Func(SaveSystem_Manager::SetRename_Func(SaveType::Skill_zzzSkillIDzzz_Level, k.skillID));
+                            : Save().LoadCheckedInt_Func(
+                                  SaveSystem_Manager::SetRename_Func(SaveType::Skill_zzzSkillIDzzz_Level, k.skillID), 0,
+                                  kMaxSkillLevel, 1);
             LevelUpSkill_Func(k.skillID, level);
         }
     } else {
@@ -186,7 +197,7 @@ Routine Player_Data::LoadSkill_Cor() {
     for (int g = 0; g < kSkillGrades; ++g) {
         std::string key = SaveSystem_Manager::SetRename_Func(SaveType::Skill_zzzSlotIDzzz_SkillID, g);
         if (IsContinuePlayer()) {
-            int id = Save().LoadDataInt_Func(key);
+            int id = Save().LoadCheckedInt_Func(key, INT32_MIN, INT32_MAX, -1);
             // A damaged save must not name a skill the catalogue doesn't have.
             if (id != -1 && (id < 0 || id >= skills)) {
                 LogBug("스킬 등급 " + std::to_string(g) + "의 스킬ID가 설정치를 벗어났슴다 : " + std::to_string(id));
@@ -224,7 +235,9 @@ std::int32_t Player_Data::GetSkillLevel_Func(std::int32_t skillID) const {
 std::int32_t Player_Data::GetSkillUpCost_Func(std::int32_t skillID) const {
     const PlayerSkill_Data* k = Skill(skillID);
     if (!k) return 0;
-    return DataBase_Manager::Instance->skillDataArr()[static_cast<std::size_t>(skillID)].upgradeInitCost + 10 * (k->skillLevel - 1);
+    std::int64_t cost = DataBase_Manager::Instance->skillDataArr()[static_cast<std::size_t>(skillID)].upgradeInitCost +
+                        10 * (static_cast<std::int64_t>(k->skillLevel) - 1);
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(cost, 0, INT32_MAX));
 }
 
 void Player_Data::SelectSkill_Func(std::int32_t grade, bool isUpSkill) {
@@ -260,7 +273,7 @@ Routine Player_Data::LoadDrink_Cor() {
         d.isUse = false;
         std::string key = SaveSystem_Manager::SetRename_Func(SaveType::Drink_zzzDrinkIDzzz_HaveNum, d.drinkID);
         if (IsContinuePlayer()) {
-            d.haveNum = Save().LoadDataInt_Func(key);
+            d.haveNum = Save().LoadCheckedInt_Func(key, 0, INT32_MAX, 0);
         } else {
             d.haveNum = 0;
             Save().SaveData_Func(std::string_view(key), 0);
@@ -272,7 +285,7 @@ Routine Player_Data::LoadDrink_Cor() {
 void Player_Data::AddDrink_Func(std::int32_t drinkID, std::int32_t addNum) {
     PlayerDrink_Data* d = Drink(drinkID);
     if (!d) return;
-    d->haveNum += addNum;
+    d->haveNum = SaturatedAdd(d->haveNum, addNum);
     SaveInt(SaveType::Drink_zzzDrinkIDzzz_HaveNum, drinkID, d->haveNum);
 }
 

@@ -2,6 +2,7 @@
 // its level-1 record, its level, its four food levels and the trophies held whenever one of them
 // changes; they are written into the kind's sample when the sample exists.
 #include <cmath>
+#include <optional>
 
 #include "data/DataBase_Manager.h"
 #include "data/Player_Data.h"
@@ -33,6 +34,11 @@ void ApplyRecord(const Unit_Data& r, CharacterFigures* figures) {
     if (figures) *figures = r.Figures();
 }
 
+// How high the game lets each food level climb (the feeding room's "MAX").
+std::int32_t FoodLevelCap(int food) {
+    return food == 2 ? Player_Data::kMaxFood2Level : food == 3 ? Player_Data::kMaxFood3Level : Player_Data::kMaxLevel;
+}
+
 }  // namespace
 
 Routine Player_Data::LoadParty_Cor() {
@@ -41,7 +47,8 @@ Routine Player_Data::LoadParty_Cor() {
             // Test profiles: the first owned kinds by progress, not saved.
             partyUnitIdArr[s] = -1;
         } else if (IsContinuePlayer()) {
-            int id = Save().LoadDataInt_Func(SaveSystem_Manager::SetRename_Func(SaveType::Party_Member_zzzSlotIDzzz_UnitID, s));
+            int id = Save().LoadCheckedInt_Func(
+                SaveSystem_Manager::SetRename_Func(SaveType::Party_Member_zzzSlotIDzzz_UnitID, s), INT32_MIN, INT32_MAX, -1);
             if (id < -1 || id >= DataBase_Manager::Instance->GetUnitMaxNum_Func()) {
                 LogBug("파티 슬롯 " + std::to_string(s) + "의 유닛ID가 설정치를 벗어났슴다 : " + std::to_string(id));
                 id = -1;
@@ -71,8 +78,10 @@ Routine Player_Data::LoadUnit_Cor() {
             food[3] = p / 30 + 1;
             d.isHave = OwnedAtLoad(p, unlockLevel, u <= 1);
         } else if (IsContinuePlayer()) {
-            level = Save().LoadDataInt_Func(SaveSystem_Manager::SetRename_Func(SaveType::Unit_zzzUnitIDzzz_Level, u));
-            for (int k = 0; k < 4; ++k) food[k] = Save().LoadDataInt_Func(SaveSystem_Manager::FoodLevelKey(u, k));
+            level = Save().LoadCheckedInt_Func(SaveSystem_Manager::SetRename_Func(SaveType::Unit_zzzUnitIDzzz_Level, u), 0,
+                                               kMaxLevel, 1);
+            for (int k = 0; k < 4; ++k)
+                food[k] = Save().LoadCheckedInt_Func(SaveSystem_Manager::FoodLevelKey(u, k), 0, FoodLevelCap(k), 1);
             d.isHave = OwnedAtLoad(m_stageID_Normal, unlockLevel, u <= 1);
         } else {
             level = unlockLevel / 3 + 1;
@@ -131,7 +140,7 @@ void Player_Data::RebuildUnitFigures(PlayerUnit_ClassData& d) {
 }
 
 void Player_Data::SetUnitLevel_Func(PlayerUnit_ClassData& d, float levelValue, bool isInit) {
-    d.unitLevel = static_cast<std::int32_t>(levelValue);
+    d.unitLevel = LevelOf(levelValue, d.unitLevel);
     RebuildUnitFigures(d);
     (void)isInit;  // the party room refreshes its figures when it exists
     SaveInt(SaveType::Unit_zzzUnitIDzzz_Level, d.unitID, d.unitLevel);
@@ -142,7 +151,7 @@ void Player_Data::SetUnitFoodLevel_Func(PlayerUnit_ClassData& d, int id, float l
     bool applies = r.groupType == GroupType::Ally && id >= 0 && id <= 3;
     if (applies) {
         std::int32_t* levels[4] = {&d.unitFood0Level, &d.unitFood1Level, &d.unitFood2Level, &d.unitFood3Level};
-        *levels[id] = static_cast<std::int32_t>(levelValue);
+        *levels[id] = LevelOf(levelValue, *levels[id], FoodLevelCap(id));
         RebuildUnitFigures(d);
     } else {
         ApplyRecord(r, d.unitClass);
@@ -191,7 +200,8 @@ Routine Player_Data::LoadInventory_Cor() {
         if (isTest_Inventory) {
             e.count = f < 10 ? 999 : 99;
         } else if (IsContinuePlayer()) {
-            e.count = Save().LoadDataInt_Func(SaveSystem_Manager::SetRename_Func(SaveType::Inventory_zzzFoodHaveIDzzz_FoodCount, f));
+            e.count = Save().LoadCheckedInt_Func(
+                SaveSystem_Manager::SetRename_Func(SaveType::Inventory_zzzFoodHaveIDzzz_FoodCount, f), 0, INT32_MAX, 0);
         } else {
             e.count = f == 0 ? 1 : 0;
             Save().SaveData_InvenFood_Func(f, e.count);
@@ -206,11 +216,17 @@ void Player_Data::AddFood_Func(std::int32_t foodID, std::int32_t foodCount) {
         LogBug("음식ID가 설정치를 벗어났슴다 : " + std::to_string(foodID));
         return;
     }
-    inventoryFoodDataArr[static_cast<std::size_t>(foodID)].count += 1;
+    std::int32_t& count = inventoryFoodDataArr[static_cast<std::size_t>(foodID)].count;
+    count = SaturatedAdd(count, 1);
     SaveInvenFoodData_Func();
 }
 
 void Player_Data::SaveInvenFoodData_Func() {
+    // One commit for the whole inventory; the unchanged counts cost nothing.
+    SettingsStore* store = Save().store;
+    std::optional<SettingsStore::Transaction> group;
+    if (store) group.emplace(*store);
     for (std::size_t i = 0; i < inventoryFoodDataArr.size(); ++i)
         Save().SaveData_InvenFood_Func(static_cast<int>(i), inventoryFoodDataArr[i].count);
+    if (group) group->Commit();
 }

@@ -1,6 +1,14 @@
 #include "data/SaveSystem_Manager.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <type_traits>
+#include <variant>
+
 #include "core/Vintrel_Library.h"
+#include "platform/text_format.h"
 #include "platform/log.h"
 
 SaveSystem_Manager* SaveSystem_Manager::Instance = nullptr;
@@ -37,19 +45,91 @@ void SaveSystem_Manager::WipeAll() {
 
 void SaveSystem_Manager::CheckContinuePlayer_Func() {
     isContinuePlayer = LoadDataBool_Func(SaveType::Player_IsContinuePlayer);
-    if (isContinuePlayer || !store) return;
-    // Held open until the defaults are written; the flag goes in last (FinishFirstRun_Func).
-    firstRun_ = std::make_unique<SettingsStore::Transaction>(*store);
+    if (!store) return;
+    if (!isContinuePlayer && store->KeyCount() > 0) {
+        // Whatever the flag holds, a store with keys in it was somebody's progress: keep a copy.
+        std::string flag = "absent";
+        if (const SettingsStore::Value* v = store->Find(ToName(SaveType::Player_IsContinuePlayer)))
+            flag = std::visit([](const auto& x) {
+                using T = std::decay_t<decltype(x)>;
+                if constexpr (std::is_same_v<T, std::string>)
+                    return "\"" + x.substr(0, 20) + "\"";
+                else
+                    return std::to_string(x);
+            }, *v);
+        std::filesystem::path copy = store->CopyAside("reset");
+        if (!copy.empty())
+            LogWarning("Settings store: the profile flag Player_IsContinuePlayer is " + flag +
+                       ", not true: starting a new profile; the old store (" + std::to_string(store->KeyCount()) +
+                       " keys) is copied to " + copy.string());
+        else
+            LogError("Settings store: the profile flag Player_IsContinuePlayer is " + flag +
+                     ", not true, and the old store could not be copied aside; starting a new profile");
+    }
+    // Held open until the loaders are done; on a first run the flag goes in last.
+    loading_ = std::make_unique<SettingsStore::Transaction>(*store);
+    if (isContinuePlayer) return;
     WipeAll();
 }
 
 void SaveSystem_Manager::FinishFirstRun_Func() {
     isContinuePlayer = true;
     SaveData_Func(SaveType::Player_IsContinuePlayer, true);
-    if (firstRun_) {
-        firstRun_->Commit();
-        firstRun_.reset();
+    FinishLoad_Func();
+}
+
+void SaveSystem_Manager::FinishLoad_Func() {
+    if (!loading_) return;
+    loading_->Commit();
+    loading_.reset();
+}
+
+namespace {
+
+std::string Shown(const std::string& text) {
+    return "\"" + (text.size() > 24 ? text.substr(0, 24) + "...\" (" + std::to_string(text.size()) + " bytes)" : text + "\"");
+}
+
+}  // namespace
+
+int SaveSystem_Manager::LoadCheckedInt_Func(std::string_view key, int lo, int hi, int fallback) {
+    const SettingsStore::Value* v = store ? store->Find(key) : nullptr;
+    if (!v) return 0;
+    if (const int* i = std::get_if<int>(v)) {
+        if (*i >= lo && *i <= hi) return *i;
+        int bounded = std::clamp(*i, lo, hi);
+        LogBug("저장된 값이 범위를 벗어났슴다 (" + std::string(key) + ") : " + std::to_string(*i) + " -> " +
+               std::to_string(bounded));
+        SaveData_Func(key, bounded);
+        return bounded;
     }
+    double number = 0;
+    bool readable = false;
+    std::string was;
+    if (const float* f = std::get_if<float>(v)) {
+        number = *f;
+        readable = std::isfinite(number);
+        was = FormatDouble(number);
+    } else {
+        const std::string& text = std::get<std::string>(*v);
+        was = Shown(text);
+        std::size_t b = text.find_first_not_of(" \t"), e = text.find_last_not_of(" \t");
+        if (b != std::string::npos && text.size() <= 64) {
+            const char* first = text.data() + b;
+            const char* last = text.data() + e + 1;
+            auto [p, ec] = std::from_chars(first, last, number);
+            readable = ec == std::errc() && p == last && std::isfinite(number);
+        }
+    }
+    int value = fallback;
+    if (readable) {
+        double t = std::trunc(number);
+        value = t < lo ? lo : t > hi ? hi : static_cast<int>(t);
+    }
+    LogBug("저장된 값의 형식이 잘못되었슴다 (" + std::string(key) + ") : " + was + " -> " + std::to_string(value) +
+           (readable ? "" : " (기본값)"));
+    SaveData_Func(key, value);
+    return value;
 }
 
 std::string SaveSystem_Manager::SetRename_Func(SaveType saveType, int id) {
@@ -118,5 +198,10 @@ std::string SaveSystem_Manager::LoadDataString_Func(std::string_view key) const 
     return store ? store->GetString(key) : std::string();
 }
 
-void SaveSystem_Manager::SaveDataStageFailCount(int value) { SaveData_Func(std::string_view("failCount"), value); }
-int SaveSystem_Manager::LoadDataStageFailCount() const { return LoadDataInt_Func(std::string_view("failCount")); }
+void SaveSystem_Manager::SaveDataStageFailCount(int value) {
+    SaveData_Func(std::string_view("failCount"), std::clamp(value, 0, kMaxFailCount));
+}
+// Read often during a battle, so it is bounded here rather than repaired.
+int SaveSystem_Manager::LoadDataStageFailCount() const {
+    return std::clamp(LoadDataInt_Func(std::string_view("failCount")), 0, kMaxFailCount);
+}

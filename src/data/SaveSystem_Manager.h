@@ -1,7 +1,9 @@
 // The save store: the key names, the value encodings and the first-run rule, on the settings
 // store. Every value is written the moment it changes. A first run is one transaction: the wipe,
 // every default and finally the profile flag commit together, so a run killed half-way leaves
-// the old store untouched and the next start is a first run again.
+// the old store untouched and the next start is a first run again. A first run over a store that
+// holds other keys copies it aside first. The loading of a continuing profile is one transaction
+// too, holding whatever the loaders repaired.
 #pragma once
 #include <memory>
 #include <string>
@@ -64,6 +66,8 @@ public:
     // The profile's last first-run loader calls this: the flag is written and the first run's
     // writes are committed as one.
     void FinishFirstRun_Func();
+    // The profile's loading is over: what the loaders repaired is committed as one.
+    void FinishLoad_Func();
 
     static std::string SetRename_Func(SaveType saveType, int id);
     static std::string FoodLevelKey(int unitId, int foodIndex);  // 3 -> "3unitFood2Level"
@@ -87,11 +91,21 @@ public:
     bool LoadDataBool_Func(std::string_view key) const;
     std::string LoadDataString_Func(std::string_view key) const;
 
+    // A stored integer as the profile's loaders read it. Absent reads 0, as always. A number held
+    // as another type (the text "123", 1.5) reads as that number; what cannot be read (text that
+    // is no number, infinity) reads `fallback`; a value outside lo..hi is bounded. Each of these
+    // logs one "Bug : " line naming the key and writes the repaired value back.
+    int LoadCheckedInt_Func(std::string_view key, int lo, int hi, int fallback);
+    int LoadCheckedInt_Func(SaveType type, int lo, int hi, int fallback) {
+        return LoadCheckedInt_Func(std::string_view(ToName(type)), lo, hi, fallback);
+    }
+
+    static constexpr int kMaxFailCount = 5;
     void SaveDataStageFailCount(int value);
     int LoadDataStageFailCount() const;
     void SaveDataAll_Func() {}  // every value is already saved when it changes
 
 private:
     void WipeAll();
-    std::unique_ptr<SettingsStore::Transaction> firstRun_;
+    std::unique_ptr<SettingsStore::Transaction> loading_;  // the first run's, or the repairs of a load
 };

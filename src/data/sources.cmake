@@ -15,3 +15,4 @@ list(APPEND CORE_SOURCES
   src/data/PlayerWealth_Script.cpp
 )
 list(APPEND CORE_SOURCES src/data/FoodDraw.cpp)
+list(APPEND CORE_SOURCES src/data/SaveWarning_Script.cpp)

@@ -7,6 +7,14 @@ LogCapture* g_capture = nullptr;
 }
 
 void WriteLog(LogLevel level, std::string_view text) {
+    if (g_capture && g_capture->passOn_) {
+        if (level < g_capture->minimum_) return;
+        LogCapture* self = g_capture;
+        g_capture = self->previous_;
+        WriteLog(level, text);
+        g_capture = self;
+        return;
+    }
     if (g_capture) {
         if (level >= g_capture->minimum_) g_capture->lines_.push_back({level, std::string(text)});
         return;
@@ -26,6 +34,8 @@ void LogBug(std::string_view what) {
 
 LogCapture::LogCapture(LogLevel minimum) : minimum_(minimum), previous_(g_capture) { g_capture = this; }
 LogCapture::~LogCapture() { g_capture = previous_; }
+
+LogCapture::LogCapture(LogLevel minimum, bool passOn) : LogCapture(minimum) { passOn_ = passOn; }
 
 bool LogCapture::Contains(std::string_view fragment) const { return Count(fragment) > 0; }
 

@@ -24,6 +24,9 @@ class LogCapture {
 public:
     // Lines below `minimum` are dropped (a long simulation keeps only warnings and errors).
     explicit LogCapture(LogLevel minimum = LogLevel::Info);
+    // With passOn, a filter instead: lines from `minimum` up go on to the sink outside (stderr)
+    // as they come, and are not kept; the rest are dropped.
+    LogCapture(LogLevel minimum, bool passOn);
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
@@ -40,6 +43,7 @@ private:
     std::vector<LogLine> lines_;
     LogLevel minimum_;
     LogCapture* previous_;
+    bool passOn_ = false;
 };
 
 void WriteLog(LogLevel level, std::string_view text);

@@ -6,14 +6,20 @@
 #include "data/PlayerWealth_Script.h"
 #include "data/Player_Data.h"
 #include "data/SaveSystem_Manager.h"
+#include "data/SaveWarning_Script.h"
 #include "platform/engine.h"
 #include "platform/scene_object.h"
 #include "platform/ui.h"
+#include "scene/BattleHudBuilder.h"
 #include "scene/BattlefieldBuilder.h"
 #include "scene/ContentCheck.h"
 #include "scene/SceneryBuilder.h"
 #include "scene/TemplateRegistry.h"
 #include "services/SoundSystem_Manager.h"
+#include "services/TutorialSystem_Manager.h"
+#include "platform/animator.h"
+#include "scene/LobbyBuilder.h"
+#include "scene/ScreenBuilder.h"
 #include "skills/SkillSystemBuilder.h"
 #include "skills/SkillTemplates.h"
 
@@ -71,24 +77,60 @@ bool GameScene::Build(Engine& engine, const GameSetup& setup, std::string& error
     loadingBtn->interactable = false;
     SceneObject* loadingObj = loading;
     loadingBtn->onClick.push_back([loadingObj] { loadingObj->SetActive(false); });
-    loadingText = AddText(loading, "LoadingText", {0, -380}, 56);
+    loadingText = AddText(loading, "LoadingText", {0, -410}, 56);
+    // The game's name over its art, and a bar that fills while the start-up runs.
+    auto picture = [&](const char* name, const char* sprite, Vector2 at, Vector2 size) {
+        SceneObject* o = loading->CreateChild(name);
+        RectTransform* r = o->AddComponent<RectTransform>();
+        r->anchoredPosition = at;
+        r->sizeDelta = size;
+        Image* img = o->AddComponent<Image>();
+        img->sprite = sprite;
+        return img;
+    };
+    picture("House", "house_normal", {330, 20}, {520, 520});
+    picture("Hero", "hero_leo", {-280, -60}, {360, 360});
+    Text* title = AddText(loading, "Title", {0, 350}, 120);
+    title->color = {1, 0.86f, 0.29f, 1};
+    title->outline = 6;
+    picture("ProgressBack", "hp_bg", {0, -320}, {900, 56});
+    Image* bar = picture("Progress", "hp_gauge", {0, -320}, {880, 40});
+    bar->color = {0.97f, 0.78f, 0.23f, 1};
+    bar->fill = Image::Fill::Horizontal;
+    bar->fillAmount = 0;
 
-    SceneObject* wealth = canvas->CreateChild("Wealth");
-    wealth->AddComponent<RectTransform>()->anchoredPosition = {700, 480};
-    PlayerWealth_Script* w = wealth->AddComponent<PlayerWealth_Script>();
-    w->goldText = AddText(wealth, "GoldText", {-150, 0}, 40);
-    w->mineralText = AddText(wealth, "MineralText", {150, 0}, 40);
-    player->playerWealthClass = w;
-
+    // Screens from content/screens/; their texts name captions, filled once the language is known.
+    ScreenRules rules;
+    rules.captionExists = [](std::string_view key) { return TranslationSystem_Manager::IsCaptionKey(key); };
+    AnimatorLibrary screenClips;
+    if (!screenClips.Load(dir + "/animators", error)) return false;
     std::function<void(const TemplateRegistry&)> placeCharacters;
     Battlefield field = BuildBattlefield(managers, canvas, content_, player, placeCharacters);
+    LobbyParts lobby;
+    if (!BuildLobby(managers, canvas, dir, rules, screenClips, player, field.battle, lobby, error)) return false;
     Scenery scenery = BuildScenery(managers, content_.scenery, field.camera);
     placeCharacters = FollowHeroWhenPlaced(scenery.follow, field.battle, std::move(placeCharacters));
     InstallGameTemplates(*pool, animators_, std::move(placeCharacters));
     SkillSystem_Manager* skills = BuildSkillSystem(managers, canvas->FindChild("BattleUI"), content_.skills.size());
+    BuildBattleHud(canvas, field.battle, scenery.camera, scenery.follow, skills);
     SoundSystem_Manager* sound = managers->CreateChild("SoundSystem_Manager")->AddComponent<SoundSystem_Manager>();
+    TutorialSystem_Manager* tutorials = managers->CreateChild("TutorialSystem_Manager")->AddComponent<TutorialSystem_Manager>();
 
     loading->SetAsLastSibling();  // the loading screen covers every other widget
+
+    // A save that cannot be written is said on top of everything, loading screen included.
+    SceneObject* warning = canvas->CreateChild("SaveWarning");
+    RectTransform* wr = warning->AddComponent<RectTransform>();
+    wr->anchoredPosition = {0, 480};
+    wr->sizeDelta = {1800, 90};
+    warning->AddComponent<Image>()->color = Color{0.45f, 0.05f, 0.05f, 0.92f};
+    Text* warningText = AddText(warning, "Text", {0, 0}, 34);
+    warningText->gameObject()->GetComponent<RectTransform>()->sizeDelta = {1760, 80};
+    warning->SetActive(false);
+    SaveWarning_Script* sw = managers->CreateChild("SaveWarning")->AddComponent<SaveWarning_Script>();
+    sw->store = setup.store;
+    sw->panel = warning;
+    sw->text = warningText;
 
     SceneObject* gm = scene.Create("Game_Manager");
     gm->SetActive(false);
@@ -98,7 +140,7 @@ bool GameScene::Build(Engine& engine, const GameSetup& setup, std::string& error
     game->databaseClass = &database_;
     game->objectPoolManager = pool;
     game->playerDataClass = player;
-    game->directionClass = field.opening;
+    game->directionClass = lobby.direction;
     game->battleClass = field.battle;
     game->enviromentClass = scenery.manager;
     game->cameraClass = scenery.follow;
@@ -106,8 +148,13 @@ bool GameScene::Build(Engine& engine, const GameSetup& setup, std::string& error
     game->soundManager = sound;
     game->loadingBtn = loadingBtn;
     game->loadingText = loadingText;
+    game->loadingTitle = title;
+    game->loadingBar = bar;
     game->content = &content_;
     game->languageOverride = setup.lang;
+    game->lobbyClass = lobby.manager;
+    game->tutorialManager = tutorials;
+    game->canvasObj = canvas;
     // Checked once here: the game's code relies on every reference from now on.
     error = game->CheckWiring_Func();
     if (!error.empty()) return false;

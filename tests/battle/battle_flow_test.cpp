@@ -2,8 +2,14 @@
 // driven headless with a fixed seed.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
 #include "battle/BattleSpawn_Script.h"
 #include "battle/Battle_Manager.h"
+#include "battle/Pause_Script.h"
 #include "battle/ChickenHouse_Script.h"
 #include "battle/Result_Script.h"
 #include "characters/Player_Script.h"
@@ -122,6 +128,61 @@ TEST_F(BattleTest, VictoryRecordsTheStageAndRewardsArriveOnlyWithTheButton) {
     EXPECT_EQ(Game_Manager::Instance->enteredStage, 2);
 }
 
+// What another opener of the file sees is what a start after a kill would load.
+std::map<std::string, int> OnDisk(const std::filesystem::path& dir, const std::vector<std::string>& keys) {
+    auto after = SettingsStore::Open(dir);
+    std::map<std::string, int> out;
+    for (const std::string& k : keys) out[k] = after->GetInt(k, -1);
+    return out;
+}
+
+TEST_F(BattleTest, ABattleOutcomeIsOneCommitWithEveryReward) {
+    SaveSystem_Manager::Instance->SaveDataStageFailCount(3);
+    Enter(BattleType::Normal, 1);
+    const std::vector<std::string> keys{"Stage_Normal", "failCount", "Wealth_Gold", "Wealth_Mineral"};
+    std::map<std::string, int> before = OnDisk(dir.path(), keys);
+    int commits = game.store().Commits();
+    PlayUntilResult(300, true);
+    ASSERT_EQ(bm.battleState(), BattleState::Result);
+    ASSERT_TRUE(bm.lastVictory);
+    ASSERT_GE(bm.rewardDataList.size(), 3u);
+    const Reward_Data food = bm.rewardDataList[2];
+    ASSERT_EQ(food.rewardType, RewardType::Food);
+    std::string foodKey = "Inventory_" + std::to_string(food.rewardID) + "_FoodLevel";
+    int foodBefore = profile.inventoryFoodDataArr[static_cast<std::size_t>(food.rewardID)].count;
+    int gold = bm.rewardDataList[0].rewardAmount;
+
+    // Killed while the panel is open: the stage, the count and every reward are on disk together.
+    EXPECT_EQ(game.store().Commits(), commits + 1);
+    std::map<std::string, int> after = OnDisk(dir.path(), keys);
+    EXPECT_EQ(before["Stage_Normal"], 0);
+    EXPECT_EQ(after["Stage_Normal"], 1);
+    EXPECT_EQ(after["failCount"], 0);
+    EXPECT_EQ(after["Wealth_Gold"], before["Wealth_Gold"] + gold);
+    EXPECT_EQ(after["Wealth_Mineral"], before["Wealth_Mineral"] + 10);
+    EXPECT_EQ(OnDisk(dir.path(), {foodKey})[foodKey], foodBefore + 1);
+    // Memory gets them with the button, as the player sees it; the disk already holds them.
+    EXPECT_EQ(profile.goldValue, before["Wealth_Gold"]);
+    bm.resultClass->OnButton_Func(false);
+    EXPECT_EQ(profile.goldValue, before["Wealth_Gold"] + gold);
+    EXPECT_EQ(profile.inventoryFoodDataArr[static_cast<std::size_t>(food.rewardID)].count, foodBefore + 1);
+    EXPECT_EQ(game.store().Commits(), commits + 1);
+}
+
+TEST_F(BattleTest, ADefeatCountsAndPaysInOneCommit) {
+    Enter(BattleType::Normal, 1);
+    for (int i = 0; i < 50 * 12; ++i) game.engine().RunFrame(20000);  // past the 10 s that pay gold
+    int commits = game.store().Commits();
+    bm.GameOver_Func(false);
+    ASSERT_EQ(bm.battleState(), BattleState::Result);
+    int gold = bm.rewardDataList[0].rewardAmount;
+    EXPECT_GT(gold, 0);
+    EXPECT_EQ(game.store().Commits(), commits + 1);
+    std::map<std::string, int> after = OnDisk(dir.path(), {"failCount", "Wealth_Gold"});
+    EXPECT_EQ(after["failCount"], 1);
+    EXPECT_EQ(after["Wealth_Gold"], 1000 + gold);
+}
+
 TEST_F(BattleTest, GoldRewardFollowsStageTimeAndKills) {
     struct Case {
         bool victory;
@@ -165,11 +226,14 @@ TEST_F(BattleTest, LosingFocusPausesAndThePauseButtonBringsItBack) {
     Enter(BattleType::Normal, 1);
     game.engine().device().SetFocusLost(true);
     EXPECT_EQ(Time::timeScale(), 0.f);
+    ASSERT_NE(bm.pauseClass, nullptr);
+    EXPECT_TRUE(bm.pauseClass->isShown());
     float t = bm.battleTime;
     game.engine().RunFrames(30, 20000);
     EXPECT_EQ(bm.battleTime, t);  // the clock stands still
     EXPECT_EQ(bm.battleState(), BattleState::Play);
-    bm.Pause_Func();
+    bm.pauseClass->Resume_Func();
+    EXPECT_FALSE(bm.pauseClass->isShown());
     EXPECT_EQ(Time::timeScale(), 1.f);
     game.engine().RunFrames(5, 20000);
     EXPECT_GT(bm.battleTime, t);

@@ -5,6 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -205,6 +207,104 @@ TEST(SaveRestart, IdsOutsideTheCatalogueReadBackAsEmptyWithABugLine) {
     EXPECT_EQ(p.partyUnitIdArr[4], -1);
     EXPECT_EQ(p.selectSkillIDArr[3], -1);
     EXPECT_EQ(log.Bugs().size(), 3u);
+}
+
+}  // namespace
+
+namespace {
+
+// A sync costs milliseconds on a phone's flash: a start that changes nothing writes nothing,
+// and one action is one commit.
+TEST(SaveCost, AWarmStartCommitsNothingAndOneActionIsOneCommit) {
+    TempDir dir;
+    { GameFixture first(dir); }
+    GameFixture game(dir);
+    ASSERT_TRUE(game.built());
+    EXPECT_EQ(game.store().Commits(), 0);
+    Player_Data& p = *Player_Data::Instance;
+    p.AddFood_Func(5, -1);
+    EXPECT_EQ(game.store().Commits(), 1);
+    p.SaveInvenFoodData_Func();  // nothing changed since
+    p.JoinParty_Func(0, 0);      // the unit already there
+    p.AddWealth_Func(WealthType::Gold, 0);
+    EXPECT_EQ(game.store().Commits(), 1);
+}
+
+// Sums near the 32-bit limit saturate instead of wrapping; the figures stay in their ranges.
+TEST(SaveBounds, SumsAndLevelsNearTheLimitSaturate) {
+    TempDir dir;
+    LogCapture log;
+    GameFixture game(dir);
+    Player_Data& p = *Player_Data::Instance;
+    p.goldValue = INT32_MAX - 10;
+    p.AddWealth_Func(WealthType::Gold, 1000);
+    EXPECT_EQ(p.goldValue, INT32_MAX);
+    p.AddWealth_Func(WealthType::Mineral, INT32_MIN);
+    EXPECT_EQ(p.mineralValue, 0);
+    p.inventoryFoodDataArr[2].count = INT32_MAX;
+    p.AddFood_Func(2, -1);
+    EXPECT_EQ(p.inventoryFoodDataArr[2].count, INT32_MAX);
+    p.AddDrink_Func(0, INT32_MAX);
+    p.AddDrink_Func(0, INT32_MAX);
+    EXPECT_EQ(p.GetDrinkNum_Func(0), INT32_MAX);
+    p.SetStageID_Func(BattleType::Normal, INT32_MAX);
+    EXPECT_EQ(p.stageID_Normal(), Player_Data::kMaxStage);
+    p.Hero_SetLevel_Func(static_cast<float>(INT32_MAX), false);
+    EXPECT_EQ(p.heroLevel(), Player_Data::kMaxLevel);
+    p.Hero_SetLevel_Func(-5e9f, false);
+    EXPECT_EQ(p.heroLevel(), 0);
+    p.SetUnitLevel_Func(p.playerUnitDataArr[0], 3e9f, false);
+    EXPECT_EQ(p.playerUnitDataArr[0].unitLevel, Player_Data::kMaxLevel);
+    p.skillDataArr[0].skillLevel = INT32_MAX;
+    EXPECT_GT(p.GetSkillUpCost_Func(0), 0);
+    game.Restart();
+    EXPECT_EQ(Player_Data::Instance->goldValue, INT32_MAX);
+    EXPECT_EQ(Player_Data::Instance->stageID_Normal(), Player_Data::kMaxStage);
+    EXPECT_TRUE(log.Bugs().empty()) << log.Bugs().front();
+}
+
+}  // namespace
+
+namespace {
+
+// A stored value of the wrong type or out of range: read as what it means where it can be, the
+// default where it cannot, bounded to the game's range; one "Bug : " line naming the key, and the
+// repaired value written back.
+TEST(SaveRepair, WrongTypesAndOutOfRangeValuesAreReadBoundedAndNamed) {
+    TempDir dir;
+    auto store = SettingsStore::Open(dir.path());
+    Engine engine;
+    SaveSystem_Manager* save = engine.scene().Create("save")->AddComponent<SaveSystem_Manager>();
+    save->store = store.get();
+    struct Case {
+        std::function<void()> put;
+        int expected;
+        bool line;
+    };
+    const std::vector<std::pair<const char*, Case>> cases = {
+        {"text", {[&] { store->SetString("k", "123456"); }, 123456, true}},
+        {"padded text", {[&] { store->SetString("k", " 42 "); }, 42, true}},
+        {"a fraction", {[&] { store->SetFloat("k", 1.5f); }, 1, true}},
+        {"infinity", {[&] { store->SetFloat("k", INFINITY); }, 9, true}},
+        {"ten megabytes", {[&] { store->SetString("k", std::string(10 << 20, '7')); }, 9, true}},
+        {"words", {[&] { store->SetString("k", "lots"); }, 9, true}},
+        {"below", {[&] { store->SetInt("k", -1000); }, 0, true}},
+        {"above", {[&] { store->SetInt("k", 2000000); }, 1000000, true}},
+        {"in range", {[&] { store->SetInt("k", 77); }, 77, false}},
+        {"absent", {[&] { store->DeleteKey("k"); }, 0, false}},
+    };
+    for (const auto& [name, c] : cases) {
+        LogCapture log;
+        c.put();
+        EXPECT_EQ(save->LoadCheckedInt_Func("k", 0, 1000000, 9), c.expected) << name;
+        EXPECT_EQ(log.Bugs().size(), c.line ? 1u : 0u) << name;
+        if (c.line && !log.Bugs().empty()) {
+            EXPECT_NE(log.Bugs()[0].find("(k)"), std::string::npos) << log.Bugs()[0];
+        }
+        if (std::string(name) != "absent") {
+            EXPECT_EQ(store->GetInt("k", -1), c.expected) << name << ": the repair is written back";
+        }
+    }
 }
 
 }  // namespace

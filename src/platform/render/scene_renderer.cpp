@@ -1,5 +1,7 @@
 #include "platform/render/scene_renderer.h"
 
+#include "platform/render/text_layout.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -44,39 +46,6 @@ void Multiply(const float* a, const float* b, float* out) {
             if (j == 3) v += ra[3];
             out[4 * i + j] = v;
         }
-    }
-}
-
-// Decodes UTF-8; a broken sequence becomes U+FFFD rather than ending the text.
-void DecodeUtf8(const std::string& s, std::vector<char32_t>& out) {
-    out.clear();
-    std::size_t i = 0, n = s.size();
-    while (i < n) {
-        unsigned char c = static_cast<unsigned char>(s[i]);
-        std::size_t extra;
-        char32_t cp;
-        if (c < 0x80) extra = 0, cp = c;
-        else if ((c >> 5) == 6) extra = 1, cp = c & 0x1F;
-        else if ((c >> 4) == 14) extra = 2, cp = c & 0x0F;
-        else if ((c >> 3) == 30) extra = 3, cp = c & 0x07;
-        else extra = 99, cp = 0;
-        bool ok = extra != 99;
-        for (std::size_t k = 1; ok && k <= extra; ++k) {
-            if (i + k >= n) {
-                ok = false;
-                break;
-            }
-            unsigned char cc = static_cast<unsigned char>(s[i + k]);
-            ok = (cc & 0xC0) == 0x80;
-            cp = (cp << 6) | (cc & 0x3F);
-        }
-        if (!ok) {
-            out.push_back(0xFFFD);
-            ++i;
-            continue;
-        }
-        out.push_back(cp);
-        i += extra + 1;
     }
 }
 
@@ -140,14 +109,16 @@ void SceneRenderer::DrawWorld() {
     WorldView view = WorldView::Of(*camera_);
     float ppu = view.pixelsPerUnit;
     Affine2 worldToDraw =
-        kFlip * Affine2{ppu, 0, 0, ppu, kCanvasWidth * 0.5f - view.cameraX * ppu, kCanvasHeight * 0.5f - view.cameraY * ppu};
+        kFlip * Affine2{ppu, 0, 0, ppu, CanvasWidth() * 0.5f - view.cameraX * ppu, kCanvasHeight * 0.5f - view.cameraY * ppu};
     for (const SpriteItem& it : items_) {
         const SpriteRenderer& sr = *it.renderer;
         // Picture fraction -> local units -> world x, y (the orthographic view drops z) -> canvas.
-        Affine2 toLocal{sr.size.x, 0, 0, sr.size.y, -sr.pivot.x * sr.size.x, -sr.pivot.y * sr.size.y};
+        const SpriteFrame* frame = Resolve(sr.sprite);
+        float pivotY = sr.pivot.y;
+        if (sr.pivotOnOpaque && frame) pivotY += frame->opaqueBottom;
+        Affine2 toLocal{sr.size.x, 0, 0, sr.size.y, -sr.pivot.x * sr.size.x, -pivotY * sr.size.y};
         Affine2 world{it.m[0], it.m[4], it.m[1], it.m[5], it.m[3], it.m[7]};
         Affine2 toDraw = worldToDraw * world * toLocal;
-        const SpriteFrame* frame = Resolve(sr.sprite);
         if (!frame) {
             EmitRect(toDraw, missing_.region, kMissingColor, {0, 0}, {1, 1}, {0, 0}, {1, 1}, false, false);
             continue;
@@ -182,7 +153,7 @@ void SceneRenderer::EmitRect(const Affine2& toDraw, const AtlasRegion& region, C
         minY = std::min(minY, c.y);
         maxY = std::max(maxY, c.y);
     }
-    if (maxX < 0 || minX > kCanvasWidth || maxY < 0 || minY > kCanvasHeight) return;
+    if (maxX < 0 || minX > CanvasWidth() || maxY < 0 || minY > kCanvasHeight) return;
     if (flipX) s0.x = 1 - s0.x, s1.x = 1 - s1.x;
     if (flipY) s0.y = 1 - s0.y, s1.y = 1 - s1.y;
     // Picture fractions run up from the bottom; atlas v runs down from the top.
@@ -258,64 +229,57 @@ void SceneRenderer::DrawCanvas() {
     }
 }
 
+SceneRenderer::TextFit SceneRenderer::FitText(const UiNode& node) {
+    TextFit fit;
+    const Text& text = *node.text;
+    if (!assets_ || text.text.empty() || text.fontSize <= 0) return fit;
+    DecodeUtf8(text.text, codepoints_);
+    TextLayout l = LayoutText(*assets_, codepoints_, node.rect.width, node.rect.height, text.fontSize,
+                              text.minFontSize, glyphs_);
+    float widest = 0;
+    for (const TextLine& line : l.lines) widest = std::max(widest, line.width);
+    return {l.fontSize, widest, l.height, static_cast<int>(l.lines.size()), l.brokeWord};
+}
+
 void SceneRenderer::DrawText(const UiNode& node) {
     const Text& text = *node.text;
     if (!assets_ || text.text.empty() || text.fontSize <= 0 || text.color.a <= 0) return;
     DecodeUtf8(text.text, codepoints_);
-    glyphs_.clear();
-    for (char32_t c : codepoints_) glyphs_.push_back(c == '\n' ? nullptr : assets_->FindGlyph(c, text.fontSize));
-
-    // Lines: explicit breaks, then wrapping at the last space that fits (or mid-word when a
-    // single word is wider than the box).
-    lines_.clear();
-    const float maxWidth = node.rect.width;
-    int begin = 0, lastSpace = -1, count = static_cast<int>(codepoints_.size());
-    float width = 0, widthAtSpace = 0;
-    for (int i = 0; i < count; ++i) {
-        char32_t c = codepoints_[static_cast<std::size_t>(i)];
-        if (c == '\n') {
-            lines_.push_back({begin, i, width});
-            begin = i + 1, width = 0, lastSpace = -1;
-            continue;
-        }
-        const GlyphFrame* g = glyphs_[static_cast<std::size_t>(i)];
-        float adv = g ? g->advance : 0;
-        if (width + adv > maxWidth && i > begin && c != ' ') {
-            if (lastSpace > begin) {
-                const GlyphFrame* space = glyphs_[static_cast<std::size_t>(lastSpace)];
-                lines_.push_back({begin, lastSpace, widthAtSpace});
-                width -= widthAtSpace + (space ? space->advance : 0);
-                begin = lastSpace + 1;
-            } else {
-                lines_.push_back({begin, i, width});
-                begin = i, width = 0;
-            }
-            lastSpace = -1;
-        }
-        if (c == ' ') lastSpace = i, widthAtSpace = width;
-        width += adv;
-    }
-    lines_.push_back({begin, count, width});
-
-    FontMetrics fm = assets_->Metrics(text.fontSize);
     const CanvasRect& rc = node.rect;
-    float total = fm.lineSkip * static_cast<float>(lines_.size());
-    float lineTop = rc.y + rc.height * 0.5f + total * 0.5f;
+    TextLayout layout = LayoutText(*assets_, codepoints_, rc.width, rc.height, text.fontSize, text.minFontSize, glyphs_);
+
+    FontMetrics fm = assets_->Metrics(layout.fontSize);
+    float lineTop0 = rc.y + rc.height * 0.5f + layout.height * 0.5f;
     Affine2 toDraw = kFlip * node.toCanvas;
-    for (const Line& line : lines_) {
-        float x = rc.x;
-        if (text.alignment == Text::Align::Center) x += (rc.width - line.width) * 0.5f;
-        if (text.alignment == Text::Align::Right) x += rc.width - line.width;
-        for (int i = line.begin; i < line.end; ++i) {
-            const GlyphFrame* g = glyphs_[static_cast<std::size_t>(i)];
-            if (!g) continue;
-            if (g->width > 0 && g->height > 0) {
-                float gx = x + g->left, gy = lineTop - g->top - g->height;
-                EmitRect(toDraw * Affine2{g->width, 0, 0, g->height, gx, gy}, g->region, text.color, {0, 0}, {1, 1},
-                         {0, 0}, {1, 1}, false, false);
+    auto pass = [&](Color color, float dx, float dy) {
+        float lineTop = lineTop0;
+        for (const TextLine& line : layout.lines) {
+            float x = rc.x;
+            if (text.alignment == Text::Align::Center) x += (rc.width - line.width) * 0.5f;
+            if (text.alignment == Text::Align::Right) x += rc.width - line.width;
+            for (int i = line.begin; i < line.end; ++i) {
+                const GlyphFrame* g = glyphs_[static_cast<std::size_t>(i)];
+                if (!g) continue;
+                if (g->width > 0 && g->height > 0) {
+                    float gx = x + g->left + dx, gy = lineTop - g->top - g->height + dy;
+                    EmitRect(toDraw * Affine2{g->width, 0, 0, g->height, gx, gy}, g->region, color, {0, 0}, {1, 1},
+                             {0, 0}, {1, 1}, false, false);
+                }
+                x += g->advance;
             }
-            x += g->advance;
+            lineTop -= fm.lineSkip;
         }
-        lineTop -= fm.lineSkip;
+    };
+    // An outline is the glyphs drawn eight times around their place, under the text itself.
+    if (text.outline > 0 && text.outlineColor.a > 0) {
+        const float w = text.outline;
+        Color oc = text.outlineColor;
+        oc.a *= text.color.a;
+        for (int k = 0; k < 8; ++k) {
+            static constexpr float dirs[8][2] = {{1, 0}, {0.7f, 0.7f}, {0, 1}, {-0.7f, 0.7f},
+                                                 {-1, 0}, {-0.7f, -0.7f}, {0, -1}, {0.7f, -0.7f}};
+            pass(oc, dirs[k][0] * w, dirs[k][1] * w);
+        }
     }
+    pass(text.color, 0, 0);
 }

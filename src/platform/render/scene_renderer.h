@@ -32,6 +32,15 @@ public:
     void SetAssets(RenderAssets* assets) { assets_ = assets; }
     const Camera* camera() const { return camera_; }
     int spritesDrawn() const { return spritesDrawn_; }
+    // How a text node is set: the size it shrank to, its lines' widest width and total height,
+    // and whether a word had to break (it still did not fit at its smallest size).
+    struct TextFit {
+        int fontSize = 0;
+        float width = 0, height = 0;
+        int lines = 0;
+        bool brokeWord = false;
+    };
+    TextFit FitText(const UiNode& node);
     // Thread CPU time of the last Build, in microseconds (glyphs met for the first time included).
     double lastBuildUs() const { return lastBuildUs_; }
 
@@ -64,9 +73,4 @@ private:
     SpriteFrame missing_;
     std::vector<char32_t> codepoints_;
     std::vector<const GlyphFrame*> glyphs_;
-    struct Line {
-        int begin, end;
-        float width;
-    };
-    std::vector<Line> lines_;
 };

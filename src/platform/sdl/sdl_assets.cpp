@@ -15,46 +15,14 @@
 #include <thread>
 
 #include "platform/log.h"
+#include "platform/render/atlas_pixels.h"
+#include "platform/render/svg_check.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 constexpr int kSolidSide = 8;
-
-// The picture's own size from the <svg> element: width/height, else the viewBox.
-void SvgSize(const std::string& text, int& w, int& h) {
-    w = h = 256;
-    std::size_t at = text.find("<svg");
-    if (at == std::string::npos) return;
-    std::size_t end = text.find('>', at);
-    std::string tag = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
-    auto attr = [&tag](const char* name, std::string& out) {
-        std::string key = std::string(" ") + name + "=\"";
-        std::size_t p = tag.find(key);
-        if (p == std::string::npos) return false;
-        p += key.size();
-        std::size_t q = tag.find('"', p);
-        if (q == std::string::npos) return false;
-        out = tag.substr(p, q - p);
-        return true;
-    };
-    std::string sw, sh, vb;
-    double fw = 0, fh = 0;
-    if (attr("width", sw) && attr("height", sh)) {
-        fw = std::atof(sw.c_str());  // "256" or "256px"
-        fh = std::atof(sh.c_str());
-    }
-    if ((fw <= 0 || fh <= 0) && attr("viewBox", vb)) {
-        std::istringstream in(vb);
-        double x = 0, y = 0;
-        in >> x >> y >> fw >> fh;
-    }
-    if (fw > 0 && fh > 0) {
-        w = static_cast<int>(fw + 0.5);
-        h = static_cast<int>(fh + 0.5);
-    }
-}
 
 struct Raster {
     std::string name;
@@ -63,7 +31,13 @@ struct Raster {
     SDL_Surface* surface = nullptr;
     std::string error;
     AtlasPacker::Placement at;
+    float opaqueBottom = 0;
 };
+
+// Pictures keep this many empty pixels between them on a page, half of which each fills with
+// copies of its own edge, so filtering at an edge reads the picture's colour, never a seam.
+constexpr int kAtlasPadding = 4;
+constexpr int kEdgeCopies = kAtlasPadding / 2;
 
 }  // namespace
 
@@ -129,7 +103,7 @@ std::unique_ptr<SdlAssets> SdlAssets::Create(SDL_Renderer* renderer, const Asset
             a->format_ = info.texture_formats[i];
             break;
         }
-    a->packer_ = std::make_unique<AtlasPacker>(side, side, 2);
+    a->packer_ = std::make_unique<AtlasPacker>(side, side, kAtlasPadding);
     if (!a->LoadSprites(setup, error)) return nullptr;
     return a;
 }
@@ -147,11 +121,27 @@ bool SdlAssets::LoadSprites(const AssetSetup& setup, std::string& error) {
         if (entry.path().extension() != ".svg") continue;
         Raster r;
         r.name = entry.path().stem().string();
+        // Refused before it is read: a runaway file must not stall the start.
+        SvgLimits limits;
+        std::uintmax_t bytes = entry.file_size(ec);
+        if (ec || bytes > limits.maxBytes) {
+            LogError("sprite file " + entry.path().string() + " refused: " +
+                     (ec ? ec.message() : "larger than " + std::to_string(limits.maxBytes) + " bytes"));
+            ec.clear();
+            continue;
+        }
         std::ifstream in(entry.path(), std::ios::binary);
         std::ostringstream text;
         text << in.rdbuf();
         r.text = text.str();
-        SvgSize(r.text, r.width, r.height);
+        SvgInfo info;
+        std::string why;
+        if (!CheckSvg(r.text, info, why, limits)) {
+            LogError("sprite file " + entry.path().string() + " refused: " + why);
+            continue;
+        }
+        r.width = info.width;
+        r.height = info.height;
         int cap = std::min(setup.maxSpriteSide, packer_->pageWidth() - 8);
         int longer = std::max(r.width, r.height);
         if (longer > cap) {
@@ -181,6 +171,8 @@ bool SdlAssets::LoadSprites(const AssetSetup& setup, std::string& error) {
             r.surface = SDL_ConvertSurfaceFormat(s, format, 0);
             SDL_FreeSurface(s);
             if (!r.surface) r.error = SDL_GetError();
+            else r.opaqueBottom = OpaqueBottom(static_cast<const Uint32*>(r.surface->pixels), r.surface->w, r.surface->h,
+                                                  r.surface->pitch / 4);
             r.text.clear();
             r.text.shrink_to_fit();
         }
@@ -196,7 +188,7 @@ bool SdlAssets::LoadSprites(const AssetSetup& setup, std::string& error) {
     std::vector<Raster*> order;
     for (Raster& r : rasters) {
         if (!r.surface) {
-            LogWarning("sprite \"" + r.name + "\" could not be read: " + r.error);
+            LogError("sprite file " + r.name + ".svg refused: " + r.error);
             continue;
         }
         order.push_back(&r);
@@ -222,6 +214,8 @@ bool SdlAssets::LoadSprites(const AssetSetup& setup, std::string& error) {
             SDL_Rect dst{r->at.x, r->at.y, r->surface->w, r->surface->h};
             SDL_SetSurfaceBlendMode(r->surface, SDL_BLENDMODE_NONE);
             SDL_BlitSurface(r->surface, nullptr, page, &dst);
+            ExtrudeEdges(static_cast<Uint32*>(page->pixels), page->w, page->h, page->pitch / 4, r->at.x, r->at.y,
+                         r->surface->w, r->surface->h, kEdgeCopies);
         }
         SDL_Texture* tex = SDL_CreateTexture(renderer_, format_, SDL_TEXTUREACCESS_STATIC, side, side);
         if (!tex) {
@@ -244,6 +238,7 @@ bool SdlAssets::LoadSprites(const AssetSetup& setup, std::string& error) {
             f.region = Region(r->at, r->surface->w, r->surface->h);
             f.width = static_cast<float>(r->width);
             f.height = static_cast<float>(r->height);
+            f.opaqueBottom = r->opaqueBottom;
             sprites_[r->name] = f;
         }
     }

@@ -1,6 +1,4 @@
-// Counts calls of the global operator new in the test program, for the tests that promise a
-// frame allocates nothing.
-#include "support/alloc_counter.h"
+#include "support/alloc_count.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -8,12 +6,10 @@
 
 namespace {
 std::atomic<std::size_t> g_allocations{0};
-}
 
 // Every form of new and delete is replaced, so each block is freed by the pair that made it
 // (the standard library's nothrow and aligned forms would otherwise mix with these; the address
 // sanitizer reports that as a mismatch).
-namespace {
 void* Allocate(std::size_t n) noexcept {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
     return std::malloc(n ? n : 1);
@@ -25,6 +21,8 @@ void* AllocateAligned(std::size_t n, std::align_val_t a) noexcept {
     return std::aligned_alloc(align, size ? size : align);
 }
 }  // namespace
+
+std::size_t AllocCount::Now() { return g_allocations.load(std::memory_order_relaxed); }
 
 void* operator new(std::size_t n) {
     if (void* p = Allocate(n)) return p;
@@ -55,5 +53,3 @@ void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::fre
 void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
 void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
-
-std::size_t AllocCounter::Count() { return g_allocations.load(std::memory_order_relaxed); }
