@@ -427,6 +427,8 @@ void TriggerSystem::Add(TriggerVolume* v) {
             s.current.reserve(2 * room);
             s.previous.reserve(2 * room);
         }
+        // Every slot may be freed at once (a wave dying together): the free list has room for all.
+        if (s.freeSlots.capacity() < s.slots.size()) s.freeSlots.reserve(2 * s.slots.size());
     }
     State::Slot& entry = s.slots[slot];
     entry.made = false;
