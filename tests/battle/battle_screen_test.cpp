@@ -443,7 +443,7 @@ TEST(BattleScreen, TheFirstBattleHintsHowToPlayAndTheViewLeansTowardTheFight) {
     EXPECT_TRUE(hint->activeInHierarchy());
     EXPECT_EQ(hint->FindChild("Walk")->GetComponent<Text>()->text, "Hold an arrow to walk");
     EXPECT_EQ(e.scene().Find("Canvas")->Find("BattleUI/StagePanel/Label")->GetComponent<Text>()->text,
-              "Stage 1  ·  Restaurant Raid");
+              "Stage 1  ·  Normal Raid");
 
     // Walking on into the fight: the view leans ahead of the hero, who stays on screen.
     const SmoothFollow_Script& follow = *Game_Manager::Instance->cameraClass;
