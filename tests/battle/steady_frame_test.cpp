@@ -32,10 +32,12 @@ TEST_P(SteadyFrame, NoFrameAllocatesOnceTheBattleIsWarm) {
     LogCapture log;
     constexpr int kFps = CharacterField::kFramesPerSecond;
     // Warm-up: pools and lists reach their size. A pool grows when the field first needs more
-    // copies at once than ever before, so the warm-up lasts until ten seconds pass without growth
-    // (at most two minutes); from then on a frame must allocate nothing.
+    // copies at once than ever before, so the warm-up lasts until thirty seconds pass without
+    // growth (at most three minutes); from then on a frame must allocate nothing. The effect pools
+    // of the crowded field keep finding a new busiest moment for over a minute (the last at about
+    // 80 s with 400 fighters) and then stay put, so a shorter quiet spell ends too early.
     for (int f = 0; f < 30 * kFps; ++f) field->Frame();
-    for (int quiet = 0, f = 0; quiet < 10 * kFps && f < 120 * kFps; ++f) {
+    for (int quiet = 0, f = 0; quiet < 30 * kFps && f < 180 * kFps; ++f) {
         const std::size_t before = AllocCount::Now();
         field->Frame();
         quiet = AllocCount::Now() == before ? quiet + 1 : 0;
