@@ -194,8 +194,14 @@ protected:
     void SetAnimSpeed(float speed);
     void ShowUnitSprite();
 
+    // The recharge sleeps through steps it can count; whatever changes its figures wakes it.
+    void WakeRecharge();
+    RoutineRef rechargeRoutine_;         // the latest started
+    std::uint32_t rechargeResets_ = 0;   // times attackRate_Recent was set from outside a recharge's count
+
 private:
     void FireShell(bool projectile);
+    int rechargesRunning_ = 0;           // the building lands anew each battle and gains one more
 };
 
 inline CharacterRef::CharacterRef(Character_Script* character)
