@@ -89,7 +89,7 @@ public:
     TriggerVolume* sphereCol = nullptr;
     float attackValue_Calc = 0;
     float attackRate_AniSpeed = 1;
-    float attackRate_Recent = 0;
+    float attackRate_Recent = 0;  // brought up to date whenever the recharge wakes (see CheckAttackRate_Cor)
     float attackRate_AddValue = 0.02f;
     SceneObject* shellObj = nullptr;       // shell template; its name is the pool key
     Transform* shellPivotTrf = nullptr;
