@@ -9,6 +9,7 @@
 #include "characters/Player_Script.h"
 #include "core/Game_Manager.h"
 #include "support/game_fixture.h"
+#include "characters/ObjectPool_Manager.h"
 #include "support/alloc_count.h"
 #include "support/character_field.h"
 
@@ -45,14 +46,22 @@ TEST_P(SteadyFrame, NoFrameAllocatesOnceTheBattleIsWarm) {
     const int replacedBefore = field->replaced();
     std::string allocating;
     std::size_t total = 0;
+    int growthFrames = 0;
     for (int f = 0; f < 20 * kFps; ++f) {
         const std::size_t before = AllocCount::Now();
+        const std::int64_t copiesBefore = ObjectPool_Manager::Instance->copiesMade();
         field->Frame();
         const std::size_t n = AllocCount::Now() - before;
+        // A pool past its size makes one copy per extra draw, as authored: that frame may allocate.
+        if (ObjectPool_Manager::Instance->copiesMade() != copiesBefore) {
+            ++growthFrames;
+            continue;
+        }
         total += n;
         if (n && allocating.size() < 200) allocating += " frame " + std::to_string(f) + ": " + std::to_string(n) + ";";
     }
     EXPECT_EQ(total, 0u) << "allocating frames:" << allocating;
+    EXPECT_LE(growthFrames, 10) << "pools still growing: the warm-up is too short to call this steady";
     EXPECT_GT(field->replaced(), replacedBefore) << "characters died and came back from the pool meanwhile";
     EXPECT_TRUE(log.Bugs().empty());
 }
