@@ -129,7 +129,10 @@ void Character_Script::OnLanding_Func() {
 
     // The building is not excluded: it enters its attack state when an ally comes in reach.
     if (!IsHero()) {
-        WakeRecharge();  // one already running charges step by step from now on, beside the new one
+        // The building lands again at every battle without leaving the field: its last cycle
+        // goes first, or each battle it survives would add another beside it.
+        StopRoutine("CheckAttackRate_Cor");
+        StopRoutine("CheckAttack_Cor");
         rechargeRoutine_ = StartRoutine("CheckAttackRate_Cor", CheckAttackRate_Cor());
         StartRoutine("CheckAttack_Cor", CheckAttack_Cor());
     }
