@@ -225,7 +225,38 @@ void TamperedValues(const fs::path& base) {
         }
         tally.Check(log.Count("Player_IsContinuePlayer") == 1, "one line tells of it");
     }
-    (void)flagKeys;
+    // Every other flag (music, sounds, tutorials) of the wrong type: read as the flag where it can
+    // be, its default where not, named in a line, and a flag again; the rest of the save kept.
+    for (const std::string& variant : {std::string("i:1"), std::string("t:X"), std::string("f:0.5")}) {
+        tally.current = "tampered flags " + variant;
+        ++tally.cases;
+        ScratchDir dir("faults");
+        fs::copy(base, dir.path(), fs::copy_options::recursive);
+        const fs::path file = dir.path() / "settings.db";
+        std::vector<std::string> tampered;
+        for (const std::string& k : flagKeys)
+            if (k != "Player_IsContinuePlayer" && good.at(k).rfind("t:", 0) == 0) {
+                Tamper(file, k, variant);
+                tampered.push_back(k);
+            }
+        LogCapture log(LogLevel::Warning);
+        {
+            Game g(dir.path());
+            tally.Check(g.started, "the game starts");
+        }
+        std::map<std::string, std::string> after = DumpFile(file);
+        for (const auto& [k, v] : good) {
+            if (std::find(tampered.begin(), tampered.end(), k) == tampered.end()) {
+                bool kept = after.count(k) && after[k] == v;
+                if (!kept) ++tally.savesLost;
+                tally.Check(kept, "the valid value of " + k + " is kept (" + v + " -> " + after[k] + ")");
+                continue;
+            }
+            tally.Check(after[k] == "t:T" || after[k] == "t:F", k + " is a flag again: " + after[k].substr(0, 20));
+            if (variant == "i:1") tally.Check(after[k] == "t:T", "the integer 1 reads as true: " + k);
+            tally.Check(log.Contains("(" + k + ")"), "a line names the repaired key " + k);
+        }
+    }
 }
 
 bool FileUntouched(const fs::path& dir, const std::string& before) {
