@@ -5,3 +5,6 @@
 namespace AllocCounter {
 std::size_t Count();
 }
+
+// Growth ratios and allocations of the characters benchmark, after all runs.
+void ReportCharacterScaling();

@@ -1,136 +1,42 @@
-// Characters of both sides walking and fighting headless: the real game is started on a fresh
-// save, then N melee units and monsters (half each) are drawn from the pool in ranks and walk
-// into each other. Whoever dies is replaced by a fresh one of its kind at the back of its side,
-// so the field stays full. After 10 s of warm-up, 60 s of game time are measured: wall time per
-// simulated second and heap allocations per frame.
-//
-// Units do not push each other, so a side piles up where its front stops and everyone in a pile
-// touches every opponent in it: the cost of a pile grows with its square. The first runs keep the
-// density of a real battle (lanes of 40 characters, one after the other along the field, far
-// enough apart not to meet) and so measure the cost per character; the last puts all 400 on one
-// front.
+// Characters of both sides walking and fighting headless (the field: tests/support/
+// character_field.h). After 30 s of warm-up, 60 s of game time are measured: CPU and wall time
+// per simulated second and heap allocations per frame. In lanes of 40 the density stays that of a
+// real battle, so the cost per character should not grow with the field; on one front everyone
+// meets. After all runs, the growth per doubling of characters and the allocations are printed
+// side by side.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
-#include <filesystem>
+#include <ctime>
+#include <map>
 #include <memory>
-#include <string>
-#include <vector>
 
 #include "alloc_counter.h"
-#include "battle/ObjectPool_Manager.h"
-#include "characters/Unit_Script.h"
-#include "core/Game_Manager.h"
-#include "data/DataBase_Manager.h"
-#include "platform/engine.h"
 #include "platform/log.h"
-#include "platform/scene_object.h"
-#include "platform/settings_store.h"
-#include "scene/GameScene.h"
+#include "support/character_field.h"
 
 namespace {
 
-constexpr std::int64_t kFrameUs = 16667;
-constexpr int kFramesPerSecond = 60;
+using Battlefield = CharacterField;
+constexpr int kFramesPerSecond = CharacterField::kFramesPerSecond;
 
-// Melee kinds only: shells are still stand-ins.
-constexpr int kUnitKinds[] = {0, 2, 4, 8, 9};
-constexpr int kMonsterKinds[] = {0, 1, 3, 5, 9, 10};
+// This thread's CPU time: other programs on a shared machine stretch wall time, not this.
+double ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
-struct Slot {
-    bool monster;
-    int kind;
-    float lane = 0;  // x of the lane's start
-    Unit_Script* unit = nullptr;
+struct Measured {
+    double msPerSimSecond = 0;  // CPU
+    double allocsPerFrame = 0;
+    std::size_t allocs = 0;
+    int frames = 0;
 };
-
-class Battlefield {
-public:
-    static constexpr int kLane = 40;         // characters per lane
-    static constexpr float kLaneGap = 150;   // along x: lanes never meet
-
-    Battlefield(int characters, bool oneFront)
-        : dir_(std::filesystem::temp_directory_path() /
-               ("coopraid-chars-bench-" + std::to_string(getpid()) + "-" + std::to_string(characters))) {
-        std::filesystem::remove_all(dir_);
-        store_ = SettingsStore::Open(dir_);
-        engine_ = std::make_unique<Engine>(11);
-        scene_ = std::make_unique<GameScene>();
-        std::string error;
-        ok_ = scene_->Build(*engine_, {"", "en", store_.get()}, error);
-        for (int i = 0; ok_ && i < 1000 && Game_Manager::Instance->gameState != GameState::Lobby; ++i)
-            engine_->RunFrame(kFrameUs);
-        ok_ = ok_ && Game_Manager::Instance->gameState == GameState::Lobby;
-        if (!ok_) {
-            std::fprintf(stderr, "characters bench: the game did not start: %s\n", error.c_str());
-            return;
-        }
-        Character_Script::killCountHook = &kills_;
-        field_ = engine_->scene().Create("Field");
-        for (int i = 0; i < characters; ++i) {
-            const bool monster = i % 2 == 1;
-            const int lane = oneFront ? 0 : i / kLane;
-            const int k = (oneFront ? i : i % kLane) / 2;
-            Slot s{monster, monster ? kMonsterKinds[k % 6] : kUnitKinds[k % 5]};
-            // Ranks of five rows; the sides start 20 units apart and close in.
-            const float depth = static_cast<float>(k / 5) * 0.5f;
-            const float y = static_cast<float>(k % 5) * 0.3f;
-            s.lane = static_cast<float>(lane) * kLaneGap;
-            s.unit = Spawn(s, s.lane + (monster ? 60 + depth : 40 - depth), y);
-            slots_.push_back(s);
-        }
-    }
-    ~Battlefield() {
-        Character_Script::killCountHook = nullptr;
-        scene_.reset();
-        engine_.reset();
-        store_.reset();
-        std::filesystem::remove_all(dir_);
-    }
-
-    bool ok() const { return ok_; }
-    int kills() const { return kills_; }
-    int replaced() const { return replaced_; }
-
-    void Frame() {
-        engine_->RunFrame(kFrameUs);
-        for (Slot& s : slots_) {
-            if (s.unit->isAlive) continue;
-            // Fresh reinforcements come in at the back of their side.
-            s.unit = Spawn(s, s.lane + (s.monster ? 80.f : 20.f), s.unit->transform().position().y);
-            ++replaced_;
-        }
-    }
-
-private:
-    Unit_Script* Spawn(const Slot& s, float x, float y) {
-        const DataBase_Manager& db = *DataBase_Manager::Instance;
-        const auto& templates = s.monster ? db.monsterDataObjArr() : db.unitDataObjArr();
-        const auto& records = s.monster ? db.monsterDataArr() : db.unitDataArr();
-        SceneObject* o = ObjectPool_Manager::Instance->Get_Func(templates[static_cast<std::size_t>(s.kind)].templateName);
-        o->SetParent(field_);
-        o->transform().SetLocalScale({s.monster ? -1.f : 1.f, 1, 1});
-        o->transform().SetLocalEulerAngles({});
-        Unit_Script* u = o->GetComponent<Unit_Script>();
-        u->Init_Func(s.monster ? GroupType::Enemy : GroupType::Ally, false);
-        u->SetDataByPlayerUnit_Func(records[static_cast<std::size_t>(s.kind)]);
-        o->transform().SetPosition({x, y, 0});
-        u->OnLanding_Func();
-        return u;
-    }
-
-    std::filesystem::path dir_;
-    std::unique_ptr<SettingsStore> store_;
-    std::unique_ptr<Engine> engine_;
-    std::unique_ptr<GameScene> scene_;
-    SceneObject* field_ = nullptr;
-    std::vector<Slot> slots_;
-    std::int32_t kills_ = 0;
-    int replaced_ = 0;
-    bool ok_ = false;
-};
+// characters -> figures, one table per layout, filled as the runs go.
+std::map<int, Measured> g_lanes, g_oneFront;
 
 void BM_CharactersFighting(benchmark::State& state) {
     const int characters = static_cast<int>(state.range(0));
@@ -147,36 +53,82 @@ void BM_CharactersFighting(benchmark::State& state) {
             state.SkipWithError("the game did not start");
             return;
         }
-        for (int f = 0; f < 10 * kFramesPerSecond; ++f) field.Frame();  // warm-up: pools and queues grow here
+        // Warm-up: pools, queues and lists grow to what the fight needs here (as in the steady-frame test).
+        for (int f = 0; f < 30 * kFramesPerSecond; ++f) field.Frame();
 
         const int frames = 60 * kFramesPerSecond;
         const std::size_t allocsBefore = AllocCounter::Count();
         const int killsBefore = field.kills();
         const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = ThreadCpuSeconds();
         state.ResumeTiming();
         for (int f = 0; f < frames; ++f) field.Frame();
         state.PauseTiming();
+        const double cpu = ThreadCpuSeconds() - cpuStart;
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         const std::size_t allocs = AllocCounter::Count() - allocsBefore;
 
         const double simulated = frames / static_cast<double>(kFramesPerSecond);
         state.counters["wall_ms_per_sim_s"] = wall * 1000 / simulated;
+        state.counters["cpu_ms_per_sim_s"] = cpu * 1000 / simulated;
         state.counters["allocs_per_frame"] = static_cast<double>(allocs) / frames;
         state.counters["kills"] = field.kills() - killsBefore;
-        std::printf("characters: %d %s, fighting for %.0f s of game time: %.3f ms of wall time per simulated second, "
-                    "%.3f heap allocations per frame (%zu in %d frames), %d monsters killed\n",
-                    characters, oneFront ? "on one front" : "in lanes of 40", simulated, wall * 1000 / simulated, static_cast<double>(allocs) / frames, allocs,
-                    frames, field.kills() - killsBefore);
+        (oneFront ? g_oneFront : g_lanes)[characters] = {cpu * 1000 / simulated, static_cast<double>(allocs) / frames,
+                                                         allocs, frames};
+        std::printf("characters: %d %s, fighting for %.0f s of game time: %.3f ms of CPU time (%.3f ms of wall time) per "
+                    "simulated second, %.3f heap allocations per frame (%zu in %d frames), %d monsters killed\n",
+                    characters, oneFront ? "on one front" : "in lanes of 40", simulated, cpu * 1000 / simulated,
+                    wall * 1000 / simulated, static_cast<double>(allocs) / frames, allocs, frames,
+                    field.kills() - killsBefore);
         battle.reset();
         state.ResumeTiming();
     }
 }
 BENCHMARK(BM_CharactersFighting)
     ->ArgNames({"characters", "oneFront"})
-    ->Args({400, 0})
     ->Args({40, 0})
+    ->Args({400, 0})
+    ->Args({800, 0})
+    ->Args({1600, 0})
+    ->Args({4000, 0})
+    ->Args({100, 1})
+    ->Args({200, 1})
     ->Args({400, 1})
+    ->Args({800, 1})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
+// Cost per character per simulated second from one size to the next, as a factor per doubling
+// of the characters (1 = linear growth), and the exponent of the whole range.
+void ReportGrowth(const char* layout, const std::map<int, Measured>& runs) {
+    if (runs.size() < 2) return;
+    auto perDoubling = [](int n0, double c0, int n1, double c1) {
+        return std::pow((c1 / n1) / (c0 / n0), 1.0 / std::log2(static_cast<double>(n1) / n0));
+    };
+    std::printf("growth %s:", layout);
+    for (auto it = runs.begin(), next = std::next(it); next != runs.end(); ++it, ++next)
+        std::printf(" %d->%d x%.3f", it->first, next->first,
+                    perDoubling(it->first, it->second.msPerSimSecond, next->first, next->second.msPerSimSecond));
+    const auto& [n0, m0] = *runs.begin();
+    const auto& [n1, m1] = *runs.rbegin();
+    std::printf("; whole range %d->%d: x%.3f per doubling of characters (cost ~ characters^%.2f)\n", n0, n1,
+                perDoubling(n0, m0.msPerSimSecond, n1, m1.msPerSimSecond),
+                std::log(m1.msPerSimSecond / m0.msPerSimSecond) / std::log(static_cast<double>(n1) / n0));
+}
+
 }  // namespace
+
+// Printed after every benchmark has run, so the figures sit side by side from one run.
+void ReportCharacterScaling() {
+    std::map<int, Measured> lanesFrom400;
+    for (const auto& [n, m] : g_lanes)
+        if (n >= 400) lanesFrom400[n] = m;
+    ReportGrowth("in lanes of 40 (CPU per character per simulated second)", lanesFrom400);
+    ReportGrowth("on one front (CPU per character per simulated second)", g_oneFront);
+    std::printf("allocations per steady frame:");
+    for (const auto* table : {&g_lanes, &g_oneFront})
+        for (const auto& [n, m] : *table)
+            std::printf(" %d%s %.3f (%zu);", n, table == &g_lanes ? " in lanes" : " on one front", m.allocsPerFrame,
+                        m.allocs);
+    std::printf("\n");
+}

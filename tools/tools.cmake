@@ -15,6 +15,8 @@ add_library(coopraid_sound_synth_lib STATIC
 )
 target_include_directories(coopraid_sound_synth_lib PUBLIC ${SOUND_SYNTH_DIR})
 target_link_libraries(coopraid_sound_synth_lib PRIVATE nlohmann_json::nlohmann_json)
+# Start-up reads every recipe as the synthesiser does, so a broken one stops the game too.
+target_link_libraries(coopraid_core PRIVATE coopraid_sound_synth_lib)
 
 add_executable(coopraid_sound_synth ${SOUND_SYNTH_DIR}/main.cpp)
 # Only for the SoundType list in data/Enums.h; the tool does not link the game.

@@ -16,7 +16,9 @@
 #include "platform/log.h"
 #include "platform/scene_object.h"
 #include "battle/Battle_Manager.h"
+#include "battle/Result_Script.h"
 #include "platform/render/pointer_router.h"
+#include "platform/text_format.h"
 #include "platform/render/render_assets.h"
 #include "platform/render/stress_scene.h"
 #include "platform/sdl/offscreen.h"
@@ -159,6 +161,8 @@ int RunShotMode(const Options& opt) {
     setup.spritesDir = SpritesDir(opt);
     setup.frames = opt.frames;
     setup.frameUs = opt.frameUs;
+    setup.width = opt.shot.width;
+    setup.height = opt.shot.height;
     int code = RunShot(engine, setup, [&](Engine& e, RenderAssets& assets) {
         if (opt.shot.screen == "stress") {
             BuildStressScene(e, assets.SpriteNames(), 300, opt.seed);
@@ -168,11 +172,26 @@ int RunShotMode(const Options& opt) {
         if (opt.shot.battle.empty()) return true;  // "loading": the start-up as a player sees it
         // A battle in progress: the bot plays it until the moment asked for.
         AddPilot(e, BattleTypeOf(opt.shot.battle), opt.shot.stage, true);
+        // A battle that ends before that moment stops at its result, once the panel has shown
+        // every card, and says so.
         for (int f = 0; f < 200000; ++f) {
             Battle_Manager* bm = Battle_Manager::Instance;
-            if (bm && bm->battleState() != BattleState::Start && bm->battleState() != BattleState::None &&
-                bm->battleTime >= opt.shot.seconds)
+            const BattleState state = bm ? bm->battleState() : BattleState::None;
+            if (state == BattleState::Result) {
+                Result_Script* r = bm->resultClass;
+                if (r && r->gameObject()->activeSelf() && !r->isRevealing) {
+                    std::printf("shot: the battle ended in %s at %s s, before the %s s asked for: the picture shows its result\n",
+                                bm->lastVictory ? "victory" : "defeat", FormatFloat(bm->battleTime, "F2").c_str(),
+                                FormatFloat(opt.shot.seconds, "F2").c_str());
+                    break;
+                }
+            } else if (state != BattleState::Start && state != BattleState::None && bm->battleTime >= opt.shot.seconds) {
                 break;
+            }
+            e.RunFrame(20000);
+        }
+        if (opt.shot.paused && Battle_Manager::Instance) {
+            Battle_Manager::Instance->Pause_Func();
             e.RunFrame(20000);
         }
         return true;

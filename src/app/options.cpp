@@ -42,6 +42,20 @@ int ParseShotOption(const std::vector<std::string>& args, std::size_t& i, Option
         error = "--seconds: not a duration: " + v;
         return -1;
     }
+    if (a == "--paused") {
+        shot.paused = true;
+        return 1;
+    }
+    if (a == "--size") {
+        std::string v;
+        if (!value(v)) return -1;
+        const std::size_t x = v.find('x');
+        if (x != std::string::npos && ParseNumber(v.substr(0, x), shot.width) && ParseNumber(v.substr(x + 1), shot.height) &&
+            shot.width >= 320 && shot.height >= 180 && shot.width <= 7680 && shot.height <= 4320)
+            return 1;
+        error = "--size: WIDTHxHEIGHT from 320x180 to 7680x4320, not " + v;
+        return -1;
+    }
     if (a == "--screen") {
         if (!value(shot.screen)) return -1;
         for (const std::string& s : ShotScreens())
@@ -67,7 +81,7 @@ const char* UsageText() {
            "       coopraid --headless [--frames N] [--frame-ms MS] [--data-dir DIR] [--content DIR]\n"
            "       coopraid --headless --script FILE [--start-battle normal|special] [--frame-ms MS]\n"
            "       coopraid shot --out FILE.png [--screen loading|stress] [--frames F] [--frame-ms MS]\n"
-           "                [--battle normal|special --stage N --seconds S]\n"
+           "                [--battle normal|special --stage N --seconds S] [--size WxH] [--paused]\n"
            "       coopraid sim [--type normal|special] [--stage N] [--battles K] [--seed S]\n"
            "                [--max-seconds T] [--data-dir DIR] [--skills]\n"
            "                [--data-dir DIR] [--content DIR] [--lang ko|en] [--seed S]\n";

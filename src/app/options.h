@@ -29,6 +29,8 @@ struct Options {
         std::string battle;              // --battle normal|special: a battle in progress
         int stage = -1;                  // --stage N (-1: the profile's next)
         float seconds = 20;              // --seconds S of play before the shot
+        int width = 1920, height = 1080;  // --size WxH of the picture (a wide phone: 2340x1080)
+        bool paused = false;              // --paused: the battle's pause button pressed before the shot
     } shot;
     std::string startBattle;          // play: --start-battle normal|special skips the lobby
     std::string script;               // headless: --script FILE of steps to play

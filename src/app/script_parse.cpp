@@ -79,7 +79,7 @@ bool Points(const std::vector<std::string>& words, std::size_t from, std::vector
         }
         if (i + 1 >= words.size() || !Number(words[i + 1], y))
             return error = "a place is a widget path or two numbers (x y); " + words[i] + " has no y", false;
-        if (x < 0 || x > kCanvasWidth || y < 0 || y > kCanvasHeight)
+        if (x < 0 || x > CanvasWidth() || y < 0 || y > kCanvasHeight)
             return error = words[i] + " " + words[i + 1] + " is off the 1920 x 1080 canvas", false;
         out.push_back({"", {x, y}});
         ++i;

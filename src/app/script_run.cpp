@@ -110,7 +110,7 @@ bool ScriptRunner::Locate(const ScriptPoint& point, bool needsButton, Vector2& a
     if (!p.object) return why = "no widget " + point.path + ": " + p.why, false;
     if (!p.shown) return why = point.path + " is not shown: " + p.why, false;
     // The middle of the part on screen, where a finger would go.
-    float x0 = std::max(p.bounds.x, 0.f), x1 = std::min(p.bounds.x + p.bounds.width, kCanvasWidth);
+    float x0 = std::max(p.bounds.x, 0.f), x1 = std::min(p.bounds.x + p.bounds.width, CanvasWidth());
     float y0 = std::max(p.bounds.y, 0.f), y1 = std::min(p.bounds.y + p.bounds.height, kCanvasHeight);
     at = {(x0 + x1) / 2, (y0 + y1) / 2};
     SceneObject* under = ObjectUnder(layout, at);
@@ -233,24 +233,27 @@ ScriptRunner::Result ScriptRunner::Sound() {
         if (!decided.insert(it->player).second) continue;
         if (it->loop && audio->IsPlaying(it->player)) {
             float v = audio->VolumeOf(it->player);
-            music += (music.empty() ? "" : ", ") + it->clip + (v < 1 ? " at volume " + Fixed(v) : "");
+            music += (music.empty() ? "" : ", ") + std::string(it->clip) + (v < 1 ? " at volume " + Fixed(v) : "");
         }
     }
     std::vector<const AudioRequest*> sounds;
     std::size_t fresh = 0;
-    if (soundsSeen_ > all.size()) soundsSeen_ = 0;
+    // The record keeps only the latest requests: count by the place in every request made.
+    const std::size_t made = static_cast<std::size_t>(audio->requestCount());
+    const std::size_t first = made - all.size();
+    if (soundsSeen_ > made) soundsSeen_ = 0;
     for (std::size_t i = 0; i < all.size(); ++i) {
         const AudioRequest& r = all[i];
         if (r.kind == AudioRequest::Kind::OneShot || (r.kind == AudioRequest::Kind::Play && !r.loop)) {
             sounds.push_back(&r);
-            if (i >= soundsSeen_) ++fresh;
+            if (first + i >= soundsSeen_) ++fresh;
         }
     }
-    soundsSeen_ = all.size();
+    soundsSeen_ = made;
     std::string said = "music " + (music.empty() ? std::string("none") : music);
     if (sounds.empty()) return {true, said + "; no sounds asked for yet"};
     said += "; last sounds asked for:";
     std::size_t from = sounds.size() > 8 ? sounds.size() - 8 : 0;
-    for (std::size_t i = from; i < sounds.size(); ++i) said += (i == from ? " " : ", ") + sounds[i]->clip;
+    for (std::size_t i = from; i < sounds.size(); ++i) said += (i == from ? " " : ", ") + std::string(sounds[i]->clip);
     return {true, said + " (" + std::to_string(fresh) + " new since the last look)"};
 }

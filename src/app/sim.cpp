@@ -186,6 +186,7 @@ int RunSim(const SimOptions& opt) {
         for (int battle = 0; battle < opt.battles; ++battle) {
             BattleLine line;
             bool draw = false;
+            const std::int64_t startUs = engine.time().timeUs;
             // Play until the result panel has shown every card.
             for (;;) {
                 engine.RunFrame(kFrameUs);
@@ -199,7 +200,9 @@ int RunSim(const SimOptions& opt) {
                 }
                 Result_Script* r = bm->resultClass;
                 if (bm->battleState() == BattleState::Result && r && r->gameObject()->activeSelf() && !r->isRevealing) break;
-                if (engine.time().timeUs > 36'000'000'000LL) {  // ten hours: something is stuck
+                // Ten hours of this battle (not of the whole run: a long run of battles passes that
+                // honestly): something is stuck.
+                if (engine.time().timeUs - startUs > 36'000'000'000LL) {
                     std::fprintf(stderr, "coopraid: sim: battle %d never ended\n", battle + 1);
                     return 4;
                 }

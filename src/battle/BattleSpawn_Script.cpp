@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "battle/Battle_Manager.h"
-#include "battle/ObjectPool_Manager.h"
+#include "characters/ObjectPool_Manager.h"
 #include "characters/Unit_Script.h"
 #include "data/DataBase_Manager.h"
 #include "data/Player_Data.h"
@@ -18,16 +18,7 @@ namespace {
 // The record of a kind as its sample now stands (upgrades included).
 Unit_Data RecordOfSample(const Unit_Data& catalogue, const Unit_Script& s) {
     Unit_Data d = catalogue;
-    d.healthPoint = s.healthPoint_Max;
-    d.attackValue = s.attackValue;
-    d.attackRate = s.attackRate_Max;
-    d.attackRange = s.attackRange;
-    d.moveSpeed = s.moveSpeed;
-    d.criticalPercent = s.criticalPercent;
-    d.criticalBonus = s.criticalBonus;
-    d.spawnNum = s.spawnNum;
-    d.spawnInterval = s.spawnInterval;
-    d.spawnNum_Limit = s.spawnNum_Limit;
+    d.SetFigures(s.figures());
     return d;
 }
 
@@ -90,14 +81,31 @@ float BattleSpawn_Script::BossBracketStep(std::int32_t s) {
     return 0.48f;
 }
 
-void BattleSpawn_Script::ScaleMonster(float step, float k, bool weaken) {
+// The kind's figures for this battle, formed here alone. Allies take their upgraded sample as it
+// stands; monsters grow from their authored level-1 figures by stage, with the bracket of the role
+// the kind was activated in, and every monster of the battle, whatever its role, is weakened by
+// the failed attempts and the monster trophies.
+void BattleSpawn_Script::FormFigures(SpawnRole role) {
     const DataBase_Manager& db = *DataBase_Manager::Instance;
+    if (spawnGroupType != GroupType::Enemy) {
+        const Unit_Script* sample = db.GetUnitClass_Func(spawnID);
+        if (!sample) return;
+        // Every figure the profile rebuilt comes along; health and attack as whole numbers.
+        unitData.SetFigures(sample->figures());
+        unitData.healthPoint = std::trunc(unitData.healthPoint);
+        unitData.attackValue = std::trunc(unitData.attackValue);
+        spawnNumLimit = unitData.spawnNum_Limit;
+        return;
+    }
+    const float step = role == SpawnRole::MidBoss ? MidBossBracketStep(battleID)
+                       : role == SpawnRole::Boss  ? BossBracketStep(battleID)
+                                                  : MonsterBracketStep(battleID);
+    const float k = role != SpawnRole::Boss && battleType == BattleType::Special ? 1.5f : 1.f;
     float hpPer = db.enemyMonsterHP_LevelPerBonus + step;
     float atkPer = db.enemyMonsterAttack_LevelPerBonus + step;
     float n = static_cast<float>(battleID - 1);
     unitData.healthPoint = (1 + k * n * hpPer) * unitData.init_healthPoint;
     unitData.attackValue = (1 + k * n * atkPer) * unitData.init_attackValue;
-    if (!weaken) return;
     int f = SaveSystem_Manager::Instance ? SaveSystem_Manager::Instance->LoadDataStageFailCount() : 0;
     if (f >= 1) {
         unitData.healthPoint -= unitData.healthPoint * static_cast<float>(f) * 0.02f;
@@ -114,27 +122,18 @@ void BattleSpawn_Script::ScaleMonster(float step, float k, bool weaken) {
 
 void BattleSpawn_Script::ActiveSpawn_Func(BattleType type, std::int32_t stage, bool isDrinkHp, bool isTemporary) {
     ActivateCommon(type, stage, isDrinkHp, isTemporary);
-    if (spawnGroupType == GroupType::Enemy) {
-        ScaleMonster(MonsterBracketStep(stage), type == BattleType::Special ? 1.5f : 1.f, true);
-    } else if (Unit_Script* sample = DataBase_Manager::Instance->GetUnitClass_Func(spawnID)) {
-        unitData.healthPoint = std::trunc(sample->healthPoint_Max);
-        unitData.attackValue = std::trunc(sample->attackValue);
-        unitData.criticalPercent = sample->criticalPercent;
-        unitData.spawnNum_Limit = sample->spawnNum_Limit;
-        unitData.spawnInterval = sample->spawnInterval;
-        spawnNumLimit = unitData.spawnNum_Limit;
-    }
+    FormFigures(SpawnRole::Normal);
     if (!isTemporary) StartRoutine("CheckSpawnTimer_Cor", CheckSpawnTimer_Cor());
 }
 
 void BattleSpawn_Script::ActiveSpawn_MidBossFunc(BattleType type, std::int32_t stage, bool isDrinkHp, bool isTemporary) {
     ActivateCommon(type, stage, isDrinkHp, isTemporary);
-    ScaleMonster(MidBossBracketStep(stage), type == BattleType::Special ? 1.5f : 1.f, false);
+    FormFigures(SpawnRole::MidBoss);
 }
 
 void BattleSpawn_Script::ActiveSpawn_BossFunc(BattleType type, std::int32_t stage, bool isDrinkHp, bool isTemporary) {
     ActivateCommon(type, stage, isDrinkHp, isTemporary);
-    ScaleMonster(BossBracketStep(stage), 1.f, false);
+    FormFigures(SpawnRole::Boss);
 }
 
 // ---- Timer ----
@@ -216,9 +215,10 @@ void BattleSpawn_Script::OnSpawnAllyDirection_Func(Unit_Script* unit) {
     Vector3 start{bm.spawnPos_Ally.x, bm.spawnPos_Ally.y + 2, bm.spawnPos_Ally.z};
     tr.SetPosition(start);
     std::uint32_t life = unit->gameObject()->generation();
-    SceneObject* object = unit->gameObject();
-    DOMove(tr, {start.x + rx - 3, start.y + ry - 2.7f - 2, 0}, t).OnComplete([unit, object, life] {
+    // Two words of capture: the call stays inside the tween, with no heap block per spawn.
+    DOMove(tr, {start.x + rx - 3, start.y + ry - 2.7f - 2, 0}, t).OnComplete([unit, life] {
         // A unit that died and went back to the pool mid-jump must not land in its next life.
+        SceneObject* object = unit->gameObject();
         if (object->generation() == life && object->activeInHierarchy()) unit->OnLanding_Func();
     });
     StartRoutine(SpawnUnitRotate_Cor(unit, life, t));

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "characters/BattleLinks.h"
 #include "data/Enums.h"
 #include "data/Unit_Data.h"
 #include "platform/behaviour.h"
@@ -15,7 +16,7 @@
 class Battle_Manager;
 class Unit_Script;
 
-class BattleSpawn_Script : public Cloneable<BattleSpawn_Script> {
+class BattleSpawn_Script : public Cloneable<BattleSpawn_Script>, public Spawner_Parent {
 public:
     Battle_Manager* battleManagerClass = nullptr;
     GroupType spawnGroupType = GroupType::None;
@@ -39,7 +40,7 @@ public:
     Unit_Script* OnSpawningAlly_Func(bool isDefaultDirection);
     void OnSpawningEnemy_MidBossFunc();
     void OnSpawningEnemy_BossFunc();
-    void UnitDie_Func(Unit_Script* unit);
+    void UnitDie_Func(Unit_Script* unit) override;
     void StopUnit_Func();
     void KillUnitAll_Func(bool isImmediate);
     void DeactiveSpawn_Func();
@@ -53,7 +54,8 @@ public:
 
 private:
     void ActivateCommon(BattleType type, std::int32_t stage, bool isDrinkHp, bool isTemporary);
-    void ScaleMonster(float step, float k, bool weaken);
+    enum class SpawnRole { Normal, MidBoss, Boss };
+    void FormFigures(SpawnRole role);
     Routine CheckSpawnTimer_Cor();
     Routine SpawnGroup_Cor();
     Routine CheckBonus_Cor(std::int32_t bonus, float seconds);

@@ -38,13 +38,11 @@ void PlaySfx(SoundType type) {
 Battle_Manager::~Battle_Manager() {
     if (Instance != this) return;
     Instance = nullptr;
-    if (Character_Script::killCountHook == &killCount) Character_Script::killCountHook = nullptr;
 }
 
 Routine Battle_Manager::Init_Cor() {
     Instance = this;
-    // Dying monsters are counted here.
-    Character_Script::killCountHook = &killCount;
+    BattleLink_Parent::Instance = this;  // fighters reach the battle through the link
     const DataBase_Manager& db = *DataBase_Manager::Instance;
     for (std::int32_t i = 0; i < db.GetUnitMaxNum_Func(); ++i) {
         SceneObject* o = gameObject()->CreateChild("SpawnObjAlly_" + std::to_string(i) + "_" + db.GetUnitName_Func(i));
@@ -162,6 +160,8 @@ float Battle_Manager::HouseGrowth(float p, std::int32_t s) {
 void Battle_Manager::SetHouseLook(int look) {
     if (!chickenHouseClass || !chickenHouseClass->unitRend) return;
     chickenHouseClass->unitRend->sprite = chickenHouseSpriteArr[static_cast<std::size_t>(look)];
+    // Ruins carry no health bar: the building has fallen (or the special battle's time ran out).
+    if (look == 2 && chickenHouseClass->hpRend_Group) chickenHouseClass->hpRend_Group->gameObject()->SetActive(false);
 }
 
 void Battle_Manager::BattlePlay_Func() {
@@ -490,7 +490,7 @@ void Battle_Manager::ClearSpawnData_Func() {
 }
 
 void Battle_Manager::ClearBattleData_Func() {
-    if (Enviroment_Manager::Instance) Enviroment_Manager::Instance->NatureReset_Func();
+    if (Enviroment_Manager::Instance) Enviroment_Manager::Instance->NatureResetNow_Func();
     SetRewardOnPlayer_Func();
     ClearSpawnData_Func();
     goldBonus = 0;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "characters/BattleLinks.h"
 #include "data/Enums.h"
 #include "data/Store_Data.h"
 #include "platform/behaviour.h"
@@ -23,7 +24,7 @@ class SceneObject;
 class Text;
 class Unit_Script;
 
-class Battle_Manager : public Cloneable<Battle_Manager> {
+class Battle_Manager : public Cloneable<Battle_Manager>, public BattleLink_Parent {
 public:
     static Battle_Manager* Instance;
     ~Battle_Manager() override;
@@ -59,7 +60,8 @@ public:
     // The current battle.
     BattleType battleType = BattleType::None;
     std::int32_t battleID = 0;
-    BattleState battleState() const { return m_BattleState; }
+    BattleState battleState() const override { return m_BattleState; }
+    BattleType GetBattleType_Func() const override { return battleType; }
     std::vector<Reward_Data> rewardDataList;
     std::int32_t stageClearGold = 0;
     float battleTime = 0;
@@ -76,17 +78,18 @@ public:
     void BattleEnter_Func(BattleType battleType, std::int32_t stageID);
     void HeroEnterStage_Func();
     Unit_Script* OnSpawnAllyUnit_Func(std::int32_t unitID);
-    void SetMonsterSpawnBonus_Func(std::int32_t spawnWaveLevel);
-    void OnSpawnMidBossUnit_Func(std::int32_t spawnWaveLevel);
+    void SetMonsterSpawnBonus_Func(std::int32_t spawnWaveLevel) override;
+    void OnSpawnMidBossUnit_Func(std::int32_t spawnWaveLevel) override;
     void OnSpawnBossUnit_Func(std::int32_t spawnWaveLevel);
-    void CountKillMonster_Func(std::int32_t monsterID);
+    // A dying monster tells the battle here.
+    void CountKillMonster_Func(std::int32_t monsterID) override;
     void OnMoveLeft_Func();
     void OnMoveRight_Func();
     void OnMoveOver_Func();
     void Pause_Func();
     void Resume_Func();
     void GameClear_Func();
-    void GameOver_Func(bool isPause);
+    void GameOver_Func(bool isPause) override;
     void OnResult_Func(bool isVictory);
     void NextStage_Func();
     void Retry_Func();

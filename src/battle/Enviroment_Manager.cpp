@@ -42,6 +42,7 @@ Enviroment_Manager::~Enviroment_Manager() {
 
 Routine Enviroment_Manager::Init_Cor() {
     Instance = this;
+    SceneryLink_Parent::Instance = this;
     StartRoutine("InitTree_Cor", InitTree_Cor());
     StartRoutine("InitMountain_Cor", InitMountain_Cor());
     StartRoutine("InitCloud_Cor", InitCloud_Cor());
@@ -168,6 +169,14 @@ void Enviroment_Manager::NatureReset_Func() {
     StopRoutine("ResetMountain_Cor");
     StartRoutine("ResetTree_Cor", ResetTree_Cor());
     StartRoutine("ResetMountain_Cor", ResetMountain_Cor());
+}
+
+void Enviroment_Manager::NatureResetNow_Func() {
+    StopRoutine("ResetTree_Cor");
+    StopRoutine("ResetMountain_Cor");
+    treeID_Check = mountainID_Check = 0;
+    for (const auto* list : {&treeClassList, &mountainClassList})
+        for (Nature_Script* n : *list) n->SetDevastatedNow_Func();
 }
 
 Routine Enviroment_Manager::ResetTree_Cor() { return ResetRow_Cor(treeClassList, treeID_Check); }

@@ -4,6 +4,7 @@
 // type. Start-up builds the rows and clouds one object per frame in routines that run on while
 // the rest of the game starts.
 #pragma once
+#include "characters/BattleLinks.h"
 #include <array>
 #include <cstdint>
 #include <string>
@@ -17,7 +18,7 @@ class Nature_Script;
 class SceneObject;
 class SpriteRenderer;
 
-class Enviroment_Manager : public Cloneable<Enviroment_Manager> {
+class Enviroment_Manager : public Cloneable<Enviroment_Manager>, public SceneryLink_Parent {
 public:
     static Enviroment_Manager* Instance;
     ~Enviroment_Manager() override;
@@ -41,9 +42,12 @@ public:
 
     Routine Init_Cor();
     void OnSky_Func(BattleType _battleType);
-    void OnWoody_Func(float _playerPosX);
-    void OnDevastated_Func(float _playerPosX);
+    void OnWoody_Func(float _playerPosX) override;
+    void OnDevastated_Func(float _playerPosX) override;
     void NatureReset_Func();
+    // The clean-up's reset: every object burnt at once, so the view a new battle opens on never
+    // shows a row of trees or mountains squashed flat against a bare sky.
+    void NatureResetNow_Func();
 
     // The routines of start-up and reset, public for tests that build one piece at a time.
     Routine InitTree_Cor();

@@ -122,6 +122,18 @@ void Nature_Script::WorkDevastated_Func() {
     }
 }
 
+void Nature_Script::SetDevastatedNow_Func() {
+    if (!controlObj || !controlObj_Devastated) return;
+    KillTweensOf(controlObj->transform());
+    controlObj->transform().SetLocalScale({1, 1, 1});
+    controlObj->transform().SetLocalPosition(Vector3::Zero());
+    SetShown(controlObj_Woody, false);
+    SetShown(controlObj_Devastated, true);
+    workType = NatureWorkType::Devastated;
+    isWorking = isWork_Woody = isWork_Devastated = false;
+    workID = 0;
+}
+
 void Nature_Script::EndWork_Func(bool wasWoody) {
     isWorking = false;
     // A request for the look just reached is already met.

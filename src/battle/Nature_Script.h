@@ -32,6 +32,8 @@ public:
     void Init_Func(NatureType _natureType, std::int32_t _natureID, float _naturePosX);
     void OnWoody_Func();
     void OnDevastated_Func();
+    // The burnt look at once, with no squash and hop: a field being cleared behind a new battle.
+    void SetDevastatedNow_Func();
 
     void RemapReferences(const CloneMap& map) override;
 

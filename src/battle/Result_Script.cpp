@@ -66,7 +66,8 @@ Routine Result_Script::RewardEffect_Cor(std::vector<Reward_Data> rewards) {
         if (Image* bg = resultRewardBGImageArr[i]) bg->sprite = resultRewardBGSpriteArr[2];
         FillCard(static_cast<int>(i), rewards[i]);
         card->SetActive(true);
-        DOPunchScale(card->transform(), {1, 1, 1}, 0.5f, 10, 1);
+        // A pop that stays inside the card's own room: 300 px cards sit 340 px apart, under the title.
+        DOPunchScale(card->transform(), {kCardPop, kCardPop, 0}, 0.5f, 10, 1);
         if (SoundSystem_Manager::Instance) SoundSystem_Manager::Instance->PlaySFX_Func(SoundType::SFX_UI_ItemAdded);
         co_await WaitSeconds(0.5f);
     }

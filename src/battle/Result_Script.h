@@ -22,6 +22,7 @@ public:
         if (Instance == this) Instance = nullptr;
     }
     static constexpr int kCards = 4;
+    static constexpr float kCardPop = 0.12f;  // the reveal's punch, a share of the card's size
 
     Battle_Manager* battleManager = nullptr;
     Text* titleText = nullptr;

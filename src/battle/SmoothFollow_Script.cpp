@@ -40,7 +40,7 @@ Vector3 SmoothFollow_Script::FollowStep(Vector3 current, Vector3 targetPos, floa
         return isUseSmoothing ? SmoothDamp(now, wanted, speed, smoothTime, deltaTime) : wanted;
     };
     Vector3 wanted;
-    wanted.x = axis(isLockX, current.x, targetPos.x + offSetX, velocity.x);
+    wanted.x = axis(isLockX, current.x, targetPos.x + offSetX + leanX, velocity.x);
     wanted.y = axis(isLockY, current.y, targetPos.y + offSetY, velocity.y);
     wanted.z = axis(isLockZ, current.z, targetPos.z + offSetZ, velocity.z);
     Vector3 next = Slerp(current, wanted, Clamp01(sinceStart));

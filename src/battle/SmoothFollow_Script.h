@@ -15,6 +15,7 @@ public:
     bool isUseSmoothing = false;
     Transform* target = nullptr;
     float limitPos_Left = 0, limitPos_Right = 0;
+    float leanX = 0;  // the view's lean ahead of the hero (CameraFeel_Script), added to offSetX
     float shakeAmount = 0.1f;
     float decreaseFactor = 1;
 

@@ -1,5 +1,4 @@
 # sources of src/battle
-list(APPEND CORE_SOURCES src/battle/ObjectPool_Manager.cpp)
 list(APPEND CORE_SOURCES
   src/battle/BattleSpawn_Script.cpp
   src/battle/Battle_Manager.cpp
@@ -13,4 +12,6 @@ list(APPEND CORE_SOURCES
   src/battle/Enviroment_Manager.cpp
   src/battle/SmoothFollow_Script.cpp
   src/battle/RotateY.cpp
+  src/battle/BattleHud_Script.cpp
+  src/battle/CameraFeel_Script.cpp
 )

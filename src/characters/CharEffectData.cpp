@@ -1,6 +1,6 @@
 #include "characters/CharEffectData.h"
 
-#include "battle/ObjectPool_Manager.h"
+#include "characters/ObjectPool_Manager.h"
 #include "core/Game_Manager.h"
 #include "platform/scene_object.h"
 

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "battle/ObjectPool_Manager.h"
+#include "characters/ObjectPool_Manager.h"
+#include "characters/BattleLinks.h"
 #include "characters/CharacterSound.h"
 #include "characters/Shell_Script.h"
 #include "data/DataBase_Manager.h"
@@ -15,7 +16,17 @@
 #include "platform/trigger.h"
 #include "platform/tween.h"
 
-std::int32_t* Character_Script::killCountHook = nullptr;
+Character_Script::DamageHook Character_Script::damageHook = nullptr;
+void* Character_Script::damageHookContext = nullptr;
+
+namespace {
+// The fighter whose strike is landing now, so the hit can be told as critical or not.
+const Character_Script* gStriker = nullptr;
+struct Striking {
+    explicit Striking(const Character_Script* c) { gStriker = c; }
+    ~Striking() { gStriker = nullptr; }
+};
+}  // namespace
 
 namespace {
 
@@ -228,7 +239,8 @@ void Character_Script::OnTriggerExit(TriggerVolume* other) {
 
 Character_Script* Character_Script::GetCollideCharClass_Func(float _checkValue) {
     const float reach = _checkValue == -1 ? attackRange : _checkValue;
-    std::erase_if(contactCharClassList, [](const Character_Script* c) { return !c->isAlive; });
+    // Gone back to the pool, or fallen: no longer a candidate.
+    std::erase_if(contactCharClassList, [](const CharacterRef& c) { return !c || !c->isAlive; });
     if (contactCharClassList.empty()) return nullptr;
 
     const float x = transform().position().x;
@@ -374,13 +386,17 @@ void Character_Script::OnAttack_Func() {
     if (contactCharClassList.empty()) return;
     // Held before the damage: a kill takes the target out of the contact list.
     Character_Script* target = contactCharClassList[0];
-    target->Damaged_Func(attackValue_Calc);
+    {
+        Striking striking(this);
+        target->Damaged_Func(attackValue_Calc);
+    }
     knockBackData.hitterClass = this;
     if (knockBackData.isHave) target->KnockBack_Func(knockBackData);
 }
 
 void Character_Script::OnAttackPlural_Func(Character_Script* _targetCharClass, bool _isDistanceCalc) {
     if (!_targetCharClass) return;
+    Striking striking(this);
     const Vector3 ground{_targetCharClass->transform().position().x, 0, 0};
     switch (shootType) {
     case ShootType::FixedRange: {
@@ -403,6 +419,9 @@ void Character_Script::OnAttackPlural_Func(Character_Script* _targetCharClass, b
 
 void Character_Script::Damaged_Func(float _damageValue) {
     if (charState == CharacterState::Die) return;
+    if (damageHook)
+        damageHook(damageHookContext, *this, _damageValue,
+                   gStriker && gStriker->attackValue_Calc > gStriker->attackValue);
     healthPoint_Recent -= _damageValue;
     CalcHP();
     if (healthPoint_Recent > 0) {
@@ -463,7 +482,8 @@ void Character_Script::Die_Func(bool _isImmediate) {
     SetAnimBool(kOnContact, false);
     SetShown(hpRend_Group, false);
     if (!_isImmediate) effectData_Die.ActiveEffect_Func();
-    if (groupType == GroupType::Enemy && killCountHook) ++*killCountHook;
+    if (groupType == GroupType::Enemy && BattleLink_Parent::Instance)
+        BattleLink_Parent::Instance->CountKillMonster_Func(unitID);
     if (ObjectPool_Manager::Instance) ObjectPool_Manager::Instance->Free_Func(gameObject());
 }
 
@@ -558,7 +578,7 @@ void Character_Script::RemapReferences(const CloneMap& map) {
     contactCharClassList.clear();
     contactCharClassList.reserve(32);  // a crowded front, without growing during play
     spawnShellClass = nullptr;
-    knockBackData.hitterClass = nullptr;
-    stunData.hitterClass = nullptr;
-    knockbackHitterClass = nullptr;
+    knockBackData.hitterClass = {};
+    stunData.hitterClass = {};
+    knockbackHitterClass = {};
 }

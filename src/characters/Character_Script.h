@@ -14,12 +14,13 @@
 #include <vector>
 
 #include "characters/CharEffectData.h"
-#include "characters/CharacterFigures.h"
+#include "data/CharacterFigures.h"
 #include "data/Enums.h"
 #include "data/Texts.h"
 #include "platform/behaviour.h"
 #include "platform/math.h"
 #include "platform/routine.h"
+#include "platform/scene_object.h"
 
 class Animator;
 class Shell_Script;
@@ -27,6 +28,25 @@ class SpriteRenderer;
 class Transform;
 class TriggerVolume;
 class SceneObject;
+
+class Character_Script;
+
+// A fighter held across frames (a contact, a hitter): the character and the life of its pooled
+// scene object when it was taken. Once that object has gone back to the pool it reads as empty,
+// so nothing of a finished life reaches the next user of the copy, as with routine and tween
+// handles.
+class CharacterRef {
+public:
+    CharacterRef() = default;
+    CharacterRef(Character_Script* character);  // NOLINT: taken as it is now
+    Character_Script* Get() const;
+    operator Character_Script*() const { return Get(); }  // NOLINT: reads like the pointer it was
+    Character_Script* operator->() const { return Get(); }
+
+private:
+    Character_Script* target_ = nullptr;
+    std::uint32_t life_ = 0;
+};
 
 class Character_Script : public Behaviour, public CharacterFigures {
 public:
@@ -36,7 +56,7 @@ public:
         float height = 0;            // height of the knock-back jump
         float time = 0;              // duration of the jump, seconds
         bool slam_flag = false;      // the knock-back ends in a 3-second stun
-        Character_Script* hitterClass = nullptr;
+        CharacterRef hitterClass;
         Vector3 knockingStartPos{};  // where the owner's last knock-back began
 
         void Init_Func(float _power, float _height, float _time, bool _slam_flag, Character_Script* _hitterClass) {
@@ -51,12 +71,18 @@ public:
     struct StunData {
         bool isHave = false;
         float time = 0;
-        Character_Script* hitterClass = nullptr;
+        CharacterRef hitterClass;
         bool isStunState = false;
     };
 
+    // The figures as one value (a sample copy is one assignment of it).
+    CharacterFigures& figures() { return *this; }
+    const CharacterFigures& figures() const { return *this; }
+
     // Fields beyond CharacterFigures, in the order designers know them.
     std::int32_t unitID = -1;
+    GroupType groupType = GroupType::None;
+    float healthPoint_Recent = 0;
     TextsRef charNameArr, charDescArr;
     std::int32_t charGrade = 0, charGradeIncrease = 0;
     bool isAlive = false;
@@ -73,7 +99,7 @@ public:
     Vector3 targetPos{};
     float init_healthPoint = 0, init_attackValue = 0, init_criticalPercent = 0, init_spawnInterval = 0,
           init_spawnNum_Limit = 0;
-    std::vector<Character_Script*> contactCharClassList;
+    std::vector<CharacterRef> contactCharClassList;
     CharacterState charState = CharacterState::None;
     Animator* animator = nullptr;
     SpriteRenderer* unitRend = nullptr;
@@ -101,10 +127,13 @@ public:
     KnockBackData knockBackData;
     bool isKnockBackState = false;
     StunData stunData;
-    Character_Script* knockbackHitterClass = nullptr;
+    CharacterRef knockbackHitterClass;
 
-    // Where a dead monster is counted; the battle manager points it at its killCount.
-    static std::int32_t* killCountHook;
+    // Told of every hit a character takes, for the battle screen's feedback (damage numbers, a
+    // flash); `critical` when a fighter's critical strike dealt it. Never changes the hit.
+    using DamageHook = void (*)(void* context, Character_Script& target, float damage, bool critical);
+    static DamageHook damageHook;
+    static void* damageHookContext;
 
     static constexpr std::int32_t kHeroID = 999;
 
@@ -168,3 +197,10 @@ protected:
 private:
     void FireShell(bool projectile);
 };
+
+inline CharacterRef::CharacterRef(Character_Script* character)
+    : target_(character), life_(character ? character->gameObject()->generation() : 0) {}
+
+inline Character_Script* CharacterRef::Get() const {
+    return target_ && target_->gameObject()->generation() == life_ ? target_ : nullptr;
+}

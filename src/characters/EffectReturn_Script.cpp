@@ -1,6 +1,6 @@
 #include "characters/EffectReturn_Script.h"
 
-#include "battle/ObjectPool_Manager.h"
+#include "characters/ObjectPool_Manager.h"
 #include "platform/scene_object.h"
 
 void EffectReturn_Script::OnEnable() { StartRoutine("Return_Cor", Return_Cor()); }

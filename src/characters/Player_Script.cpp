@@ -2,9 +2,8 @@
 
 #include <algorithm>
 
-#include "battle/Battle_Manager.h"
-#include "battle/Enviroment_Manager.h"
-#include "battle/ObjectPool_Manager.h"
+#include "characters/BattleLinks.h"
+#include "characters/ObjectPool_Manager.h"
 #include "characters/CharacterSound.h"
 #include "characters/Shell_Script.h"
 #include "data/Unit_Data.h"
@@ -43,17 +42,8 @@ Player_Script::Player_Script() {
 }
 
 void Player_Script::SetData_Func(const Hero_Data& _heroData) {
-    healthPoint_Max = healthPoint_Recent = _heroData.healthPoint;
-    attackValue = _heroData.attackValue;
-    attackRate_Max = _heroData.attackRate;
-    attackRange = _heroData.attackRange;
-    moveSpeed = _heroData.moveSpeed;
-    criticalPercent = _heroData.criticalPercent;
-    criticalBonus = _heroData.criticalBonus;
-    shootType = _heroData.shootType;
-    shootTime = _heroData.shootSpeed;
-    shootHeight = _heroData.shootHeight;
-    attackType = _heroData.attackType;
+    figures() = _heroData.Figures();
+    healthPoint_Recent = healthPoint_Max;
 }
 
 // ---- entering a battle and the lobby ----
@@ -154,6 +144,8 @@ void Player_Script::SetControlOut_Func(bool _isOn) {
 
 void Player_Script::Update() {
     if (!isInit) return;
+    // Paused: keys steer nothing and the hero keeps its pose (and the scenery its look).
+    if (!GameInputOpen()) return;
     if (isControlOutCount_Player == 0) ReadKeys();
     MovePlayer_Func();
 }
@@ -161,15 +153,20 @@ void Player_Script::Update() {
 void Player_Script::ReadKeys() {
     const Input& input = Engine::Current().input();
     if (input.GetKey(KeyCode::A))
-        moveDir = MoveDir::Left;
+        moveDir = keyMoveDir_ = MoveDir::Left;
     else if (input.GetKey(KeyCode::D))
-        moveDir = MoveDir::Right;
+        moveDir = keyMoveDir_ = MoveDir::Right;
     else if (input.GetKeyUp(KeyCode::A) || input.GetKeyUp(KeyCode::D))
-        moveDir = MoveDir::None;
+        moveDir = keyMoveDir_ = MoveDir::None;
+    else if (keyMoveDir_ != MoveDir::None) {
+        // The key was let go while paused, where its release went unread: stop now.
+        if (moveDir == keyMoveDir_) moveDir = MoveDir::None;
+        keyMoveDir_ = MoveDir::None;
+    }
 }
 
 void Player_Script::MovePlayer_Func() {
-    Battle_Manager* battle = Battle_Manager::Instance;
+    BattleLink_Parent* battle = BattleLink_Parent::Instance;
     if (battle && battle->battleState() == BattleState::Result) return;
 
     const float x = transform().position().x;
@@ -178,7 +175,7 @@ void Player_Script::MovePlayer_Func() {
         if (GetCollideCheck_Func(1)) return;  // held at the enemy in front, state unchanged
         SetState_Func(CharacterState::Move);
         const float next = std::min(limitPos_Right, x + moveSpeed * Time::deltaTime());
-        if (battle && battle->battleType == BattleType::Normal) {
+        if (battle && battle->GetBattleType_Func() == BattleType::Normal) {
             // Every frame past a mark asks again; the battle manager releases each wave once.
             if (next > kWaveMark2) battle->OnSpawnMidBossUnit_Func(0);
             if (next > kWaveMark1) battle->OnSpawnMidBossUnit_Func(1);
@@ -206,7 +203,7 @@ void Player_Script::MovePlayer_Func() {
 
 // The scenery follows every step: woody ahead after a step right, devastated behind after a step left.
 void Player_Script::SceneryFollow_Func(MoveDir dir, float x) {
-    Enviroment_Manager* scenery = Enviroment_Manager::Instance;
+    SceneryLink_Parent* scenery = SceneryLink_Parent::Instance;
     if (!scenery) return;
     if (dir == MoveDir::Right)
         scenery->OnWoody_Func(x);
@@ -314,7 +311,7 @@ void Player_Script::Die_Func(bool /*_isImmediate*/) {
 
     // The hero stays in the scene: no pool, and its routines wind down on their own.
     StartRoutine("DieEffect_Cor", DieEffect_Cor());
-    if (Battle_Manager::Instance) Battle_Manager::Instance->GameOver_Func(false);
+    if (BattleLink_Parent::Instance) BattleLink_Parent::Instance->GameOver_Func(false);
 }
 
 void Player_Script::SelfDie_Func() { Die_Func(false); }

@@ -72,6 +72,7 @@ public:
 
 private:
     void ReadKeys();
+    MoveDir keyMoveDir_ = MoveDir::None;  // the way the keys last set the walk
     void CalcShield();
     // The scenery manager's call site, after each step with the hero's new x.
     void SceneryFollow_Func(MoveDir dir, float x);

@@ -1,6 +1,6 @@
 #include "characters/Shell_Script.h"
 
-#include "battle/ObjectPool_Manager.h"
+#include "characters/ObjectPool_Manager.h"
 #include "characters/CharacterSound.h"
 #include "characters/Character_Script.h"
 #include "platform/math.h"
@@ -39,8 +39,9 @@ Routine Shell_Script::OnAttackByContact_Cor() {
         const Vector3 ground{transform().position().x, 0, 0};
         Character_Script* hit = nullptr;
         for (Character_Script* c : contactCharClassList) {
-            // A fallen character keeps its place in the list but takes no more shots.
-            if (!c->isAlive) continue;
+            // A fallen character keeps its place in the list but takes no more shots; one gone
+            // back to the pool reads as empty.
+            if (!c || !c->isAlive) continue;
             if (Vector3::Distance(ground, c->transform().position()) < kContactDistance) {
                 hit = c;
                 break;

@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "characters/CharEffectData.h"
+#include "characters/Character_Script.h"
 #include "data/Enums.h"
 #include "platform/behaviour.h"
 #include "platform/routine.h"
 
-class Character_Script;
 class SpriteRenderer;
 class TriggerVolume;
 
@@ -26,7 +26,7 @@ public:
     TriggerVolume* sphereCol = nullptr;     // never tagged "Character"
     SpriteRenderer* thisRend = nullptr;     // the shell's picture, or none
     bool isContactAttackTiming = false;     // copied from the shooter
-    std::vector<Character_Script*> contactCharClassList;  // touched during a contact flight
+    std::vector<CharacterRef> contactCharClassList;  // touched during a contact flight
     CharEffectData effectData_ContactTarget;
     CharEffectData effectData_ArriveTarget;
     CharEffectData effectData_Deactive;

@@ -1,8 +1,7 @@
 #include "characters/Unit_Script.h"
 
-#include "battle/BattleSpawn_Script.h"
+#include "characters/BattleLinks.h"
 #include "data/DataBase_Manager.h"
-#include "data/Unit_Data.h"
 #include "platform/animator.h"
 #include "platform/scene_object.h"
 #include "platform/sprite_renderer.h"
@@ -22,20 +21,8 @@ void Unit_Script::SetData_Func(const Unit_Data& d) {
     unitID = d.unitId;
     charNameArr = d.charNameArr;
     charDescArr = d.charDescArr;
-    healthPoint_Max = healthPoint_Recent = d.healthPoint;
-    attackValue = d.attackValue;
-    attackRate_Max = d.attackRate;
-    attackRange = d.attackRange;
-    moveSpeed = d.moveSpeed;
-    criticalPercent = d.criticalPercent;
-    criticalBonus = d.criticalBonus;
-    shootType = d.shootType;
-    shootTime = d.shootSpeed;
-    shootHeight = d.shootHeight;
-    attackType = d.attackType;
-    spawnNum = d.spawnNum;
-    spawnNum_Limit = d.spawnNum_Limit;
-    spawnInterval = d.spawnInterval;
+    figures() = d.Figures();
+    healthPoint_Recent = healthPoint_Max;
     init_healthPoint = d.init_healthPoint;
     init_attackValue = d.init_attackValue;
     init_criticalPercent = d.init_criticalPercent;
@@ -93,26 +80,9 @@ void Unit_Script::SetAniSpeedByCatalogue() {
     attackRate_AniSpeed = (*records)[static_cast<std::size_t>(unitID)].attackRate / attackRate_Max;
 }
 
-void Unit_Script::SetDataByPlayerUnit_Func(const Unit_Data& d) {
-    healthPoint_Max = healthPoint_Recent = d.healthPoint;
-    attackValue = d.attackValue;
-    attackRate_Max = d.attackRate;
-    attackRange = d.attackRange;
-    moveSpeed = d.moveSpeed;
-    criticalPercent = d.criticalPercent;
-    spawnInterval = d.spawnInterval;
-    SetAniSpeedByCatalogue();
-}
-
-void Unit_Script::SetDataByPlayerUnit_Func(const Unit_Script& u) {
-    healthPoint_Max = u.healthPoint_Max;
-    healthPoint_Recent = u.healthPoint_Max;
-    attackValue = u.attackValue;
-    attackRate_Max = u.attackRate_Max;
-    attackRange = u.attackRange;
-    moveSpeed = u.moveSpeed;
-    criticalPercent = u.criticalPercent;
-    spawnInterval = u.spawnInterval;
+void Unit_Script::SetDataByPlayerUnit_Func(const CharacterFigures& f) {
+    figures() = f;
+    healthPoint_Recent = healthPoint_Max;
     SetAniSpeedByCatalogue();
 }
 

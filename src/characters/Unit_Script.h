@@ -7,20 +7,20 @@
 #include <string>
 
 #include "characters/Character_Script.h"
+#include "data/Unit_Data.h"
 #include "data/Enums.h"
 #include "platform/math.h"
 
-class BattleSpawn_Script;
-struct Unit_Data;
+class Spawner_Parent;
 
 class Unit_Script : public Cloneable<Unit_Script, Character_Script> {
 public:
     MutantType mutantType = MutantType::None;
     MonsterType monsterType = MonsterType::None;
     Vector3 moveDir{};
-    BattleSpawn_Script* spawnClass = nullptr;
-    std::int32_t spawnNum = 1;
-    // spawnInterval, spawnNum_Limit and unlockLevel are among the CharacterFigures.
+    Spawner_Parent* spawnClass = nullptr;  // the spawn point that made this copy
+    std::int32_t unlockLevel = 1;
+    // spawnNum, spawnInterval and spawnNum_Limit are among the CharacterFigures.
     std::string cardSprite;
     Vector2 cardPortraitPos{};
     float cardImageSize = 1;
@@ -30,11 +30,14 @@ public:
 
     void SetData_Func(const Unit_Data& _unitData);
     void Init_Func(GroupType _groupType, bool _isLobbyPrint);
-    void SetDataByPlayerUnit_Func(const Unit_Data& _unitData);
-    void SetDataByPlayerUnit_Func(const Unit_Script& _unitClass);
+    // A battle appearance: every figure of the kind's prepared record (a spawn point's), or of
+    // another unit, in one assignment; the attack clip then follows the rate.
+    void SetDataByPlayerUnit_Func(const Unit_Data& _unitData) { SetDataByPlayerUnit_Func(_unitData.Figures()); }
+    void SetDataByPlayerUnit_Func(const Unit_Script& _unitClass) { SetDataByPlayerUnit_Func(_unitClass.figures()); }
+    void SetDataByPlayerUnit_Func(const CharacterFigures& _figures);
     void SetMutant_Func(MutantType _mutantType);
     void SetMidBoss_Func();
-    void SetSpawner_Func(BattleSpawn_Script* _spawnClass) { spawnClass = _spawnClass; }
+    void SetSpawner_Func(Spawner_Parent* _spawnClass) { spawnClass = _spawnClass; }
 
     void Move_Func() override;
     void Die_Func(bool _isImmediate) override;

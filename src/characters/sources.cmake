@@ -1,5 +1,7 @@
 # sources of src/characters
 list(APPEND CORE_SOURCES
+  src/characters/ObjectPool_Manager.cpp
+  src/characters/BattleLinks.cpp
   src/characters/Character_Script.cpp
   src/characters/Unit_Script.cpp
   src/characters/CharEffectData.cpp

@@ -47,7 +47,14 @@
     X(FeedingRoom_Food2NeedText, feedingRoom_Food2NeedText)                   \
     X(FeedingRoom_Food3NeedText, feedingRoom_Food3NeedText)                   \
     X(FeedingRoom_Food4NeedText, feedingRoom_Food4NeedText)                   \
-    X(FeedingRoom_FoodBtnText, feedingRoom_FoodBtnText)
+    X(FeedingRoom_FoodBtnText, feedingRoom_FoodBtnText)                   \
+    X(GameTitle, gameTitleArr)                                                \
+    X(StageNumber, stageNumberArr)                                            \
+    X(NormalBattle, normalBattleArr)                                          \
+    X(SpecialBattle, specialBattleArr)                                        \
+    X(HintWalk, hintWalkArr)                                                  \
+    X(HintFight, hintFightArr)                                                \
+    X(HintSkill, hintSkillArr)
 
 struct CaptionTable {
 #define COOPRAID_CAPTION_FIELD(property, array) Texts array;
@@ -55,5 +62,6 @@ struct CaptionTable {
 #undef COOPRAID_CAPTION_FIELD
 };
 
-// Captions that are format texts: each takes one whole number for "{0}" (the store's trophy boxes).
-#define COOPRAID_FORMAT_CAPTIONS(X) X(trophyFishingArr) X(trophyFishDescArr)
+// Captions that are format texts: each takes one whole number for "{0}" (the store's trophy boxes,
+// the battle screen's stage).
+#define COOPRAID_FORMAT_CAPTIONS(X) X(trophyFishingArr) X(trophyFishDescArr) X(stageNumberArr)

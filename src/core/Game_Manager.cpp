@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "battle/ObjectPool_Manager.h"
+#include "characters/ObjectPool_Manager.h"
 #include "battle/BattleStart_Script.h"
 #include "battle/Battle_Manager.h"
 #include "battle/Enviroment_Manager.h"
@@ -20,7 +20,28 @@
 
 Game_Manager* Game_Manager::Instance = nullptr;
 
-void Game_Manager::Awake() { StartRoutine("Init_Cor", Init_Cor()); }
+std::string Game_Manager::CheckWiring_Func() const {
+    const std::pair<const void*, const char*> required[] = {
+        {translationSystem, "translationSystem"}, {saveSystemManager, "saveSystemManager"},
+        {databaseClass, "databaseClass"},         {objectPoolManager, "objectPoolManager"},
+        {playerDataClass, "playerDataClass"},     {directionClass, "directionClass"},
+        {battleClass, "battleClass"},             {skillSystemManager, "skillSystemManager"},
+        {enviromentClass, "enviromentClass"},     {cameraClass, "cameraClass"},
+        {soundManager, "soundManager"},           {loadingBtn, "loadingBtn"},
+        {loadingText, "loadingText"},             {content, "content"},
+    };
+    for (const auto& [reference, name] : required)
+        if (!reference) return std::string("Game_Manager.") + name + " is not set";
+    return {};
+}
+
+void Game_Manager::Awake() {
+    if (isRoutineHostOnly) {
+        Instance = this;
+        return;
+    }
+    StartRoutine("Init_Cor", Init_Cor());
+}
 
 void Game_Manager::InitMain_Func() {
     Instance = this;
@@ -31,32 +52,44 @@ void Game_Manager::InitMain_Func() {
 
 Routine Game_Manager::Init_Cor() {
     InitMain_Func();
-    if (translationSystem) translationSystem->Init_Func(Engine::Current().device().systemLanguage, languageOverride);
-    if (loadingText && translationSystem) loadingText->text = translationSystem->LoadingArr();
+    // The wiring was checked once when the scene was built; from here on it is whole.
+    translationSystem->Init_Func(Engine::Current().device().systemLanguage, languageOverride);
+    loadingText->text = translationSystem->LoadingArr();
+    if (loadingTitle) loadingTitle->text = translationSystem->GameTitle();
 
-    if (saveSystemManager) co_await saveSystemManager->Init_Cor();
+    // The bar moves by each step's rough share of the start-up's time (the pool takes most).
+    co_await saveSystemManager->Init_Cor();
+    SetLoadingProgress(0.1f);
     co_await CatalogueInit_Cor();
     if (loadingFailed) co_return;
+    SetLoadingProgress(0.2f);
     // The pool builds the samples and registers them in the catalogue; the profile rewrites them.
-    if (objectPoolManager) co_await objectPoolManager->Init_Cor();
-    if (playerDataClass) co_await playerDataClass->Init_Cor();
+    co_await objectPoolManager->Init_Cor();
+    SetLoadingProgress(0.75f);
+    co_await playerDataClass->Init_Cor();
+    SetLoadingProgress(0.8f);
     // The lobby and the battle opening start here once they are built.
-    if (battleClass) co_await battleClass->Init_Cor();
-    if (skillSystemManager) co_await skillSystemManager->Init_Cor();
-    if (enviromentClass) co_await enviromentClass->Init_Cor();
-    if (soundManager) co_await soundManager->Init_Cor();
+    co_await battleClass->Init_Cor();
+    co_await skillSystemManager->Init_Cor();
+    SetLoadingProgress(0.9f);
+    co_await enviromentClass->Init_Cor();
+    co_await soundManager->Init_Cor();
+    SetLoadingProgress(1);
     // The tutorials start here once they are built.
-    if (cameraClass) {
-        cameraClass->SetEnabled(true);
-        cameraClass->Init_Func();
-    }
+    cameraClass->SetEnabled(true);
+    cameraClass->Init_Func();
 
     co_await Loading_Cor();
     LobbyEnter_Func();
 }
 
+void Game_Manager::SetLoadingProgress(float progress) {
+    loadingProgress = progress;
+    if (loadingBar) loadingBar->fillAmount = progress;
+}
+
 Routine Game_Manager::CatalogueInit_Cor() {
-    if (databaseClass && content && !databaseClass->Load(*content)) {
+    if (!databaseClass->Load(*content)) {
         loadingFailed = true;
         Engine::Current().device().Quit();
     }
@@ -64,9 +97,9 @@ Routine Game_Manager::CatalogueInit_Cor() {
 }
 
 Routine Game_Manager::Loading_Cor() {
-    if (loadingText && translationSystem) loadingText->text = translationSystem->PressToStartArr();
+    loadingText->text = translationSystem->PressToStartArr();
     AlphaOn_Func();
-    if (loadingBtn) loadingBtn->interactable = true;
+    loadingBtn->interactable = true;
     co_return;
 }
 
@@ -87,18 +120,17 @@ void Game_Manager::AlphaOff_Func() {
 void Game_Manager::BattleEnter_Func(BattleType battleType, std::int32_t stageID_Next) {
     gameState = GameState::Battle;
     if (stageID_Next == -1) {
-        Player_Data* p = playerDataClass;
-        stageID_Next = !p ? -1
-                       : battleType == BattleType::Special ? p->stageID_Special()
-                       : battleType == BattleType::Normal  ? p->stageID_Normal()
-                                                           : -1;
+        const Player_Data& p = *playerDataClass;
+        stageID_Next = battleType == BattleType::Special ? p.stageID_Special()
+                       : battleType == BattleType::Normal ? p.stageID_Normal()
+                                                          : -1;
     }
     // Progress counts cleared stages: progress p plays stage p + 1.
     enteredBattleType = battleType;
     enteredStage = std::clamp(stageID_Next, -1, Player_Data::kMaxStage) + 1;
-    if (battleClass) battleClass->BattleEnter_Func(battleType, enteredStage);
-    if (directionClass) directionClass->PlayOpening_Func();
-    if (enviromentClass) enviromentClass->OnSky_Func(battleType);
+    battleClass->BattleEnter_Func(battleType, enteredStage);
+    directionClass->PlayOpening_Func();
+    enviromentClass->OnSky_Func(battleType);
 }
 
 void Game_Manager::LobbyEnter_Func() {

@@ -20,6 +20,7 @@ class SaveSystem_Manager;
 class SkillSystem_Manager;
 class SmoothFollow_Script;
 class SoundSystem_Manager;
+class Image;
 class Text;
 class TranslationSystem_Manager;
 struct ContentData;
@@ -31,7 +32,8 @@ public:
         if (Instance == this) Instance = nullptr;
     }
 
-    // Authored references, set by the scene builder.
+    // Authored references, set by the scene builder; every one is required (CheckWiring_Func).
+    // The lobby and the tutorials join here once they are built.
     TranslationSystem_Manager* translationSystem = nullptr;
     SaveSystem_Manager* saveSystemManager = nullptr;
     DataBase_Manager* databaseClass = nullptr;
@@ -45,8 +47,14 @@ public:
     SoundSystem_Manager* soundManager = nullptr;
     Button* loadingBtn = nullptr;
     Text* loadingText = nullptr;
+    Text* loadingTitle = nullptr;  // the game's name over its art
+    Image* loadingBar = nullptr;   // fills as the start-up's steps are done
+    float loadingProgress = 0;     // 0..1
     const ContentData* content = nullptr;  // what the catalogue is built from
     std::string languageOverride;          // "ko", "en" or "" (the device decides)
+
+    // A game manager that only hosts routines (a test field) runs no start-up.
+    bool isRoutineHostOnly = false;
 
     GameState gameState = GameState::None;
     bool loadingFailed = false;  // the catalogue refused the content; start-up stopped
@@ -54,6 +62,10 @@ public:
     // The stage a battle entry asked the battle manager for (1 = the first stage).
     BattleType enteredBattleType = BattleType::None;
     std::int32_t enteredStage = -1;
+
+    // The first required reference that is not set, as "Game_Manager.<field> is not set";
+    // empty when the wiring is whole. The scene builder checks it once before starting the game.
+    std::string CheckWiring_Func() const;
 
     void Awake() override;  // starts Init_Cor
     Routine Init_Cor();
@@ -63,6 +75,7 @@ public:
 private:
     void InitMain_Func();
     Routine CatalogueInit_Cor();
+    void SetLoadingProgress(float progress);
     Routine Loading_Cor();
     void AlphaOn_Func();
     void AlphaOff_Func();

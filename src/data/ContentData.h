@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/CaptionTable.h"
+#include "data/CharacterFigures.h"
 #include "data/Enums.h"
 #include "data/SkillVar.h"
 #include "data/Texts.h"
@@ -25,21 +26,11 @@ struct KnockBackTemplate_Data {
     bool slam_flag = false;  // the knock-back ends in a 3-second stun
 };
 
-// Fields every fighter template carries (units, monsters, the hero, the enemy building).
-struct CharacterTemplate_Data {
+// Fields every fighter template carries (units, monsters, the hero, the enemy building); its
+// figures are the behaviour's own (CharacterFigures), under the same names.
+struct CharacterTemplate_Data : CharacterFigures {
     Texts charNameArr;                  // name per language
     Texts charDescArr;                  // description per language
-    float healthPoint_Max = 0;          // maximum health at level 1
-    float attackValue = 0;              // attack at level 1
-    float attackRate_Max = 1;           // seconds between strikes
-    float attackRange = 0;              // reach along x
-    float moveSpeed = 0;                // walking speed
-    float criticalPercent = 0;          // critical chance, percent
-    float criticalBonus = 1;            // damage multiplier of a critical strike
-    ShootType shootType = ShootType::RelativeAnimation;
-    float shootTime = 0;                // projectile flight time, seconds
-    float shootHeight = 0;              // projectile arc height
-    AttackType attackType = AttackType::Single;
     bool isContactAttackTiming = false; // projectiles strike on touching (true) or on arrival
     float pluralRange = 0;              // radius of an area strike
     std::string shellObj;               // shell template name; "" when the kind fires none
@@ -65,9 +56,6 @@ struct UnitTemplate_Data : CharacterTemplate_Data {
     std::int32_t unitId = -1;           // position in its array (checked when loading)
     std::string templateName;           // scene object name, the object pool's key
     MonsterType monsterType = MonsterType::None;  // monsters only: decides the stage's picks
-    std::int32_t spawnNum = 1;          // units produced per spawn
-    float spawnInterval = 1;            // seconds between spawns
-    std::int32_t spawnNum_Limit = 1;    // most of this kind alive at once
     std::int32_t unlockLevel = 1;       // stage from which the kind is available
     std::int32_t charGrade = 0;         // gold cost of the first level-up
     std::int32_t charGradeIncrease = 0; // added to that cost per level

@@ -71,17 +71,7 @@ void DataBase_Manager::InitHeroData(int lang) {
     heroData_.unitId = 999;
     heroData_.unitName = PickText(h.charNameArr, lang);
     heroData_.unitDesc = PickText(h.charDescArr, lang);
-    heroData_.healthPoint = h.healthPoint_Max;
-    heroData_.attackValue = h.attackValue;
-    heroData_.attackRate = h.attackRate_Max;
-    heroData_.attackRange = h.attackRange;
-    heroData_.moveSpeed = h.moveSpeed;
-    heroData_.criticalPercent = h.criticalPercent;
-    heroData_.criticalBonus = h.criticalBonus;
-    heroData_.shootType = h.shootType;
-    heroData_.shootSpeed = h.shootTime;
-    heroData_.shootHeight = h.shootHeight;
-    heroData_.attackType = h.attackType;
+    heroData_.SetFigures(h);
     heroData_.groupType = GroupType::Ally;
 }
 
@@ -100,20 +90,7 @@ void DataBase_Manager::InitUnitData(const std::vector<UnitTemplate_Data>& src, s
         d.init_criticalPercent = u.criticalPercent;
         d.init_spawnInterval = u.spawnInterval;
         d.init_spawnNum_Limit = static_cast<float>(u.spawnNum_Limit);
-        d.healthPoint = u.healthPoint_Max;
-        d.attackValue = u.attackValue;
-        d.attackRate = u.attackRate_Max;
-        d.attackRange = u.attackRange;
-        d.moveSpeed = u.moveSpeed;
-        d.criticalPercent = u.criticalPercent;
-        d.criticalBonus = u.criticalBonus;
-        d.shootType = u.shootType;
-        d.shootSpeed = u.shootTime;
-        d.shootHeight = u.shootHeight;
-        d.attackType = u.attackType;
-        d.spawnNum = u.spawnNum;
-        d.spawnInterval = u.spawnInterval;
-        d.spawnNum_Limit = u.spawnNum_Limit;
+        d.SetFigures(u);
         d.groupType = side;
         d.unitSprite = u.unitSprite;
         d.imagePivotAxisY = u.imagePivotAxisY != 0 ? u.imagePivotAxisY : u.imageLocalY;
@@ -203,38 +180,43 @@ void DataBase_Manager::InitStoreData(int lang) {
     }
 }
 
-void DataBase_Manager::SetUnitClass_Func(std::int32_t _unitID, Unit_Script* _unitClass) {
-    if (_unitID < 0 || _unitID >= GetUnitMaxNum_Func()) {
-        LogBug(kBadUnitID);
+void DataBase_Manager::SetSample(bool monster, std::int32_t id, Unit_Script* unitClass, CharacterFigures* figures) {
+    if (id < 0 || id >= (monster ? GetMonsterMaxNum_Func() : GetUnitMaxNum_Func())) {
+        LogBug(monster ? kBadMonsterID : kBadUnitID);
         return;
     }
-    unitClassDic[_unitID] = _unitClass;  // a second registration replaces the first
+    (monster ? monsterClassDic : unitClassDic)[id] = {unitClass, figures};  // a second registration replaces the first
 }
 
-void DataBase_Manager::SetMonsterClass_Func(std::int32_t _monsterID, Unit_Script* _unitClass) {
-    if (_monsterID < 0 || _monsterID >= GetMonsterMaxNum_Func()) {
-        LogBug(kBadMonsterID);
-        return;
-    }
-    monsterClassDic[_monsterID] = _unitClass;
+namespace {
+
+const DataBase_Manager::Sample* FindSample(const std::map<std::int32_t, DataBase_Manager::Sample>& dic, std::int32_t id) {
+    auto it = dic.find(id);
+    return it == dic.end() || !it->second.unitClass ? nullptr : &it->second;
 }
+
+}  // namespace
 
 Unit_Script* DataBase_Manager::GetUnitClass_Func(std::int32_t _charID) const {
-    auto it = unitClassDic.find(_charID);
-    if (it == unitClassDic.end() || it->second == nullptr) {
-        LogBug(kBadUnitID);
-        return nullptr;
-    }
-    return it->second;
+    const Sample* s = FindSample(unitClassDic, _charID);
+    if (!s) LogBug(kBadUnitID);
+    return s ? s->unitClass : nullptr;
 }
 
 Unit_Script* DataBase_Manager::GetMonsterClass_Func(std::int32_t _unitID) const {
-    auto it = monsterClassDic.find(_unitID);
-    if (it == monsterClassDic.end() || it->second == nullptr) {
-        LogBug(kBadMonsterID);
-        return nullptr;
-    }
-    return it->second;
+    const Sample* s = FindSample(monsterClassDic, _unitID);
+    if (!s) LogBug(kBadMonsterID);
+    return s ? s->unitClass : nullptr;
+}
+
+CharacterFigures* DataBase_Manager::GetUnitFigures_Func(std::int32_t id) const {
+    const Sample* s = FindSample(unitClassDic, id);
+    return s ? s->figures : nullptr;
+}
+
+CharacterFigures* DataBase_Manager::GetMonsterFigures_Func(std::int32_t id) const {
+    const Sample* s = FindSample(monsterClassDic, id);
+    return s ? s->figures : nullptr;
 }
 
 MonsterType DataBase_Manager::GetMonsterType_Func(std::int32_t _monsterID) const {

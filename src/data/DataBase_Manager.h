@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "data/CharacterFigures.h"
 #include "data/ContentData.h"
 #include "data/Item_Data.h"
 #include "data/Skill_Data.h"
@@ -15,7 +16,6 @@
 #include "data/Unit_Data.h"
 
 class Unit_Script;
-struct CharacterFigures;
 
 class DataBase_Manager {
 public:
@@ -32,20 +32,36 @@ public:
     // and the catalogue keeps what it held before.
     bool Load(ContentData content);
 
-    // Samples (called by the object pool). Ids outside the template range are refused.
-    void SetUnitClass_Func(std::int32_t _unitID, Unit_Script* _unitClass);
-    void SetMonsterClass_Func(std::int32_t _monsterID, Unit_Script* _unitClass);
+    // Samples (called by the object pool). One registry per side: the kind's behaviour and, in
+    // the same entry, the figures it carries, which the profile rebuilds without knowing the
+    // behaviour's class. Ids outside the template range are refused.
+    void SetUnitClass_Func(std::int32_t _unitID, Unit_Script* _unitClass, CharacterFigures* figures) {
+        SetSample(false, _unitID, _unitClass, figures);
+    }
+    void SetMonsterClass_Func(std::int32_t _monsterID, Unit_Script* _unitClass, CharacterFigures* figures) {
+        SetSample(true, _monsterID, _unitClass, figures);
+    }
+    // The same, where the sample's class is known (the pool): the figures are its own.
+    template <class U>
+    void SetUnitClass_Func(std::int32_t _unitID, U* _unitClass) {
+        SetUnitClass_Func(_unitID, _unitClass, _unitClass);
+    }
+    template <class U>
+    void SetMonsterClass_Func(std::int32_t _monsterID, U* _unitClass) {
+        SetMonsterClass_Func(_monsterID, _unitClass, _unitClass);
+    }
     // The registered sample, or null with "Bug : 유닛ID가 설정치를 벗어났슴다" /
     // "Bug : 몬스터ID가 설정치를 벗어났슴다".
     Unit_Script* GetUnitClass_Func(std::int32_t _charID) const;
     Unit_Script* GetMonsterClass_Func(std::int32_t _unitID) const;
+    // The figures of a kind's sample; null (and no log line) while the kind has no sample yet.
+    CharacterFigures* GetUnitFigures_Func(std::int32_t id) const;
+    CharacterFigures* GetMonsterFigures_Func(std::int32_t id) const;
 
-    // Where each sample keeps its figures, registered by the pool beside the sample itself. The
-    // profile rebuilds them; null (and no log line) while a kind has no sample yet.
-    void SetUnitFigures_Func(std::int32_t id, CharacterFigures* figures) { unitFiguresDic[id] = figures; }
-    void SetMonsterFigures_Func(std::int32_t id, CharacterFigures* figures) { monsterFiguresDic[id] = figures; }
-    CharacterFigures* GetUnitFigures_Func(std::int32_t id) const { return FindFigures(unitFiguresDic, id); }
-    CharacterFigures* GetMonsterFigures_Func(std::int32_t id) const { return FindFigures(monsterFiguresDic, id); }
+    struct Sample {
+        Unit_Script* unitClass = nullptr;
+        CharacterFigures* figures = nullptr;  // the same object, seen as its figures
+    };
 
     // The monster kind's authored type (the sample's monsterType never differs from it).
     MonsterType GetMonsterType_Func(std::int32_t _monsterID) const;
@@ -112,12 +128,7 @@ private:
     std::vector<Trophy_Data> m_TrophyDataArr;
     std::vector<Drink_Data> m_DrinkDataArr;
     std::vector<Store_Data> m_StoreDataArr;
-    std::map<std::int32_t, Unit_Script*> unitClassDic;
-    std::map<std::int32_t, Unit_Script*> monsterClassDic;
-    std::map<std::int32_t, CharacterFigures*> unitFiguresDic;
-    std::map<std::int32_t, CharacterFigures*> monsterFiguresDic;
-    static CharacterFigures* FindFigures(const std::map<std::int32_t, CharacterFigures*>& dic, std::int32_t id) {
-        auto it = dic.find(id);
-        return it == dic.end() ? nullptr : it->second;
-    }
+    void SetSample(bool monster, std::int32_t id, Unit_Script* unitClass, CharacterFigures* figures);
+    std::map<std::int32_t, Sample> unitClassDic;
+    std::map<std::int32_t, Sample> monsterClassDic;
 };

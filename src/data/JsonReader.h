@@ -14,26 +14,8 @@
 
 #include "data/Enums.h"
 #include "data/Texts.h"
+#include "platform/json_reader.h"
 #include "platform/math.h"
-
-class JsonReader {
-public:
-    explicit JsonReader(std::string fileLabel) : file_(std::move(fileLabel)) {}
-
-    bool ok() const { return error_.empty(); }
-    const std::string& error() const { return error_; }
-    const std::string& file() const { return file_; }
-
-    // Records a problem at path (empty path: the file itself). Only the first one is kept.
-    void Fail(std::string_view path, std::string_view what);
-
-    // Reads and parses the file; false (with the error set) when it is missing or not JSON.
-    bool Parse(nlohmann::json& out);
-
-private:
-    std::string file_;
-    std::string error_;
-};
 
 class JsonArrayReader;
 

@@ -162,19 +162,7 @@ void Player_Data::Hero_SetLevel_Func(float levelValue, bool isInit) {
 
 void Player_Data::Hero_SetLevel_InitUnitData_Func() {
     const Hero_Data& r = DataBase_Manager::Instance->heroData();
-    CharacterFigures& h = *heroClass;
-    h.healthPoint_Max = h.healthPoint_Recent = r.healthPoint;
-    h.shootType = r.shootType;
-    h.shootTime = r.shootSpeed;
-    h.attackRange = r.attackRange;
-    h.moveSpeed = r.moveSpeed;
-    h.criticalPercent = r.criticalPercent;
-    h.criticalBonus = r.criticalBonus;
-    h.attackValue = r.attackValue;
-    h.attackRate_Max = r.attackRate;
-    h.shootHeight = r.shootHeight;
-    h.attackType = r.attackType;
-    h.groupType = GroupType::Ally;
+    *heroClass = r.Figures();
 }
 
 void Player_Data::Hero_SetLevel_Level_Func(float levelValue) {

@@ -4,15 +4,18 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
-#include "characters/CharacterFigures.h"
+#include "data/CharacterFigures.h"
 #include "data/Enums.h"
 #include "data/PlayerRecords.h"
 #include "platform/behaviour.h"
 #include "platform/routine.h"
 
 class PlayerWealth_Script;
+class SceneObject;
+class Skill_Parent;
 class SaveSystem_Manager;
 enum class SaveType : std::int32_t;
 
@@ -44,6 +47,9 @@ public:
     std::int32_t goldValue = 0;
     std::int32_t mineralValue = 0;
     PlayerWealth_Script* playerWealthClass = nullptr;  // authored
+    // Makes this profile's own copy of every skill template under the given parent, by skill id.
+    // The profile sits below the skills, so the scene builder hands it over.
+    std::function<std::vector<Skill_Parent*>(SceneObject* parent)> createSkillCopies;
     std::int32_t stageID_Normal() const { return m_stageID_Normal; }
     std::int32_t stageID_Special() const { return m_stageID_Special; }
     std::int32_t heroLevel() const { return m_heroLevel; }
@@ -98,6 +104,12 @@ public:
     void DeactiveWealthUI_Func();
     void SetStageID_Func(BattleType battleType, std::int32_t stageID);
     void Hero_SetLevel_Func(float levelValue, bool isInit);
+
+    // Owned at load: a kind or skill is won on the victory of its unlockLevel stage, so it is owned
+    // once progress (cleared normal stages) reaches it; what a new player starts with stays owned.
+    static bool OwnedAtLoad(std::int32_t progress, std::int32_t unlockLevel, bool starting) {
+        return starting || progress >= unlockLevel;
+    }
 
     // Roster (figure rebuilds of the samples join with the characters).
     void UnlockUnit_Func(std::int32_t unitID);

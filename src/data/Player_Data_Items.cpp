@@ -8,7 +8,6 @@
 #include "data/SaveSystem_Manager.h"
 #include "platform/log.h"
 #include "platform/random.h"
-#include "skills/SkillTemplates.h"
 
 namespace {
 constexpr std::int32_t kMaxSkillLevel = 20;
@@ -115,16 +114,15 @@ void Player_Data::SetTrophyEffect_Func(std::int32_t trophyID, std::int32_t calcN
     // would give a figure that the next rebuild takes away again.
     case TrophyType::CriticalPercent_Hero: h.criticalPercent += n * e; break;
     case TrophyType::CriticalBonus_Hero: h.criticalBonus += n * e * 0.01f * hero.criticalBonus; break;
-    case TrophyType::HealthPoint_Monster:
-        for (int m = 0; m < db.GetMonsterMaxNum_Func(); ++m)
-            if (CharacterFigures* s = db.GetMonsterFigures_Func(m))
-                s->healthPoint_Max -= e * 0.01f * db.monsterDataArr()[static_cast<std::size_t>(m)].healthPoint * n;
+    // Unit trophies reach the samples at once, as the next rebuild would give them.
+    case TrophyType::HealthPoint_Unit:
+    case TrophyType::AttackValue_Unit:
+    case TrophyType::CriticalPercent_Unit:
+    case TrophyType::CriticalBonus_Unit:
+        for (PlayerUnit_ClassData& u : playerUnitDataArr) RebuildUnitFigures(u);
         break;
-    case TrophyType::AttackValue_Monster:
-        for (int m = 0; m < db.GetMonsterMaxNum_Func(); ++m)
-            if (CharacterFigures* s = db.GetMonsterFigures_Func(m))
-                s->attackValue -= e * 0.01f * db.monsterDataArr()[static_cast<std::size_t>(m)].attackValue * n;
-        break;
+    // Monster trophies weaken every monster of a battle when its spawn points form their figures;
+    // the samples keep their record figures, so the cut is made once.
     default: break;
     }
 }
@@ -175,13 +173,14 @@ Routine Player_Data::LoadSkill_Cor() {
     skillDataArr.assign(records.size(), PlayerSkill_Data{});
     for (std::size_t i = 0; i < records.size(); ++i) skillDataArr[i].Init_Func(static_cast<std::int32_t>(i), records[i].unlockLevel);
     // The profile's own copy of each skill template; the skill system adopts them.
-    std::vector<Skill_Parent*> skillCopies = CreateSkillCopies_Func(gameObject());
+    std::vector<Skill_Parent*> skillCopies;
+    if (createSkillCopies) skillCopies = createSkillCopies(gameObject());
     for (std::size_t i = 0; i < skillDataArr.size() && i < skillCopies.size(); ++i) skillDataArr[i].skillParentClass = skillCopies[i];
 
     int progress = m_stageID_Normal;
     if (IsContinuePlayer() || isTest_Stage) {
         for (PlayerSkill_Data& k : skillDataArr) {
-            if (progress + 1 >= k.unlockLevel) k.UnlockSkill_Func();
+            if (OwnedAtLoad(progress, k.unlockLevel, k.skillID == 0)) k.UnlockSkill_Func();
             int level = isTest_Stage
                             ? std::min(progress / 10 + 1, kMaxSkillLevel)
                             : Save().LoadCheckedInt_Func(

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <optional>
 
-#include "characters/Unit_Script.h"
 #include "data/DataBase_Manager.h"
 #include "data/Player_Data.h"
 #include "data/SaveSystem_Manager.h"
@@ -30,12 +29,9 @@ Food3Rule Food3RuleOf(int unitId) {
     }
 }
 
-// A sample's figures back to the kind's level-1 record. The figures pointer is registered
-// beside the sample, so it tells whether there is a sample to ask for (and the lookup's "Bug"
-// line never fires for a kind without one).
-void ApplyRecord(std::int32_t unitID, const Unit_Data& r, CharacterFigures* figures) {
-    if (!figures) return;
-    if (Unit_Script* sample = DataBase_Manager::Instance->GetUnitClass_Func(unitID)) sample->SetData_Func(r);
+// A sample's figures back to the kind's level-1 record (none while the kind has no sample).
+void ApplyRecord(const Unit_Data& r, CharacterFigures* figures) {
+    if (figures) *figures = r.Figures();
 }
 
 // How high the game lets each food level climb (the feeding room's "MAX").
@@ -80,13 +76,13 @@ Routine Player_Data::LoadUnit_Cor() {
             level = food[0] = food[1] = static_cast<int>(std::floor(p / (0.2f * u + 3))) + 1;
             food[2] = p / 10 + 1;
             food[3] = p / 30 + 1;
-            d.isHave = u <= 1 || p + 1 >= unlockLevel;
+            d.isHave = OwnedAtLoad(p, unlockLevel, u <= 1);
         } else if (IsContinuePlayer()) {
             level = Save().LoadCheckedInt_Func(SaveSystem_Manager::SetRename_Func(SaveType::Unit_zzzUnitIDzzz_Level, u), 0,
                                                kMaxLevel, 1);
             for (int k = 0; k < 4; ++k)
                 food[k] = Save().LoadCheckedInt_Func(SaveSystem_Manager::FoodLevelKey(u, k), 0, FoodLevelCap(k), 1);
-            d.isHave = m_stageID_Normal + 1 >= unlockLevel;
+            d.isHave = OwnedAtLoad(m_stageID_Normal, unlockLevel, u <= 1);
         } else {
             level = unlockLevel / 3 + 1;
             SaveInt(SaveType::Unit_zzzUnitIDzzz_Level, u, level);
@@ -109,7 +105,7 @@ void Player_Data::RebuildUnitFigures(PlayerUnit_ClassData& d) {
     const DataBase_Manager& db = *DataBase_Manager::Instance;
     const Unit_Data& r = db.unitDataArr()[static_cast<std::size_t>(d.unitID)];
     CharacterFigures* sample = d.unitClass;
-    ApplyRecord(d.unitID, r, sample);
+    ApplyRecord(r, sample);
     if (r.groupType == GroupType::Ally) {
         float p = db.allyUnit_LevelPerBonus;
         int l = d.unitLevel;
@@ -158,7 +154,7 @@ void Player_Data::SetUnitFoodLevel_Func(PlayerUnit_ClassData& d, int id, float l
         *levels[id] = LevelOf(levelValue, *levels[id], FoodLevelCap(id));
         RebuildUnitFigures(d);
     } else {
-        ApplyRecord(d.unitID, r, d.unitClass);
+        ApplyRecord(r, d.unitClass);
     }
     (void)isInit;
     if (applies) Save().SaveData_Func(SaveSystem_Manager::FoodLevelKey(d.unitID, id), d.FoodLevel(id));

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "data/CharacterFigures.h"
 #include "data/Enums.h"
 #include "data/Texts.h"
 #include "platform/math.h"
@@ -40,6 +41,43 @@ struct Unit_Data {
     std::string_view cardSprite;     // picture on the unit card
     Vector2 cardPortraitPos;         // picture offset on the card
     float cardImageSize = 1;         // picture scale on the card
+
+    // The record's figures under the fighters' names, and back: the one place the two sets of
+    // names meet.
+    CharacterFigures Figures() const {
+        CharacterFigures f;
+        f.healthPoint_Max = healthPoint;
+        f.attackValue = attackValue;
+        f.attackRate_Max = attackRate;
+        f.attackRange = attackRange;
+        f.moveSpeed = moveSpeed;
+        f.criticalPercent = criticalPercent;
+        f.criticalBonus = criticalBonus;
+        f.shootType = shootType;
+        f.shootTime = shootSpeed;
+        f.shootHeight = shootHeight;
+        f.attackType = attackType;
+        f.spawnNum = spawnNum;
+        f.spawnInterval = spawnInterval;
+        f.spawnNum_Limit = spawnNum_Limit;
+        return f;
+    }
+    void SetFigures(const CharacterFigures& f) {
+        healthPoint = f.healthPoint_Max;
+        attackValue = f.attackValue;
+        attackRate = f.attackRate_Max;
+        attackRange = f.attackRange;
+        moveSpeed = f.moveSpeed;
+        criticalPercent = f.criticalPercent;
+        criticalBonus = f.criticalBonus;
+        shootType = f.shootType;
+        shootSpeed = f.shootTime;
+        shootHeight = f.shootHeight;
+        attackType = f.attackType;
+        spawnNum = f.spawnNum;
+        spawnInterval = f.spawnInterval;
+        spawnNum_Limit = f.spawnNum_Limit;
+    }
 };
 
 struct Hero_Data {
@@ -58,4 +96,34 @@ struct Hero_Data {
     float shootHeight = 0;           // projectile arc height
     AttackType attackType = AttackType::None;
     GroupType groupType = GroupType::Ally;
+
+    // As Unit_Data's: the hero has no spawn figures.
+    CharacterFigures Figures() const {
+        CharacterFigures f;
+        f.healthPoint_Max = healthPoint;
+        f.attackValue = attackValue;
+        f.attackRate_Max = attackRate;
+        f.attackRange = attackRange;
+        f.moveSpeed = moveSpeed;
+        f.criticalPercent = criticalPercent;
+        f.criticalBonus = criticalBonus;
+        f.shootType = shootType;
+        f.shootTime = shootSpeed;
+        f.shootHeight = shootHeight;
+        f.attackType = attackType;
+        return f;
+    }
+    void SetFigures(const CharacterFigures& f) {
+        healthPoint = f.healthPoint_Max;
+        attackValue = f.attackValue;
+        attackRate = f.attackRate_Max;
+        attackRange = f.attackRange;
+        moveSpeed = f.moveSpeed;
+        criticalPercent = f.criticalPercent;
+        criticalBonus = f.criticalBonus;
+        shootType = f.shootType;
+        shootSpeed = f.shootTime;
+        shootHeight = f.shootHeight;
+        attackType = f.attackType;
+    }
 };

@@ -210,12 +210,20 @@ struct Animator::Runtime {
     std::vector<AnimationTarget> targets;
     bool dirty = false;
     AnimationSystem* system = nullptr;
+    int systemIndex = -1;
     bool warnedParameter = false;
 };
 
 Animator::Animator() : runtime_(std::make_unique<Runtime>()) {}
 Animator::Animator(const Animator& other)
-    : Cloneable(other), controller(other.controller), speed(other.speed), runtime_(std::make_unique<Runtime>()) {}
+    : Cloneable(other), controller(other.controller), speed(other.speed), runtime_(std::make_unique<Runtime>()) {
+    // A copy (a pooled character) makes its room when it is made, so its first life in battle
+    // allocates nothing.
+    if (controller) {
+        runtime_->parameters.reserve(std::max(controller->parameters.size(), controller->parameterDefaults.size()));
+        runtime_->targets.reserve(controller->targets.size());
+    }
+}
 Animator::~Animator() {
     if (runtime_->system) runtime_->system->Remove(this);
 }
@@ -421,6 +429,7 @@ struct AnimationPlayer::Runtime {
     std::vector<AnimationTarget> targets;  // one per clip path
     bool dirty = false;
     AnimationSystem* system = nullptr;
+    int systemIndex = -1;
 };
 
 AnimationPlayer::AnimationPlayer() : runtime_(std::make_unique<Runtime>()) {}
@@ -531,46 +540,64 @@ AnimationSystem& AnimationSystem::Of(Engine& engine) {
 }
 
 void AnimationSystem::AnimationUpdate(float dt) {
-    iterating_ = true;
     // Ones enabled during the pass start next frame.
     for (std::size_t i = 0, n = animators_.size(); i < n; ++i)
         if (Animator* a = animators_[i]) a->Advance(dt);
     for (std::size_t i = 0, n = players_.size(); i < n; ++i)
         if (AnimationPlayer* p = players_[i]) p->Advance(dt);
-    iterating_ = false;
     Compact();
 }
 
+// Only an animator above the retired tree can have bound something inside it: walk up from the
+// tree, not over every animator.
 void AnimationSystem::OnObjectRetired(SceneObject* root) {
-    auto below = [root](SceneObject* owner) { return owner && owner != root && root->IsDescendantOf(owner); };
-    for (Animator* a : animators_)
-        if (a && below(a->gameObject())) a->runtime_->dirty = true;
-    for (AnimationPlayer* p : players_)
-        if (p && below(p->gameObject())) p->runtime_->dirty = true;
-}
-
-int AnimationSystem::animatorCount() const {
-    return static_cast<int>(std::count_if(animators_.begin(), animators_.end(), [](Animator* a) { return a != nullptr; }));
-}
-
-template <class T>
-static void RemoveFrom(std::vector<T*>& list, T* item, bool iterating, bool& holes) {
-    auto it = std::find(list.begin(), list.end(), item);
-    if (it == list.end()) return;
-    if (iterating) {
-        *it = nullptr;
-        holes = true;
-    } else {
-        list.erase(it);
+    for (SceneObject* owner = root->parent(); owner; owner = owner->parent()) {
+        for (const auto& b : owner->behaviours()) {
+            if (auto* a = dynamic_cast<Animator*>(b.get())) {
+                if (a->runtime_->system == this) a->runtime_->dirty = true;
+            } else if (auto* p = dynamic_cast<AnimationPlayer*>(b.get())) {
+                if (p->runtime_->system == this) p->runtime_->dirty = true;
+            }
+        }
     }
 }
 
-void AnimationSystem::Remove(Animator* a) { RemoveFrom(animators_, a, iterating_, holes_); }
-void AnimationSystem::Remove(AnimationPlayer* p) { RemoveFrom(players_, p, iterating_, holes_); }
+int AnimationSystem::animatorCount() const {
+    return static_cast<int>(animators_.size()) -
+           static_cast<int>(std::count(animators_.begin(), animators_.end(), nullptr));
+}
+
+template <class T>
+static void AddTo(std::vector<T*>& list, T* item, int& index) {
+    index = static_cast<int>(list.size());
+    list.push_back(item);
+}
+
+template <class T>
+static void RemoveFrom(std::vector<T*>& list, int& index, int& holes) {
+    if (index < 0) return;
+    list[static_cast<std::size_t>(index)] = nullptr;
+    index = -1;
+    ++holes;
+}
+
+void AnimationSystem::Add(Animator* a) { AddTo(animators_, a, a->runtime_->systemIndex); }
+void AnimationSystem::Add(AnimationPlayer* p) { AddTo(players_, p, p->runtime_->systemIndex); }
+void AnimationSystem::Remove(Animator* a) { RemoveFrom(animators_, a->runtime_->systemIndex, holes_); }
+void AnimationSystem::Remove(AnimationPlayer* p) { RemoveFrom(players_, p->runtime_->systemIndex, holes_); }
 
 void AnimationSystem::Compact() {
-    if (!holes_) return;
-    animators_.erase(std::remove(animators_.begin(), animators_.end(), nullptr), animators_.end());
-    players_.erase(std::remove(players_.begin(), players_.end(), nullptr), players_.end());
-    holes_ = false;
+    if (holes_ == 0) return;
+    auto close = [](auto& list) {
+        std::size_t w = 0;
+        for (auto* item : list) {
+            if (!item) continue;
+            item->runtime_->systemIndex = static_cast<int>(w);
+            list[w++] = item;
+        }
+        list.resize(w);
+    };
+    close(animators_);
+    close(players_);
+    holes_ = 0;
 }

@@ -185,15 +185,17 @@ public:
 private:
     friend class Animator;
     friend class AnimationPlayer;
-    void Add(Animator* a) { animators_.push_back(a); }
-    void Add(AnimationPlayer* p) { players_.push_back(p); }
+    // Each runtime keeps its slot in the list: taking one out leaves a hole, closed up after
+    // the pass, so removal costs the same with ten animators or ten thousand.
+    void Add(Animator* a);
+    void Add(AnimationPlayer* p);
     void Remove(Animator* a);
     void Remove(AnimationPlayer* p);
     void Compact();
 
     std::vector<Animator*> animators_;
     std::vector<AnimationPlayer*> players_;
-    bool iterating_ = false, holes_ = false;
+    int holes_ = 0;
 };
 
 // Loads controllers and clips from content/animators/*.json once; keyed by file stem.

@@ -5,12 +5,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/animator.h"
+#include "platform/json_reader.h"
 #include "platform/log.h"
 
 using nlohmann::json;
@@ -98,15 +97,14 @@ constexpr PropertyName kProperties[] = {
     {"color.a", AnimatedProperty::ColorA},            {"sprite", AnimatedProperty::Sprite},
 };
 
-class FileReader {
+// The shared reader of authored files, with the few checks the animator files need.
+class FileReader : public JsonReader {
 public:
-    explicit FileReader(std::string label) : label_(std::move(label)) {}
-    bool ok() const { return error_.empty(); }
-    const std::string& error() const { return error_; }
-    const std::string& label() const { return label_; }
+    using JsonReader::JsonReader;
+    const std::string& label() const { return file(); }
 
     bool Fail(const std::string& path, std::string_view what) {
-        if (error_.empty()) error_ = label_ + ": " + (path.empty() ? "" : path + ": ") + std::string(what);
+        JsonReader::Fail(path, what);
         return false;
     }
     // Designer notes start with "_"; anything else unknown is a misspelt field.
@@ -147,10 +145,6 @@ public:
         return path.empty() ? std::string(key) : path + "." + std::string(key);
     }
     static std::string At(const std::string& path, std::size_t i) { return path + "[" + std::to_string(i) + "]"; }
-
-private:
-    std::string label_;
-    std::string error_;
 };
 
 int PathIndex(AnimationClip& clip, const std::string& path) {
@@ -310,10 +304,16 @@ bool ReadTransitions(FileReader& r, const json& list, const std::string& at, Ani
 
 // ---- the library ----
 
-bool AnimatorLibrary::Load(const std::string& directory, std::string& error) {
+namespace {
+
+using ClipMap = std::map<std::string, std::shared_ptr<const AnimationClip>, std::less<>>;
+using ControllerMap = std::map<std::string, std::shared_ptr<const AnimatorController>, std::less<>>;
+using KindMap = std::map<std::string, std::map<int, std::string>, std::less<>>;
+
+// Every *.json of the folder, sorted by name.
+bool ListFiles(const std::string& directory, std::vector<std::filesystem::path>& files, std::string& error) {
     namespace fs = std::filesystem;
     std::error_code ec;
-    std::vector<fs::path> files;
     for (fs::directory_iterator it(directory, ec), end; !ec && it != end; it.increment(ec))
         if (it->is_regular_file() && it->path().extension() == ".json") files.push_back(it->path());
     if (ec) {
@@ -321,184 +321,69 @@ bool AnimatorLibrary::Load(const std::string& directory, std::string& error) {
         return false;
     }
     std::sort(files.begin(), files.end());
+    return true;
+}
 
-    std::vector<ParsedController> parsed;
-    std::vector<ClipReference> references;
-    json kinds;
-    std::string kindsLabel;
-    for (const fs::path& file : files) {
-        std::string stem = file.stem().string();
+// The steps of reading a folder: each file's clips and states, then what needs every file read
+// (clips named across files), then what needs every state and clip (transitions, the attack
+// clip, the targets), then the kinds' choice of controller.
+class FolderReading {
+public:
+    FolderReading(ClipMap& clips, ControllerMap& controllers) : clips_(clips), controllers_(controllers) {}
+
+    bool ReadFile(const std::string& directory, const std::filesystem::path& file, std::string& error) {
         FileReader r(directory + "/" + file.filename().string());
-        std::ifstream in(file);
-        std::stringstream text;
-        text << in.rdbuf();
-        json j = json::parse(text.str(), nullptr, false);
-        if (j.is_discarded() || !j.is_object()) {
-            error = r.label() + ": not a JSON object";
-            return false;
-        }
+        json j;
+        if (!r.Parse(j)) return error = r.error(), false;
+        const std::string stem = file.stem().string();
         if (stem == "kinds") {
-            kinds = std::move(j);
-            kindsLabel = r.label();
-            continue;
-        }
-        if (!r.OnlyKeys(j, "", {"parameters", "defaultState", "states", "anyState", "attackTiming", "clips"})) {
-            error = r.error();
-            return false;
+            kinds_ = std::move(j);
+            kindsLabel_ = r.label();
+            return true;
         }
         std::map<std::string, std::shared_ptr<AnimationClip>> local;
-        if (auto clips = j.find("clips"); clips != j.end()) {
-            if (!clips->is_object()) r.Fail("clips", "expected {\"name\": clip}");
-            for (auto c = clips->begin(); r.ok() && c != clips->end(); ++c) {
-                if (c.key().empty() || c.key().find('/') != std::string::npos) {
-                    r.Fail("clips." + c.key(), "a clip name is not empty and has no '/'");
-                    break;
-                }
-                auto clip = ReadClip(r, *c, "clips." + c.key(), c.key());
-                if (!clip) break;
-                local[c.key()] = clip;
-                clips_[stem + "/" + c.key()] = clip;
-            }
-        }
-        auto states = j.find("states");
-        if (r.ok() && states == j.end()) {
-            if (j.contains("parameters") || j.contains("defaultState") || j.contains("anyState") ||
-                j.contains("attackTiming"))
-                r.Fail("states", "missing");
-            else if (local.empty())
-                r.Fail("", "holds neither clips nor states");
-        }
-        if (r.ok() && states != j.end()) {
-            auto c = std::make_shared<AnimatorController>();
-            c->name = stem;
-            if (auto params = j.find("parameters"); params != j.end()) {
-                if (!params->is_object()) r.Fail("parameters", "expected {\"name\": default}");
-                for (auto p = params->begin(); r.ok() && p != params->end(); ++p) {
-                    if (!p->is_boolean()) r.Fail("parameters." + p.key(), "expected true or false");
-                    c->parameters.push_back(p.key());
-                    c->parameterDefaults.push_back(p->is_boolean() && p->get<bool>());
-                }
-            }
-            if (r.ok() && (!states->is_array() || states->empty())) r.Fail("states", "expected a list of states");
-            json transitions = json::object();
-            for (std::size_t i = 0; r.ok() && i < states->size(); ++i) {
-                const json& s = (*states)[i];
-                std::string si = FileReader::At("states", i);
-                if (!s.is_object()) {
-                    r.Fail(si, "expected an object");
-                    break;
-                }
-                if (!r.OnlyKeys(s, si, {"name", "clip", "transitions"})) break;
-                AnimatorController::State state;
-                std::string clipName;
-                if (!s.contains("name")) r.Fail(si + ".name", "missing");
-                else if (r.Text(s["name"], si + ".name", state.name) && c->FindState(state.name) >= 0)
-                    r.Fail(si + ".name", "a second state \"" + state.name + "\"");
-                if (r.ok() && !s.contains("clip")) r.Fail(si + ".clip", "missing");
-                if (!r.ok() || !r.Text(s["clip"], si + ".clip", clipName)) break;
-                if (clipName.find('/') == std::string::npos) {
-                    auto it = local.find(clipName);
-                    if (it == local.end()) {
-                        r.Fail(si + ".clip", "no clip \"" + clipName + "\" in this file");
-                        break;
-                    }
-                    state.clip = it->second;
-                } else {
-                    references.push_back({c, c->states.size(), clipName, r.label(), si + ".clip"});
-                }
-                if (s.contains("transitions")) transitions[std::to_string(i)] = s["transitions"];
-                c->states.push_back(std::move(state));
-            }
-            if (r.ok()) {
-                auto d = j.find("defaultState");
-                std::string name;
-                if (d == j.end()) r.Fail("defaultState", "missing");
-                else if (r.Text(*d, "defaultState", name) && (c->defaultState = c->FindState(name)) < 0)
-                    r.Fail("defaultState", "unknown state \"" + name + "\"");
-            }
-            if (r.ok() && j.contains("anyState")) transitions["any"] = j["anyState"];
-            if (r.ok()) parsed.push_back({c, r.label(), std::move(transitions), j.value("attackTiming", json())});
-        }
-        if (!r.ok()) {
-            error = r.error();
-            return false;
-        }
+        if (r.OnlyKeys(j, "", {"parameters", "defaultState", "states", "anyState", "attackTiming", "clips"}))
+            ReadClips(r, j, stem, local);
+        if (r.ok()) ReadStates(r, j, stem, local);
+        return r.ok() || (error = r.error(), false);
     }
 
-    for (const ClipReference& ref : references) {
-        auto it = clips_.find(ref.name);
-        if (it == clips_.end()) {
-            error = ref.label + ": " + ref.path + ": no clip \"" + ref.name + "\"";
-            return false;
+    bool ResolveClipReferences(std::string& error) {
+        for (const ClipReference& ref : references_) {
+            auto it = clips_.find(ref.name);
+            if (it == clips_.end()) {
+                error = ref.label + ": " + ref.path + ": no clip \"" + ref.name + "\"";
+                return false;
+            }
+            ref.controller->states[ref.state].clip = it->second;
         }
-        ref.controller->states[ref.state].clip = it->second;
+        return true;
     }
 
-    // Transitions and the attack clip need every state and clip in place.
-    for (ParsedController& p : parsed) {
-        FileReader r(p.label);
-        AnimatorController& c = *p.controller;
-        for (std::size_t i = 0; r.ok() && i < c.states.size(); ++i) {
-            auto t = p.transitions.find(std::to_string(i));
-            if (t == p.transitions.end()) continue;
-            std::string at = FileReader::At("states", i) + ".transitions";
-            if (!ReadTransitions(r, *t, at, c, c.states[i].transitions, false)) break;
-            for (const AnimatorController::Transition& tr : c.states[i].transitions)
-                if (tr.atEnd && c.states[i].clip->loop) {
-                    r.Fail(at, "\"atEnd\" needs a clip that plays once");
-                    break;
-                }
+    bool FinishControllers(std::string& error) {
+        for (ParsedController& p : parsed_) {
+            FileReader r(p.label);
+            AnimatorController& c = *p.controller;
+            ReadStateTransitions(r, p, c);
+            if (r.ok() && !p.attackTiming.is_null()) ReadAttackTiming(r, p.attackTiming, c);
+            if (!r.ok()) return error = r.error(), false;
+            BindTargets(c);
+            controllers_[c.name] = p.controller;
         }
-        if (r.ok() && p.transitions.contains("any"))
-            ReadTransitions(r, p.transitions["any"], "anyState", c, c.anyState, true);
-        if (r.ok() && !p.attackTiming.is_null()) {
-            const json& a = p.attackTiming;
-            std::string stateName;
-            if (!a.is_object()) r.Fail("attackTiming", "expected {\"state\", \"hitEvent\"}");
-            else if (r.OnlyKeys(a, "attackTiming", {"state", "hitEvent"})) {
-                if (!a.contains("state")) r.Fail("attackTiming.state", "missing");
-                else if (!a.contains("hitEvent")) r.Fail("attackTiming.hitEvent", "missing");
-                else if (r.Text(a["state"], "attackTiming.state", stateName) &&
-                         r.Text(a["hitEvent"], "attackTiming.hitEvent", c.hitEvent)) {
-                    c.attackState = c.FindState(stateName);
-                    if (c.attackState < 0) {
-                        r.Fail("attackTiming.state", "unknown state \"" + stateName + "\"");
-                    } else {
-                        const AnimationClip& clip = *c.states[static_cast<std::size_t>(c.attackState)].clip;
-                        const AnimationClip::Event* hit = clip.FindEvent(c.hitEvent);
-                        if (clip.loop) r.Fail("attackTiming.state", "the attack clip must play once");
-                        else if (!hit) r.Fail("attackTiming.hitEvent", "the attack clip has no such event");
-                        else if (!(hit->time > 0 && hit->time < clip.length))
-                            r.Fail("attackTiming.hitEvent", "the hit must fall inside the clip, after its start");
-                    }
-                }
-            }
-        }
-        if (!r.ok()) {
-            error = r.error();
-            return false;
-        }
-        for (AnimatorController::State& s : c.states) {
-            s.targetOfPath.clear();
-            for (const std::string& path : s.clip->paths) {
-                auto it = std::find(c.targets.begin(), c.targets.end(), path);
-                if (it == c.targets.end()) it = c.targets.insert(c.targets.end(), path);
-                s.targetOfPath.push_back(static_cast<int>(it - c.targets.begin()));
-            }
-        }
-        controllers_[c.name] = p.controller;
+        return true;
     }
 
-    if (!kindsLabel.empty()) {
-        FileReader r(kindsLabel);
+    bool ReadKinds(KindMap& kinds, std::string& error) const {
+        if (kindsLabel_.empty()) return true;
+        FileReader r(kindsLabel_);
         auto known = [&](const json& v, const std::string& at, std::string& out) {
             if (!r.Text(v, at, out)) return false;
             if (!controllers_.count(out)) return r.Fail(at, "no controller \"" + out + "\"");
             return true;
         };
-        for (auto f = kinds.begin(); r.ok() && f != kinds.end(); ++f) {
+        for (auto f = kinds_.begin(); r.ok() && f != kinds_.end(); ++f) {
             if (!f.key().empty() && f.key()[0] == '_') continue;
-            auto& family = kinds_[f.key()];
+            auto& family = kinds[f.key()];
             std::string name;
             if (f->is_string()) {
                 if (known(*f, f.key(), name)) family[-1] = name;
@@ -523,12 +408,162 @@ bool AnimatorLibrary::Load(const std::string& directory, std::string& error) {
                 if (known(*e, at, name)) family[id] = name;
             }
         }
-        if (!r.ok()) {
-            error = r.error();
-            return false;
+        return r.ok() || (error = r.error(), false);
+    }
+
+private:
+    void ReadClips(FileReader& r, const json& j, const std::string& stem,
+                   std::map<std::string, std::shared_ptr<AnimationClip>>& local) {
+        auto clips = j.find("clips");
+        if (clips == j.end()) return;
+        if (!clips->is_object()) {
+            r.Fail("clips", "expected {\"name\": clip}");
+            return;
+        }
+        for (auto c = clips->begin(); r.ok() && c != clips->end(); ++c) {
+            if (c.key().empty() || c.key().find('/') != std::string::npos) {
+                r.Fail("clips." + c.key(), "a clip name is not empty and has no '/'");
+                return;
+            }
+            auto clip = ReadClip(r, *c, "clips." + c.key(), c.key());
+            if (!clip) return;
+            local[c.key()] = clip;
+            clips_[stem + "/" + c.key()] = clip;
         }
     }
-    return true;
+
+    void ReadStates(FileReader& r, const json& j, const std::string& stem,
+                    const std::map<std::string, std::shared_ptr<AnimationClip>>& local) {
+        auto states = j.find("states");
+        if (states == j.end()) {
+            if (j.contains("parameters") || j.contains("defaultState") || j.contains("anyState") ||
+                j.contains("attackTiming"))
+                r.Fail("states", "missing");
+            else if (local.empty())
+                r.Fail("", "holds neither clips nor states");
+            return;
+        }
+        auto c = std::make_shared<AnimatorController>();
+        c->name = stem;
+        if (auto params = j.find("parameters"); params != j.end()) {
+            if (!params->is_object()) r.Fail("parameters", "expected {\"name\": default}");
+            for (auto p = params->begin(); r.ok() && p != params->end(); ++p) {
+                if (!p->is_boolean()) r.Fail("parameters." + p.key(), "expected true or false");
+                c->parameters.push_back(p.key());
+                c->parameterDefaults.push_back(p->is_boolean() && p->get<bool>());
+            }
+        }
+        if (r.ok() && (!states->is_array() || states->empty())) r.Fail("states", "expected a list of states");
+        json transitions = json::object();
+        for (std::size_t i = 0; r.ok() && i < states->size(); ++i) {
+            const json& s = (*states)[i];
+            std::string si = FileReader::At("states", i);
+            if (!s.is_object()) {
+                r.Fail(si, "expected an object");
+                break;
+            }
+            if (!r.OnlyKeys(s, si, {"name", "clip", "transitions"})) break;
+            AnimatorController::State state;
+            std::string clipName;
+            if (!s.contains("name")) r.Fail(si + ".name", "missing");
+            else if (r.Text(s["name"], si + ".name", state.name) && c->FindState(state.name) >= 0)
+                r.Fail(si + ".name", "a second state \"" + state.name + "\"");
+            if (r.ok() && !s.contains("clip")) r.Fail(si + ".clip", "missing");
+            if (!r.ok() || !r.Text(s["clip"], si + ".clip", clipName)) break;
+            if (clipName.find('/') == std::string::npos) {
+                auto it = local.find(clipName);
+                if (it == local.end()) {
+                    r.Fail(si + ".clip", "no clip \"" + clipName + "\" in this file");
+                    break;
+                }
+                state.clip = it->second;
+            } else {
+                references_.push_back({c, c->states.size(), clipName, r.label(), si + ".clip"});
+            }
+            if (s.contains("transitions")) transitions[std::to_string(i)] = s["transitions"];
+            c->states.push_back(std::move(state));
+        }
+        if (r.ok()) {
+            auto d = j.find("defaultState");
+            std::string name;
+            if (d == j.end()) r.Fail("defaultState", "missing");
+            else if (r.Text(*d, "defaultState", name) && (c->defaultState = c->FindState(name)) < 0)
+                r.Fail("defaultState", "unknown state \"" + name + "\"");
+        }
+        if (r.ok() && j.contains("anyState")) transitions["any"] = j["anyState"];
+        if (r.ok()) parsed_.push_back({c, r.label(), std::move(transitions), j.value("attackTiming", json())});
+    }
+
+    static void ReadStateTransitions(FileReader& r, ParsedController& p, AnimatorController& c) {
+        for (std::size_t i = 0; r.ok() && i < c.states.size(); ++i) {
+            auto t = p.transitions.find(std::to_string(i));
+            if (t == p.transitions.end()) continue;
+            std::string at = FileReader::At("states", i) + ".transitions";
+            if (!ReadTransitions(r, *t, at, c, c.states[i].transitions, false)) return;
+            for (const AnimatorController::Transition& tr : c.states[i].transitions)
+                if (tr.atEnd && c.states[i].clip->loop) {
+                    r.Fail(at, "\"atEnd\" needs a clip that plays once");
+                    return;
+                }
+        }
+        if (r.ok() && p.transitions.contains("any"))
+            ReadTransitions(r, p.transitions["any"], "anyState", c, c.anyState, true);
+    }
+
+    static void ReadAttackTiming(FileReader& r, const json& a, AnimatorController& c) {
+        std::string stateName;
+        if (!a.is_object()) {
+            r.Fail("attackTiming", "expected {\"state\", \"hitEvent\"}");
+            return;
+        }
+        if (!r.OnlyKeys(a, "attackTiming", {"state", "hitEvent"})) return;
+        if (!a.contains("state")) r.Fail("attackTiming.state", "missing");
+        else if (!a.contains("hitEvent")) r.Fail("attackTiming.hitEvent", "missing");
+        else if (r.Text(a["state"], "attackTiming.state", stateName) &&
+                 r.Text(a["hitEvent"], "attackTiming.hitEvent", c.hitEvent)) {
+            c.attackState = c.FindState(stateName);
+            if (c.attackState < 0) {
+                r.Fail("attackTiming.state", "unknown state \"" + stateName + "\"");
+                return;
+            }
+            const AnimationClip& clip = *c.states[static_cast<std::size_t>(c.attackState)].clip;
+            const AnimationClip::Event* hit = clip.FindEvent(c.hitEvent);
+            if (clip.loop) r.Fail("attackTiming.state", "the attack clip must play once");
+            else if (!hit) r.Fail("attackTiming.hitEvent", "the attack clip has no such event");
+            else if (!(hit->time > 0 && hit->time < clip.length))
+                r.Fail("attackTiming.hitEvent", "the hit must fall inside the clip, after its start");
+        }
+    }
+
+    // Each state's clip paths as indices into the controller's list of targets.
+    static void BindTargets(AnimatorController& c) {
+        for (AnimatorController::State& s : c.states) {
+            s.targetOfPath.clear();
+            for (const std::string& path : s.clip->paths) {
+                auto it = std::find(c.targets.begin(), c.targets.end(), path);
+                if (it == c.targets.end()) it = c.targets.insert(c.targets.end(), path);
+                s.targetOfPath.push_back(static_cast<int>(it - c.targets.begin()));
+            }
+        }
+    }
+
+    ClipMap& clips_;
+    ControllerMap& controllers_;
+    std::vector<ParsedController> parsed_;
+    std::vector<ClipReference> references_;
+    json kinds_;
+    std::string kindsLabel_;
+};
+
+}  // namespace
+
+bool AnimatorLibrary::Load(const std::string& directory, std::string& error) {
+    std::vector<std::filesystem::path> files;
+    if (!ListFiles(directory, files, error)) return false;
+    FolderReading reading(clips_, controllers_);
+    for (const std::filesystem::path& file : files)
+        if (!reading.ReadFile(directory, file, error)) return false;
+    return reading.ResolveClipReferences(error) && reading.FinishControllers(error) && reading.ReadKinds(kinds_, error);
 }
 
 std::shared_ptr<const AnimatorController> AnimatorLibrary::Controller(std::string_view name) const {

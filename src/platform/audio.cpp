@@ -3,12 +3,21 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <unordered_set>
 
 namespace {
 AudioBackend* g_backend = nullptr;
 
 std::int64_t CurrentFrame() { return Engine::HasCurrent() ? Engine::Current().time().frameCount : 0; }
 }  // namespace
+
+std::string_view ClipNameOf(std::string_view name) {
+    // Nodes never move, so the views stay good; the set holds each distinct name once.
+    static std::unordered_set<std::string, ClipNameHash, std::equal_to<>> names;
+    auto it = names.find(name);
+    if (it == names.end()) it = names.emplace(name).first;
+    return *it;
+}
 
 const char* ToName(AudioRequest::Kind kind) {
     switch (kind) {
@@ -24,7 +33,7 @@ std::string ToString(const AudioRequest& r) {
     char tail[96];
     std::snprintf(tail, sizeof tail, "%s vol %.2f @f%lld", r.loop ? " loop" : "", static_cast<double>(r.volume),
                   static_cast<long long>(r.frame));
-    return std::string(ToName(r.kind)) + " p" + std::to_string(r.player) + " " + r.clip + tail;
+    return std::string(ToName(r.kind)) + " p" + std::to_string(r.player) + " " + std::string(r.clip) + tail;
 }
 
 // ---- AudioPlayer ----
@@ -66,7 +75,7 @@ bool AudioPlayer::LoadClip(const std::string& clipName) {
 
 void AudioPlayer::Send(AudioRequest::Kind kind, const std::string& clipName, float volume) {
     if (!g_backend) return;
-    g_backend->Apply({kind, id_, clipName, volume, kind == AudioRequest::Kind::Play && loop, CurrentFrame()});
+    g_backend->Apply({kind, id_, ClipNameOf(clipName), volume, kind == AudioRequest::Kind::Play && loop, CurrentFrame()});
 }
 
 void AudioPlayer::Play() {
@@ -111,7 +120,7 @@ std::int64_t HeadlessAudio::NowUs() const {
     return Engine::HasCurrent() ? Engine::Current().time().unscaledUs : 0;
 }
 
-std::int64_t HeadlessAudio::EndUs(const std::string& clip) const {
+std::int64_t HeadlessAudio::EndUs(std::string_view clip) const {
     auto it = lengths_.find(clip);
     if (it == lengths_.end()) return -1;
     return NowUs() + std::llround(static_cast<double>(it->second) * 1e6);
@@ -130,7 +139,11 @@ float HeadlessAudio::ClipLength(const std::string& name) const {
 void HeadlessAudio::SetClipLength(const std::string& name, float seconds) { lengths_[name] = seconds; }
 
 void HeadlessAudio::Apply(const AudioRequest& request) {
+    // Full: the older half goes, so keeping a request costs the same however long the run.
+    if (requests_.size() >= 2 * kKeptRequests) requests_.erase(requests_.begin(), requests_.end() - kKeptRequests);
+    if (requests_.capacity() < 2 * kKeptRequests) requests_.reserve(2 * kKeptRequests);
     requests_.push_back(request);
+    ++requestCount_;
     Voice& v = voices_[request.player];
     switch (request.kind) {
         case AudioRequest::Kind::Play:

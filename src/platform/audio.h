@@ -5,18 +5,30 @@
 // With no back end installed every request is dropped and nothing counts as playing.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/behaviour.h"
 #include "platform/engine.h"
 
-// What a player asks of the back end; the headless back end keeps these in order.
+// A clip name kept for the whole run, so a request can name its clip without building a string:
+// equal names give the same characters at the same address.
+std::string_view ClipNameOf(std::string_view name);
+
+// Finds a std::string key by a view without building one.
+struct ClipNameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+
+// What a player asks of the back end; the headless back end keeps the latest in order.
 struct AudioRequest {
     enum class Kind { Play, Stop, OneShot, Volume } kind;
-    int player;          // the player's id
-    std::string clip;    // Play, OneShot: the clip started; Stop, Volume: the player's clip
+    int player;              // the player's id
+    std::string_view clip;   // (from ClipNameOf) Play, OneShot: the clip started; Stop, Volume: the player's clip
     float volume;        // Play, Volume: the player's volume; OneShot: the scale on top of it
     bool loop;           // Play: whether the clip loops
     std::int64_t frame;  // the frame the request was made in
@@ -84,7 +96,9 @@ private:
 
 // Records requests and models playback on the engine's real clock, as a sound card would keep
 // playing through a pause: a non-looping clip of known length (SetClipLength) stops by itself
-// that long after it started; a clip of unknown length plays until stopped.
+// that long after it started; a clip of unknown length plays until stopped. The record is
+// bounded: it holds at least the latest kKeptRequests requests (so a test reads what the last
+// frames asked for), and a long run's memory does not grow with its sounds.
 class HeadlessAudio : public AudioBackend, public EngineSystem {
 public:
     // Makes a back end owned by the engine and installs it; it uninstalls itself when the
@@ -103,13 +117,20 @@ public:
     void SetClipLength(const std::string& name, float seconds);
     // The player's volume as the back end last heard it (1 for a player never heard of).
     float VolumeOf(int player) const;
+    static constexpr std::size_t kKeptRequests = 2048;
+    // Oldest first; at most 2 x kKeptRequests.
     const std::vector<AudioRequest>& requests() const { return requests_; }
-    void Clear() { requests_.clear(); }
+    // Every request since the start or the last Clear, the dropped ones included.
+    std::uint64_t requestCount() const { return requestCount_; }
+    void Clear() {
+        requests_.clear();
+        requestCount_ = 0;
+    }
     const std::vector<std::string>& loadedClips() const { return loaded_; }
 
 private:
     struct Voice {
-        std::string clip;
+        std::string_view clip;
         bool loop = false;
         bool playing = false;
         std::int64_t endUs = -1;  // -1: until stopped
@@ -117,11 +138,12 @@ private:
         float volume = 1;
     };
     std::int64_t NowUs() const;
-    std::int64_t EndUs(const std::string& clip) const;
+    std::int64_t EndUs(std::string_view clip) const;
 
     Engine* clock_;
     std::vector<AudioRequest> requests_;
+    std::uint64_t requestCount_ = 0;
     std::unordered_map<int, Voice> voices_;
-    std::unordered_map<std::string, float> lengths_;
+    std::unordered_map<std::string, float, ClipNameHash, std::equal_to<>> lengths_;
     std::vector<std::string> loaded_;
 };

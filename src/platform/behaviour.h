@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 
 #include "platform/routine.h"
@@ -74,6 +75,11 @@ public:
     // False for components that only hold data (sprites, widgets, volumes): the frame loop then
     // leaves them out of its Update, FixedUpdate and LateUpdate passes.
     virtual bool UsesFrameHooks() const { return true; }
+    // Which of Start, FixedUpdate, Update and LateUpdate this type overrides; the frame loop
+    // calls a hook only on behaviours that have it. Cloneable<T> works it out from T.
+    enum FrameHook : unsigned { kStartHook = 1, kFixedUpdateHook = 2, kUpdateHook = 4, kLateUpdateHook = 8 };
+    static constexpr unsigned kAllFrameHooks = 15;
+    virtual unsigned FrameHooks() const { return kAllFrameHooks; }
 
     virtual std::unique_ptr<Behaviour> Clone() const = 0;
     virtual void RemapReferences(const CloneMap&) {}
@@ -93,9 +99,33 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool live_ = false;       // enabled in an active object: OnEnable delivered, OnDisable owed
-    int registryIndex_ = -1;  // slot in the engine's list of behaviours with frame hooks
+    bool registered_ = false;  // in the engine's hook lists (registryIndex_ says where)
+    unsigned hooks_ = 0;       // FrameHooks() as registered
+    std::uint64_t registrySerial_ = 0;  // registration order: the order hooks and Start run in
+    int registryIndex_[5] = {-1, -1, -1, -1, -1};  // slot per hook list; the last: waiting for Start
     std::uint32_t routineHead_ = kNoRoutineSlot;
 };
+
+// True when T still has Behaviour's own (empty) hook: &T::Update then names Behaviour::Update.
+// A hook T declares, or one it hides or makes private, reads as overridden, which is the safe side.
+#define COOPRAID_KEEPS_BASE_HOOK(Hook)                                                        \
+    template <class T>                                                                        \
+    inline constexpr bool kKeepsBase##Hook = requires {                                       \
+        requires std::is_same_v<decltype(&T::Hook), void (Behaviour::*)()>;                   \
+    };
+COOPRAID_KEEPS_BASE_HOOK(Start)
+COOPRAID_KEEPS_BASE_HOOK(FixedUpdate)
+COOPRAID_KEEPS_BASE_HOOK(Update)
+COOPRAID_KEEPS_BASE_HOOK(LateUpdate)
+#undef COOPRAID_KEEPS_BASE_HOOK
+
+template <class T>
+constexpr unsigned FrameHooksOf() {
+    return (kKeepsBaseStart<T> ? 0u : Behaviour::kStartHook) |
+           (kKeepsBaseFixedUpdate<T> ? 0u : Behaviour::kFixedUpdateHook) |
+           (kKeepsBaseUpdate<T> ? 0u : Behaviour::kUpdateHook) |
+           (kKeepsBaseLateUpdate<T> ? 0u : Behaviour::kLateUpdateHook);
+}
 
 // Gives a behaviour type its Clone(): `class Foo_Script : public Cloneable<Foo_Script> {...}`,
 // or `Cloneable<Unit_Script, Character_Script>` below an abstract base.
@@ -106,4 +136,5 @@ public:
     std::unique_ptr<Behaviour> Clone() const override {
         return std::make_unique<T>(static_cast<const T&>(*this));
     }
+    unsigned FrameHooks() const override { return FrameHooksOf<T>(); }
 };

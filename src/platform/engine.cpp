@@ -14,6 +14,7 @@ Engine* g_engine = nullptr;
 
 Engine::Engine(std::uint64_t seed) : random_(seed), previous_(g_engine) {
     g_engine = this;
+    routines_.SetClock(&time_);
     tweens_ = std::make_unique<TweenManager>();
     AddSystem(tweens_.get());
 }
@@ -43,29 +44,53 @@ void Engine::RetireObject(SceneObject* root) {
     for (std::size_t k = 0; k < systems_.size(); ++k) systems_[k]->OnObjectRetired(root);
 }
 
+namespace {
+constexpr unsigned kListHook[] = {Behaviour::kFixedUpdateHook, Behaviour::kUpdateHook, Behaviour::kLateUpdateHook};
+}
+
+// Only behaviours with a hook join its list, so a pass costs what its hooks cost; one that has
+// any hook (or Start) also waits in the Start list until it has started.
 void Engine::Register(Behaviour* b) {
-    if (b->registryIndex_ >= 0 || !b->UsesFrameHooks()) return;
-    b->registryIndex_ = static_cast<int>(live_.size());
-    live_.push_back(b);
+    if (b->registered_ || !b->UsesFrameHooks()) return;
+    const unsigned hooks = b->FrameHooks();
+    if (hooks == 0) return;
+    b->registered_ = true;
+    b->hooks_ = hooks;
+    b->registrySerial_ = ++nextRegistrySerial_;
+    auto join = [b](Registry& r, int& index) {
+        index = static_cast<int>(r.items.size());
+        r.items.push_back(b);
+    };
+    for (int l = 0; l < kStartList; ++l)
+        if (hooks & kListHook[l]) join(hooks_[l], b->registryIndex_[l]);
+    if (!b->started_) join(hooks_[kStartList], b->registryIndex_[kStartList]);
 }
 
 void Engine::Unregister(Behaviour* b) {
-    if (b->registryIndex_ < 0) return;
-    live_[static_cast<std::size_t>(b->registryIndex_)] = nullptr;
-    b->registryIndex_ = -1;
-    liveHoles_ = true;
+    if (!b->registered_) return;
+    b->registered_ = false;
+    for (int l = 0; l < kHookLists; ++l) {
+        int& index = b->registryIndex_[l];
+        if (index < 0) continue;
+        hooks_[l].items[static_cast<std::size_t>(index)] = nullptr;
+        hooks_[l].holes = true;
+        index = -1;
+    }
 }
 
 void Engine::Compact() {
-    if (!liveHoles_) return;
-    std::size_t w = 0;
-    for (Behaviour* b : live_) {
-        if (!b) continue;
-        b->registryIndex_ = static_cast<int>(w);
-        live_[w++] = b;
+    for (int l = 0; l < kHookLists; ++l) {
+        Registry& r = hooks_[l];
+        if (!r.holes) continue;
+        std::size_t w = 0;
+        for (Behaviour* b : r.items) {
+            if (!b) continue;
+            b->registryIndex_[l] = static_cast<int>(w);
+            r.items[w++] = b;
+        }
+        r.items.resize(w);
+        r.holes = false;
     }
-    live_.resize(w);
-    liveHoles_ = false;
 }
 
 void Engine::QueueDestroy(SceneObject* object) { destroyQueue_.push_back(object); }
@@ -92,18 +117,43 @@ void Engine::FlushDestroyed() {
     Compact();
 }
 
-// Behaviours that joined during this pass wait for the next one; Start runs before the first hook.
-void Engine::ForEachStarted(void (Behaviour::*hook)()) {
-    for (std::size_t i = 0, n = live_.size(); i < n; ++i) {
-        Behaviour* b = live_[i];
+void Engine::StartBehaviour(Behaviour* b) {
+    int& index = b->registryIndex_[kStartList];
+    if (index >= 0) {
+        hooks_[kStartList].items[static_cast<std::size_t>(index)] = nullptr;
+        hooks_[kStartList].holes = true;
+        index = -1;
+    }
+    b->started_ = true;
+    if (b->hooks_ & Behaviour::kStartHook) b->Start();
+}
+
+// One pass of a hook in registration order. Behaviours still waiting for Start are started at
+// their place in that order, just before the first hook of anyone registered after them, as if
+// every behaviour were walked. Behaviours that joined during this pass wait for the next one.
+void Engine::ForEachStarted(HookList list, void (Behaviour::*hook)()) {
+    std::vector<Behaviour*>& items = hooks_[list].items;
+    std::vector<Behaviour*>& waiting = hooks_[kStartList].items;
+    std::size_t w = 0;
+    const std::size_t waitingCount = waiting.size();
+    auto startUpTo = [&](std::uint64_t serial) {
+        for (; w < waitingCount; ++w) {
+            Behaviour* s = waiting[w];
+            if (!s) continue;
+            if (s->registrySerial_ > serial) return;
+            StartBehaviour(s);
+        }
+    };
+    for (std::size_t i = 0, n = items.size(); i < n; ++i) {
+        Behaviour* b = items[i];
         if (!b) continue;
-        if (!b->started_) {
-            b->started_ = true;
-            b->Start();
-            if (!live_[i]) continue;
+        if (w < waitingCount) {
+            startUpTo(b->registrySerial_);
+            if (items[i] != b) continue;  // a Start took it out of play
         }
         (b->*hook)();
     }
+    startUpTo(nextRegistrySerial_);
 }
 
 void Engine::RunFrame(std::int64_t realDeltaUs) {
@@ -122,7 +172,7 @@ void Engine::RunFrame(std::int64_t realDeltaUs) {
         t.fixedTimeUs += TimeState::kFixedStepUs;
         ++t.fixedStepCount;
         t.inFixedStep = true;
-        ForEachStarted(&Behaviour::FixedUpdate);
+        ForEachStarted(kFixedList, &Behaviour::FixedUpdate);
         for (std::size_t k = 0; k < systems_.size(); ++k) systems_[k]->PhysicsStep();
         routines_.RunFixedStepWaiters(t.fixedStepCount);
         t.inFixedStep = false;
@@ -130,7 +180,7 @@ void Engine::RunFrame(std::int64_t realDeltaUs) {
 
     input_.BeginFrame();
 
-    ForEachStarted(&Behaviour::Update);
+    ForEachStarted(kUpdateList, &Behaviour::Update);
 
     float dt = static_cast<float>(t.deltaUs * 1e-6);
     float realDt = static_cast<float>(t.unscaledDeltaUs * 1e-6);
@@ -140,8 +190,9 @@ void Engine::RunFrame(std::int64_t realDeltaUs) {
 
     for (std::size_t k = 0; k < systems_.size(); ++k) systems_[k]->AnimationUpdate(dt);
 
-    for (std::size_t i = 0, n = live_.size(); i < n; ++i)
-        if (Behaviour* b = live_[i]; b && b->started_) b->LateUpdate();
+    const std::vector<Behaviour*>& late = hooks_[kLateList].items;
+    for (std::size_t i = 0, n = late.size(); i < n; ++i)
+        if (Behaviour* b = late[i]; b && b->started_) b->LateUpdate();
 
     for (std::size_t k = 0; k < systems_.size(); ++k) systems_[k]->BeforeRender();
 

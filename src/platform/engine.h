@@ -78,9 +78,16 @@ private:
     void Register(Behaviour* b);
     void Unregister(Behaviour* b);
     void QueueDestroy(SceneObject* object);
+    // Behaviours in registration order, one list per hook, with holes until Compact.
+    enum HookList { kFixedList, kUpdateList, kLateList, kStartList, kHookLists };
+    struct Registry {
+        std::vector<Behaviour*> items;
+        bool holes = false;
+    };
     void Compact();
     void FlushDestroyed();
-    void ForEachStarted(void (Behaviour::*hook)());
+    void StartBehaviour(Behaviour* b);
+    void ForEachStarted(HookList list, void (Behaviour::*hook)());
 
     TimeState time_;
     Random random_;
@@ -90,8 +97,8 @@ private:
     std::vector<EngineSystem*> systems_;
     std::vector<std::unique_ptr<EngineSystem>> ownedSystems_;
     std::unique_ptr<TweenManager> tweens_;
-    std::vector<Behaviour*> live_;
-    bool liveHoles_ = false;
+    Registry hooks_[kHookLists];
+    std::uint64_t nextRegistrySerial_ = 0;
     std::vector<SceneObject*> destroyQueue_;
     Scene scene_;  // last: its objects die first, while the rest of the engine still stands
     Engine* previous_;

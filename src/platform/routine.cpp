@@ -40,9 +40,10 @@ bool RoutineRef::await_suspend(Routine::Handle waiter) const {
 void WaitSeconds::await_suspend(Routine::Handle h) const {
     RoutineScheduler::Current().WaitFor(h.promise().slot, RoutineScheduler::Wait::Seconds, seconds);
 }
-void NextFrame::await_suspend(Routine::Handle h) const {
-    RoutineScheduler::Current().WaitFor(h.promise().slot, RoutineScheduler::Wait::Frame);
+void NextFrame::await_suspend(Routine::Handle h) const { RoutineScheduler::Current().WaitNextFrame(h.promise().slot); }
+void FixedSteps::await_suspend(Routine::Handle h) const {
+    RoutineScheduler::Current().WaitFixedSteps(h.promise().slot, steps);
 }
 void NextFixedStep::await_suspend(Routine::Handle h) const {
-    RoutineScheduler::Current().WaitFor(h.promise().slot, RoutineScheduler::Wait::FixedStep);
+    RoutineScheduler::Current().WaitNextFixedStep(h.promise().slot);
 }

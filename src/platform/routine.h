@@ -104,3 +104,15 @@ struct NextFixedStep {
     void await_suspend(Routine::Handle h) const;
     void await_resume() const noexcept {}
 };
+
+// Resumes after the triggers of the fixed step `steps` steps on (1 = the next), as that many
+// NextFixedStep waits would, but without waking in between: for a routine that only counts
+// steps. RoutineScheduler::CutShort ends the wait at the next step, in the same place among
+// the fixed-step waiters as a routine waiting step by step.
+struct FixedSteps {
+    std::int64_t steps;
+    explicit FixedSteps(std::int64_t n) : steps(n < 1 ? 1 : n) {}
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const;
+    void await_resume() const noexcept {}
+};

@@ -7,7 +7,8 @@
 #include "platform/log.h"
 #include "platform/scene_object.h"
 
-RoutineScheduler::RoutineScheduler() {
+RoutineScheduler::RoutineScheduler() : previous_(current_) {
+    current_ = this;
     slots_.reserve(256);
     frameQueue_.reserve(256);
     timedQueue_.reserve(256);
@@ -18,9 +19,8 @@ RoutineScheduler::RoutineScheduler() {
 RoutineScheduler::~RoutineScheduler() {
     for (std::uint32_t i = 0; i < slots_.size(); ++i)
         if (slots_[i].used && !slots_[i].running) slots_[i].handle.destroy();
+    if (current_ == this) current_ = previous_;
 }
-
-RoutineScheduler& RoutineScheduler::Current() { return Engine::Current().routines(); }
 
 std::uint32_t RoutineScheduler::AllocSlot() {
     if (!freeSlots_.empty()) {
@@ -63,6 +63,7 @@ RoutineRef RoutineScheduler::Start(Behaviour* host, std::string_view name, Routi
 
 void RoutineScheduler::Resume(std::uint32_t id) {
     slots_[id].wait = Wait::None;
+    slots_[id].wakeStep = 0;
     slots_[id].running = true;
     slots_[id].handle.resume();
     Slot& s = slots_[id];  // the vector may have grown meanwhile
@@ -186,7 +187,7 @@ void RoutineScheduler::Queue(std::vector<Waiter>& queue, std::uint32_t slot, std
 }
 
 void RoutineScheduler::WaitFor(std::uint32_t id, Wait kind, float seconds) {
-    const TimeState& t = Engine::Current().time();
+    const TimeState& t = *clock_;
     if (kind == Wait::Seconds && !(seconds > 0)) kind = Wait::Frame;
     slots_[id].wait = kind;
     switch (kind) {
@@ -197,6 +198,12 @@ void RoutineScheduler::WaitFor(std::uint32_t id, Wait kind, float seconds) {
     case Wait::FixedStep: Queue(fixedQueue_, id, t.fixedStepCount); break;
     default: break;
     }
+}
+
+void RoutineScheduler::CutShort(RoutineRef ref) {
+    if (!IsRunning(ref)) return;
+    Slot& s = slots_[ref.slot()];
+    if (s.wait == Wait::FixedStep) s.wakeStep = 0;
 }
 
 bool RoutineScheduler::WaitForRoutine(std::uint32_t id, RoutineRef target) {
@@ -228,7 +235,9 @@ void RoutineScheduler::RunFixedStepWaiters(std::int64_t stepIndex) {
     scratch_.swap(fixedQueue_);
     for (const Waiter& w : scratch_) {
         if (!Valid(w, Wait::FixedStep)) continue;
-        if (w.stamp < stepIndex)
+        // A sleeper keeps its place in the queue, so cutting its wait short resumes it where a
+        // routine waiting step by step would have run.
+        if (w.stamp < stepIndex && slots_[w.slot].wakeStep <= stepIndex)
             Resume(w.slot);
         else
             fixedQueue_.push_back(w);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/routine.h"
+#include "platform/time.h"
 
 class Behaviour;
 
@@ -21,7 +22,10 @@ public:
     RoutineScheduler(const RoutineScheduler&) = delete;
     RoutineScheduler& operator=(const RoutineScheduler&) = delete;
 
-    static RoutineScheduler& Current();
+    // The scheduler of the engine made last and still alive.
+    static RoutineScheduler& Current() { return *current_; }
+    // The clock waits read their stamps from (the engine's own).
+    void SetClock(const TimeState* clock) { clock_ = clock; }
 
     RoutineRef Start(Behaviour* host, std::string_view name, Routine routine);
     void Stop(RoutineRef ref);
@@ -34,6 +38,16 @@ public:
 
     // Awaiters register here.
     void WaitFor(std::uint32_t slot, Wait kind, float seconds = 0);
+    // The two waits of every frame, without the general path.
+    void WaitNextFrame(std::uint32_t slot) { Enqueue(frameQueue_, slot, Wait::Frame, clock_->frameCount); }
+    void WaitNextFixedStep(std::uint32_t slot) { Enqueue(fixedQueue_, slot, Wait::FixedStep, clock_->fixedStepCount); }
+    void WaitFixedSteps(std::uint32_t slot, std::int64_t steps) {
+        WaitNextFixedStep(slot);
+        slots_[slot].wakeStep = clock_->fixedStepCount + steps;
+    }
+    // A routine in FixedSteps resumes at the next fixed step after all, in the place its wait
+    // holds among the fixed-step waiters; nothing for a routine waiting otherwise or ended.
+    void CutShort(RoutineRef ref);
     bool WaitForRoutine(std::uint32_t slot, RoutineRef target);
     bool StartChild(std::uint32_t parentSlot, Routine::Handle child);
     void Finished(std::uint32_t slot);
@@ -61,6 +75,7 @@ private:
         std::uint32_t waitingOn = kNoRoutineSlot;
         Wait wait = Wait::None;
         bool used = false, running = false, stopRequested = false, finished = false;
+        std::int64_t wakeStep = 0;  // FixedSteps: the first step it may resume in
     };
     struct Waiter {
         std::uint32_t slot, generation;
@@ -80,6 +95,11 @@ private:
     void WakeWaiters(std::uint32_t slot, bool now);
     void UnlinkFromTarget(std::uint32_t slot);
     void Queue(std::vector<Waiter>& queue, std::uint32_t slot, std::int64_t stamp);
+    void Enqueue(std::vector<Waiter>& queue, std::uint32_t slot, Wait kind, std::int64_t stamp) {
+        Slot& s = slots_[slot];
+        s.wait = kind;
+        queue.push_back({slot, s.generation, stamp});
+    }
     bool Valid(const Waiter& w, Wait kind) const;
 
     std::vector<Slot> slots_;
@@ -87,5 +107,7 @@ private:
     std::vector<Waiter> frameQueue_, timedQueue_, fixedQueue_, scratch_;
     std::vector<Delayed> delayed_;
     bool inDelayedPass_ = false;
+    const TimeState* clock_ = nullptr;
     RoutineScheduler* previous_;
+    static inline RoutineScheduler* current_ = nullptr;
 };

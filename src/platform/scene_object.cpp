@@ -11,17 +11,36 @@ std::uint32_t g_nextId = 1;
 
 // ---- Transform ----
 
+void Transform::DropKept() {
+    kept_ = 0;
+    ++changes_;
+    if (!keptBelow_) return;
+    keptBelow_ = false;
+    for (const auto& c : owner_->children_) c->transform_.DropKept();
+}
+
+void Transform::Kept(std::uint8_t which) const {
+    kept_ |= which;
+    for (SceneObject* p = owner_->parent(); p && !p->transform_.keptBelow_; p = p->parent()) p->transform_.keptBelow_ = true;
+}
+
 Quaternion Transform::rotation() const {
+    if (kept_ & kRotationKept) return worldRotation_;
     // Unturned levels add nothing; most of the scene is unturned.
     Quaternion q = localEuler_ == Vector3{} ? Quaternion::Identity() : Quaternion::Euler(localEuler_);
     for (SceneObject* p = owner_->parent(); p; p = p->parent())
         if (!(p->transform().localEuler_ == Vector3{})) q = Quaternion::Euler(p->transform().localEuler_) * q;
+    worldRotation_ = q;
+    Kept(kRotationKept);
     return q;
 }
 
 Vector3 Transform::lossyScale() const {
+    if (kept_ & kScaleKept) return worldScale_;
     Vector3 s = localScale_;
     for (SceneObject* p = owner_->parent(); p; p = p->parent()) s = Vector3::Scale(s, p->transform().localScale_);
+    worldScale_ = s;
+    Kept(kScaleKept);
     return s;
 }
 
@@ -36,14 +55,17 @@ Vector3 Transform::TransformPoint(Vector3 local) const {
 }
 
 Vector3 Transform::position() const {
+    if (kept_ & kPositionKept) return worldPosition_;
     SceneObject* parent = owner_->parent();
-    return parent ? parent->transform().TransformPoint(localPosition_) : localPosition_;
+    worldPosition_ = parent ? parent->transform().TransformPoint(localPosition_) : localPosition_;
+    Kept(kPositionKept);
+    return worldPosition_;
 }
 
 void Transform::SetPosition(Vector3 world) {
     SceneObject* parent = owner_->parent();
     if (!parent) {
-        localPosition_ = world;
+        SetLocalPosition(world);
         return;
     }
     const Transform& pt = parent->transform();
@@ -54,20 +76,20 @@ void Transform::SetPosition(Vector3 world) {
     inv.z = -inv.z;
     rel = inv.Rotate(rel);
     Vector3 s = pt.lossyScale();
-    localPosition_ = {s.x != 0 ? rel.x / s.x : 0, s.y != 0 ? rel.y / s.y : 0, s.z != 0 ? rel.z / s.z : 0};
+    SetLocalPosition({s.x != 0 ? rel.x / s.x : 0, s.y != 0 ? rel.y / s.y : 0, s.z != 0 ? rel.z / s.z : 0});
 }
 
 void Transform::SetEulerAngles(Vector3 world) {
     SceneObject* parent = owner_->parent();
     if (!parent) {
-        localEuler_ = world;
+        SetLocalEulerAngles(world);
         return;
     }
     Quaternion inv = parent->transform().rotation();
     inv.x = -inv.x;
     inv.y = -inv.y;
     inv.z = -inv.z;
-    localEuler_ = (inv * Quaternion::Euler(world)).ToEuler();
+    SetLocalEulerAngles((inv * Quaternion::Euler(world)).ToEuler());
 }
 
 // ---- SceneObject ----
@@ -162,6 +184,7 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
     } else {
         Engine::Current().scene().Adopt(std::move(self));
     }
+    transform_.DropKept();
     if (worldPositionStays) transform_.SetPosition(world);
 }
 

@@ -13,17 +13,29 @@
 
 class SceneObject;
 
+// World figures (position, rotation, lossy scale) are computed up the parent chain on first read
+// and kept until this transform or one above it changes, so reading them again costs nothing.
+// A kept figure is the very value the chain gives, bit for bit.
 class Transform {
 public:
     explicit Transform(SceneObject* owner) : owner_(owner) {}
     SceneObject* gameObject() const { return owner_; }
 
     Vector3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+    void SetLocalPosition(Vector3 p) {
+        localPosition_ = p;
+        Changed();
+    }
     Vector3 localEulerAngles() const { return localEuler_; }
-    void SetLocalEulerAngles(Vector3 e) { localEuler_ = e; }
+    void SetLocalEulerAngles(Vector3 e) {
+        localEuler_ = e;
+        Changed();
+    }
     Vector3 localScale() const { return localScale_; }
-    void SetLocalScale(Vector3 s) { localScale_ = s; }
+    void SetLocalScale(Vector3 s) {
+        localScale_ = s;
+        Changed();
+    }
 
     Vector3 position() const;
     void SetPosition(Vector3 world);
@@ -34,12 +46,34 @@ public:
     // Point in this transform's local space -> world.
     Vector3 TransformPoint(Vector3 local) const;
 
+    // Bumped whenever the kept world figures are dropped. Equal counts with position and lossy
+    // scale kept mean neither has changed in between (the trigger sweep skips such volumes).
+    std::uint32_t changeCount() const { return changes_; }
+    bool keepsPositionAndScale() const { return (kept_ & (kPositionKept | kScaleKept)) == (kPositionKept | kScaleKept); }
+
 private:
     friend class SceneObject;
+    enum : std::uint8_t { kPositionKept = 1, kRotationKept = 2, kScaleKept = 4 };
+    // This transform moved, turned, rescaled or changed parent: drop what it and those below keep.
+    void Changed() {
+        if (kept_ != 0 || keptBelow_) DropKept();
+    }
+    void DropKept();
+    // A figure was just kept here: the transforms above learn that someone below keeps figures.
+    void Kept(std::uint8_t which) const;
+
     SceneObject* owner_;
     Vector3 localPosition_{};
     Vector3 localEuler_{};
     Vector3 localScale_{1, 1, 1};
+    mutable Vector3 worldPosition_{};
+    mutable Quaternion worldRotation_{};
+    mutable Vector3 worldScale_{1, 1, 1};
+    mutable std::uint8_t kept_ = 0;
+    std::uint32_t changes_ = 0;
+    // Some transform below keeps a figure; a transform with kept_ or keptBelow_ set has
+    // keptBelow_ set on every transform above it.
+    mutable bool keptBelow_ = false;
 };
 
 class SceneObject {
@@ -113,6 +147,7 @@ public:
 private:
     friend class Engine;
     friend class Scene;
+    friend class Transform;
 
     void Attach(std::unique_ptr<Behaviour> behaviour);
     void RefreshActive(bool parentActive);

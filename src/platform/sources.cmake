@@ -24,5 +24,6 @@ list(APPEND CORE_SOURCES
 list(APPEND CORE_SOURCES src/platform/text_format.cpp)
 list(APPEND CORE_SOURCES src/platform/audio.cpp)
 list(APPEND CORE_SOURCES src/platform/trigger.cpp)
+list(APPEND CORE_SOURCES src/platform/json_reader.cpp)
 list(APPEND CORE_SOURCES src/platform/animator.cpp src/platform/animator_loader.cpp)
 list(APPEND CORE_SOURCES src/platform/smoothing.cpp)

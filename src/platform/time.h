@@ -33,3 +33,8 @@ public:
     static bool inFixedStep();
     static TimeState& State();
 };
+
+// The one rule of a pause: while game time stands still, the game takes no input (keys that
+// steer, presses on the field's buttons) except through controls marked as pause controls.
+inline bool GameInputOpen() { return Time::timeScale() != 0; }
+

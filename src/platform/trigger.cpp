@@ -32,6 +32,13 @@ struct TriggerSystem::State {
         TriggerVolume* volume = nullptr;
         std::uint32_t serial = 0;
         std::uint32_t proxy = 0;
+        // What the proxy was last made from: an unmoved, unchanged volume keeps its proxy.
+        bool made = false;
+        std::uint32_t transformChanges = 0;
+        TriggerVolume::Shape shape{};
+        Vector3 center{};
+        float radius = 0;
+        Vector2 size{};
     };
     // World-space shape of one volume; r is the radius or, for a box, the half width, h the half height.
     struct Proxy {
@@ -69,6 +76,7 @@ struct TriggerSystem::State {
     int count = 0;
     std::size_t added = 0;
     bool holes = false;
+    bool placesMoved = false, removedSinceStep = false;
 
     bool Valid(std::uint32_t slot, std::uint32_t serial) const {
         return slot < slots.size() && slots[slot].volume && slots[slot].serial == serial;
@@ -109,8 +117,8 @@ struct TriggerSystem::State {
             if (e.fromStep) {
                 // Lists change as each side is told, so touching() never lists an untold partner.
                 if (e.enter) {
-                    e.receiver->touching_.push_back(e.other);
-                    e.other->toldAbout_.push_back(e.receiver);
+                    Append(e.receiver->touching_, e.other);
+                    Append(e.other->toldAbout_, e.receiver);
                 } else {
                     Erase(e.receiver->touching_, e.other);
                     Erase(e.other->toldAbout_, e.receiver);
@@ -128,12 +136,57 @@ struct TriggerSystem::State {
         }
     }
 
+    // Partner lists of a crowd outgrow their first room. A full list trades its buffer for a
+    // larger one handed back by a volume that left play, and a leaving volume hands back a large
+    // buffer for a small one: the buffers go round, so a long fight stops allocating.
+    std::vector<std::vector<TriggerVolume*>> spare;  // by capacity, smallest first
+
+    void Keep(std::vector<TriggerVolume*>&& list) {
+        list.clear();
+        auto at = std::lower_bound(spare.begin(), spare.end(), list.capacity(),
+                                   [](const auto& v, std::size_t c) { return v.capacity() < c; });
+        spare.insert(at, std::move(list));
+    }
+    // Takes the smallest spare of at least `room`, if any.
+    bool TakeSpare(std::size_t room, std::vector<TriggerVolume*>& out) {
+        auto at = std::lower_bound(spare.begin(), spare.end(), room,
+                                   [](const auto& v, std::size_t c) { return v.capacity() < c; });
+        if (at == spare.end()) return false;
+        out = std::move(*at);
+        spare.erase(at);
+        return true;
+    }
+    void Append(std::vector<TriggerVolume*>& list, TriggerVolume* v) {
+        if (list.size() == list.capacity()) {
+            std::vector<TriggerVolume*> larger;
+            if (TakeSpare(list.capacity() + 1, larger)) {
+                larger.assign(list.begin(), list.end());
+                std::swap(list, larger);
+                Keep(std::move(larger));
+            }
+        }
+        list.push_back(v);
+    }
+    // A volume leaving play with empty lists gives back what a crowd made it grow to.
+    void Shrink(std::vector<TriggerVolume*>& list, std::size_t room) {
+        if (list.capacity() <= room) return;
+        std::vector<TriggerVolume*> small;
+        if (!TakeSpare(room, small)) return;
+        if (small.capacity() >= list.capacity()) {
+            Keep(std::move(small));
+            return;
+        }
+        std::swap(list, small);
+        Keep(std::move(small));
+    }
+
     // Leaves the sweep and frees the slot; the lists are the caller's business.
     void Detach(TriggerVolume* v) {
         auto slot = static_cast<std::uint32_t>(v->systemIndex_);
         Slot& s = slots[slot];
         proxies[s.proxy].kind = Kind::Removed;
         holes = true;
+        removedSinceStep = true;
         s.volume = nullptr;
         freeSlots.push_back(slot);
         v->systemIndex_ = -1;
@@ -141,9 +194,13 @@ struct TriggerSystem::State {
         --count;
     }
 
-    void Refresh(Proxy& p) const {
-        const TriggerVolume* v = slots[p.slot].volume;
+    void Refresh(Proxy& p) {
+        Slot& slot = slots[p.slot];
+        const TriggerVolume* v = slot.volume;
         const Transform& t = v->gameObject()->transform();
+        if (slot.made && t.keepsPositionAndScale() && t.changeCount() == slot.transformChanges &&
+            slot.shape == v->shape && slot.center == v->center && slot.radius == v->radius && slot.size == v->size)
+            return;
         Vector3 scale = t.lossyScale();
         Vector3 c = t.position() + Vector3::Scale(v->center, scale);
         float ax = std::fabs(scale.x), ay = std::fabs(scale.y), az = std::fabs(scale.z);
@@ -172,6 +229,12 @@ struct TriggerSystem::State {
         }
         p.minX = p.x - p.r;
         p.maxX = p.x + p.r;
+        slot.made = true;
+        slot.transformChanges = t.changeCount();
+        slot.shape = v->shape;
+        slot.center = v->center;
+        slot.radius = v->radius;
+        slot.size = v->size;
         // A broken transform must not poison the order of the sweep: such a volume touches nothing.
         if (!std::isfinite(p.minX) || !std::isfinite(p.maxX) || !std::isfinite(p.y) || !std::isfinite(p.z) ||
             !std::isfinite(p.h)) {
@@ -212,7 +275,11 @@ struct TriggerSystem::State {
         else
             SortNearlySorted(proxies, byMinX);
         added = 0;
-        for (std::size_t i = 0; i < proxies.size(); ++i) slots[proxies[i].slot].proxy = static_cast<std::uint32_t>(i);
+        for (std::size_t i = 0; i < proxies.size(); ++i) {
+            std::uint32_t& place = slots[proxies[i].slot].proxy;
+            if (place != i) placesMoved = true;
+            place = static_cast<std::uint32_t>(i);
+        }
     }
 
     // Touching means the gap is not positive: distance <= sum of radii, boxes sharing an edge touch.
@@ -252,7 +319,11 @@ struct TriggerSystem::State {
     }
 
     // Last step's pairs named by this step's places; pairs of volumes gone since are dropped.
+    // When no volume left and none changed its place, last step's list stands as it is.
     void RenamePrevious() {
+        const bool unchanged = !placesMoved && !removedSinceStep;
+        placesMoved = removedSinceStep = false;
+        if (unchanged) return;
         std::size_t w = 0;
         for (const Pair& p : previous) {
             if (!Valid(p.slotLo, p.serialLo) || !Valid(p.slotHi, p.serialHi)) continue;
@@ -297,11 +368,13 @@ TriggerVolume::~TriggerVolume() {
     if (system_) system_->Forget(this);
 }
 
-void TriggerVolume::OnEnable() {
-    // Room for a crowd of partners up front, so a busy fight does not grow these lists.
-    constexpr std::size_t kPartners = 32;
+void TriggerVolume::ReservePartners() {
     if (touching_.capacity() < kPartners) touching_.reserve(kPartners);
     if (toldAbout_.capacity() < kPartners) toldAbout_.reserve(kPartners);
+}
+
+void TriggerVolume::OnEnable() {
+    ReservePartners();
     TriggerSystem::Of(Engine::Current()).Add(this);
 }
 
@@ -347,8 +420,16 @@ void TriggerSystem::Add(TriggerVolume* v) {
     } else {
         slot = static_cast<std::uint32_t>(s.slots.size());
         s.slots.emplace_back();
+        // Room for a crowded front's overlaps, grown with the volumes (made at start-up or when a
+        // pool grows), so the pair lists never grow during a fight.
+        const std::size_t room = s.slots.size() * 16;
+        if (s.current.capacity() < room) {
+            s.current.reserve(2 * room);
+            s.previous.reserve(2 * room);
+        }
     }
     State::Slot& entry = s.slots[slot];
+    entry.made = false;
     entry.volume = v;
     entry.serial = ++s.nextSerial;
     entry.proxy = static_cast<std::uint32_t>(s.proxies.size());
@@ -381,6 +462,8 @@ void TriggerSystem::Remove(TriggerVolume* v) {
     }
     v->touching_.clear();
     v->toldAbout_.clear();
+    s.Shrink(v->touching_, TriggerVolume::kPartners);
+    s.Shrink(v->toldAbout_, TriggerVolume::kPartners);
     s.Detach(v);
     s.Deliver(owed);
 }

@@ -40,11 +40,19 @@ public:
 
 protected:
     TriggerVolume() = default;
+    // A copy (a pooled character) gets its room for partners when it is made, not in battle.
     TriggerVolume(const TriggerVolume& o)
-        : Behaviour(o), shape(o.shape), center(o.center), radius(o.radius), size(o.size) {}
+        : Behaviour(o), shape(o.shape), center(o.center), radius(o.radius), size(o.size) {
+        ReservePartners();
+    }
+
+    // Room for partners made up front (a lane of forty fighting at once), so a busy fight does
+    // not grow the lists.
+    static constexpr std::size_t kPartners = 64;
 
 private:
     friend class TriggerSystem;
+    void ReservePartners();
     std::vector<TriggerVolume*> touching_;
     std::vector<TriggerVolume*> toldAbout_;  // volumes whose touching_ holds this one
     TriggerSystem* system_ = nullptr;

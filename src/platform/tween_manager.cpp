@@ -129,6 +129,13 @@ void WriteValue(Record& r, const float* values) {
 TweenManager::Impl::Impl() {
     static std::uint32_t managers = 0;
     firstGeneration = (++managers << 16) | 1;
+    // Records for a busy battle are made up front and handed out in index order, as fresh ones
+    // would be, so a fight at its busiest never grows the deque during play.
+    constexpr std::uint32_t kRecords = 1024;
+    for (std::uint32_t i = 0; i < kRecords; ++i) records.emplace_back().generation = firstGeneration;
+    freeList.reserve(kRecords);
+    for (std::uint32_t i = kRecords; i-- > 0;) freeList.push_back(i);
+    active.reserve(kRecords);
 }
 
 TweenManager::Impl::Record* TweenManager::Impl::Live(std::uint32_t index, std::uint32_t generation) {

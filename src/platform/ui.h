@@ -25,6 +25,12 @@ public:
     Color color = Color::White();
     int fontSize = 40;
     enum class Align { Left, Center, Right } alignment = Align::Center;
+    // Text never leaves its box: too wide or too tall at fontSize, it shrinks step by step down to
+    // minFontSize (0: three quarters of fontSize), wrapping at spaces, and only then breaks words.
+    int minFontSize = 0;
+    // A ring of this many pixels around every letter, for text over busy or light pictures.
+    float outline = 0;
+    Color outlineColor{0.169f, 0.106f, 0.071f, 1};  // the art's dark brown
 };
 
 class Image : public Cloneable<Image> {
@@ -42,6 +48,8 @@ class Button : public Cloneable<Button> {
 public:
     bool UsesFrameHooks() const override { return false; }
     bool interactable = true;
+    // While game time stands still (a pause), only buttons marked so take a press.
+    bool pauseControl = false;
     std::vector<std::function<void()>> onClick, onPress, onRelease;
 
     void Click() {

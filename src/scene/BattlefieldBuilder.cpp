@@ -20,6 +20,8 @@
 
 namespace {
 
+constexpr Color kDarkBrown{0.169f, 0.106f, 0.071f, 1};  // #2b1b12, the art's outline colour
+
 RectTransform* AddRect(SceneObject* o, Vector2 at, Vector2 size) {
     RectTransform* r = o->AddComponent<RectTransform>();
     r->anchoredPosition = at;
@@ -44,14 +46,14 @@ ChickenHouse_Script* BuildHouse(SceneObject* field, const HouseTemplate_Data& d,
     SphereTrigger* volume = root->AddComponent<SphereTrigger>();
     volume->radius = d.triggerRadius;
     Animator* animator = root->AddComponent<Animator>();
-    CharacterBody body = BuildCharacterBody(root, d.unitSprite, {6, 6}, d.imageLocalY - 2, d.shadowSize, 6.3f);
-    SceneObject* pivot = body.pivot;
+    CharacterBody body = BuildCharacterBody(root, d.unitSprite, {6, 6}, 0, d.shadowSize, 6.3f);
+    body.bg->sprite = "hp_bg_enemy";
     SpriteRenderer* image = body.image;
     SpriteRenderer* shadow = body.shadow;
     SpriteRenderer* gauge = body.gauge;
     SpriteRenderer* bg = body.bg;
     SceneObject* hpGroup = body.hpGroup;
-    hpGroup->transform().SetLocalScale({4, 2, 1});  // a wide bar over the building
+    hpGroup->transform().SetLocalScale({4, 1.4f, 1});  // a wide bar over the building
 
     ChickenHouse_Script* h = root->AddComponent<ChickenHouse_Script>();
     h->unitID = -1;
@@ -59,13 +61,9 @@ ChickenHouse_Script* BuildHouse(SceneObject* field, const HouseTemplate_Data& d,
     h->charDescArr = TextsRef(&d.charDescArr);
     h->sphereCol = volume;
     h->animator = animator;
-    h->healthPoint_Max = h->healthPoint_Recent = d.healthPoint_Max;
-    h->attackValue = d.attackValue;
-    h->attackRate_Max = d.attackRate_Max;
-    h->attackRange = d.attackRange;
-    h->moveSpeed = 0;
-    h->shootType = d.shootType;
-    h->attackType = d.attackType;
+    h->figures() = d;
+    h->healthPoint_Recent = d.healthPoint_Max;
+    h->moveSpeed = 0;  // the building never walks
     h->groupType = GroupType::Enemy;
     h->unitRend = image;
     h->unitRendPos_Init = image->transform().localPosition();
@@ -77,7 +75,7 @@ ChickenHouse_Script* BuildHouse(SceneObject* field, const HouseTemplate_Data& d,
     h->hpTrfBG = &bg->transform();
     h->unitSprite = d.unitSprite;
     h->effectData_Die.effectObj = d.effectData_Die.empty() ? nullptr : built.Find(d.effectData_Die);
-    h->effectData_Die.effectTrf = &pivot->transform();
+    h->effectData_Die.effectTrf = &body.body->transform();
     h->sfxArr_Hitted = d.sfxArr_Hitted;
     root->SetActive(true);
     return h;
@@ -91,7 +89,10 @@ Result_Script* BuildResultPanel(SceneObject* canvas) {
     AddRect(panel, {0, 0}, {1500, 860});
     panel->AddComponent<Image>()->sprite = "panel_bg";
     Result_Script* r = panel->AddComponent<Result_Script>();
-    r->titleText = AddText(panel, "Title", {0, 330}, {1300, 130}, 72);
+    r->titleText = AddText(panel, "Title", {0, 330}, {1300, 130}, 80);
+    r->titleText->minFontSize = 64;
+    r->titleText->color = {1, 0.86f, 0.29f, 1};  // yellow with the dark outline of a title
+    r->titleText->outline = 5;
     SceneObject* cards = panel->CreateChild("CardGroup");
     AddRect(cards, {0, 20}, {1360, 420});
     for (int i = 0; i < Result_Script::kCards; ++i) {
@@ -103,7 +104,9 @@ Result_Script* BuildResultPanel(SceneObject* canvas) {
         SceneObject* picture = mask->CreateChild("Picture");
         AddRect(picture, {0, 0}, {200, 200});
         picture->AddComponent<Image>();
-        AddText(card, "Title", {0, -140}, {290, 90}, 34);
+        Text* caption = AddText(card, "Title", {0, -140}, {270, 96}, 36);
+        caption->minFontSize = 30;
+        caption->color = kDarkBrown;  // on the cream card
     }
     r->cardGroupTrf = cards;
     r->resultRewardBGSpriteArr = {"card_bg_gold", "card_bg_food", "card_bg_special"};
@@ -113,7 +116,10 @@ Result_Script* BuildResultPanel(SceneObject* canvas) {
         o->AddComponent<Image>()->sprite = "btn_round";
         Button* b = o->AddComponent<Button>();
         b->onClick.push_back([r, left] { r->OnButton_Func(left); });
-        return AddText(o, "Label", {0, 0}, {400, 110}, 52);
+        Text* label = AddText(o, "Label", {0, 0}, {380, 100}, 52);
+        label->minFontSize = 36;
+        label->color = kDarkBrown;  // on the button's yellow
+        return label;
     };
     r->btnText_Left = button("LeftButton", {-300, -330}, true);
     r->btnText_Right = button("RightButton", {300, -330}, false);
@@ -169,31 +175,43 @@ Battlefield BuildBattlefield(SceneObject* managers, SceneObject* canvas, const C
     frame->anchorMax = {1, 1};
     frame->sizeDelta = {0, 600};
     bm->battleUITrf = frame;
-    bm->battleTimer = AddText(ui, "BattleTimer", {0, 470}, {400, 90}, 64);
+    // The clock of a special battle sits on a dark backing, clear of the sky's stars.
+    SceneObject* timerBack = ui->CreateChild("BattleTimerBack");
+    AddRect(timerBack, {0, 470}, {330, 104});
+    timerBack->AddComponent<Image>()->sprite = "hud_backing";
+    timerBack->SetActive(false);
+    bm->battleTimer = AddText(ui, "BattleTimer", {0, 470}, {300, 90}, 64);
     bm->battleTimer->text = "00 : 00";
+    bm->battleTimer->color = {0.99f, 0.96f, 0.91f, 1};
+    bm->battleTimer->outline = 3;
+    // Widgets at the screen's corners are anchored there, so they keep their distance to the
+    // edges when a wide phone widens the canvas; all stay 40 px clear of them.
     const char* drinkIcons[4] = {"drink_gold", "drink_mana", "drink_health", "drink_critical"};
     for (int d = 0; d < 4; ++d) {
         SceneObject* icon = ui->CreateChild(std::string("Drink_") + std::to_string(d));
-        AddRect(icon, {-880.f + 90.f * static_cast<float>(d), 470}, {80, 80});
+        RectTransform* r = AddRect(icon, {100.f + 90.f * static_cast<float>(d), -90}, {80, 80});
+        r->anchorMin = r->anchorMax = {0, 1};
         icon->AddComponent<Image>()->sprite = drinkIcons[d];
         icon->SetActive(false);
         bm->drinkObjArr[static_cast<std::size_t>(d)] = icon;
     }
-    // Move buttons at the bottom left (press walks, release stops) and the pause button.
-    auto screenButton = [&](const char* name, const char* sprite, Vector2 at, Vector2 size) {
+    // Move buttons at the bottom left (press walks, release stops), below the walking lane, and
+    // the pause button at the top right.
+    auto screenButton = [&](const char* name, const char* sprite, Vector2 anchor, Vector2 at, Vector2 size) {
         SceneObject* o = ui->CreateChild(name);
         RectTransform* r = AddRect(o, at, size);
-        r->anchorMin = r->anchorMax = {0.5f, 0.5f};
+        r->anchorMin = r->anchorMax = anchor;
         o->AddComponent<Image>()->sprite = sprite;
         return o->AddComponent<Button>();
     };
-    Button* left = screenButton("MoveLeft", "btn_move_left", {-800, -400}, {220, 220});
+    Button* left = screenButton("MoveLeft", "btn_move_left", {0, 0}, {125, 125}, {170, 170});
     left->onPress.push_back([bm] { bm->OnMoveLeft_Func(); });
     left->onRelease.push_back([bm] { bm->OnMoveOver_Func(); });
-    Button* right = screenButton("MoveRight", "btn_move_right", {-550, -400}, {220, 220});
+    Button* right = screenButton("MoveRight", "btn_move_right", {0, 0}, {325, 125}, {170, 170});
     right->onPress.push_back([bm] { bm->OnMoveRight_Func(); });
     right->onRelease.push_back([bm] { bm->OnMoveOver_Func(); });
-    Button* pause = screenButton("Pause", "btn_pause", {860, 470}, {130, 130});
+    Button* pause = screenButton("Pause", "btn_pause", {1, 1}, {-105, -105}, {130, 130});
+    pause->pauseControl = true;
     pause->onClick.push_back([bm] { bm->Pause_Func(); });
     bm->resultClass = BuildResultPanel(canvas);
     // Leaving the game (another app, the home button) pauses a battle like the pause button.

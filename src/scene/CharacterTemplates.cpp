@@ -12,8 +12,9 @@ namespace {
 
 constexpr Vector2 kBodySize{1.6f, 1.6f};    // a 256-pixel picture
 constexpr Vector2 kShadowSize{1.0f, 0.375f};
-constexpr Vector2 kGaugeSize{0.7f, 0.09f};  // CalcHP assumes this width
-constexpr float kBarAbovePicture = 1.8f;
+// CalcHP assumes this width; the height reads on a phone held sideways.
+constexpr Vector2 kGaugeSize{0.7f, 0.27f};
+constexpr float kBarAboveFeet = 1.8f;
 
 SpriteRenderer* AddSprite(SceneObject* parent, const char* name, const std::string& sprite, Vector2 size) {
     SceneObject* o = parent->CreateChild(name);
@@ -22,6 +23,16 @@ SpriteRenderer* AddSprite(SceneObject* parent, const char* name, const std::stri
     r->size = size;
     return r;
 }
+
+}  // namespace
+
+void AddHitFlash(SpriteRenderer* image) {
+    SpriteRenderer* flash = AddSprite(image->gameObject(), "Flash", image->sprite, image->size);
+    flash->pivotOnOpaque = image->pivotOnOpaque;
+    flash->SetEnabled(false);  // the battle screen shows it for a moment on a hit
+}
+
+namespace {
 
 void SetSlot(CharEffectData& slot, const std::string& name, const TemplateRegistry& built, Transform* at) {
     slot.effectObj = name.empty() ? nullptr : built.Find(name);
@@ -45,11 +56,18 @@ CharacterBody BuildCharacterBody(SceneObject* root, const std::string& sprite, V
     b.pivot = root->CreateChild("Pivot");
     b.image = AddSprite(b.pivot, "Image", sprite, imageSize);
     b.image->transform().SetLocalPosition({0, imageY, 0});
+    b.image->pivotOnOpaque = true;  // the drawing's feet, not its empty margin, meet the ground
+    AddHitFlash(b.image);
     b.shadow = AddSprite(b.pivot, "Shadow", "shadow", kShadowSize);
+    b.shadow->pivot = {0.5f, 0.5f};  // centred on the ground point the feet stand on
     b.shadow->transform().SetLocalScale({shadowScale.x, shadowScale.y, 1});
     b.shadow->color = {0, 0, 0, 0.35f};
+    // Hits and deaths burst at the middle of the body, not at the feet.
+    b.body = b.pivot->CreateChild("Body");
+    b.body->transform().SetLocalPosition({0, imageSize.y * 0.5f, 0});
     b.hpGroup = b.pivot->CreateChild("HP_Group");
     b.hpGroup->transform().SetLocalPosition({0, barY, 0});
+    b.hpGroup->transform().SetLocalScale({1.3f, 1, 1});  // wider than the 0.7 the redraw works in
     b.gauge = AddSprite(b.hpGroup, "Gauge", "hp_gauge", kGaugeSize);
     b.gauge->pivot = {0.5f, 0.5f};
     b.gauge->color = {0.9f, 0.15f, 0.15f, 1};  // allies turn it blue
@@ -67,8 +85,10 @@ SceneObject* BuildCharacterTemplate(SceneObject* parent, const UnitTemplate_Data
     Animator* animator = root->AddComponent<Animator>();
     animator->controller = ControllerFor(animators, isMonster, id, d);
 
-    const float imageY = d.imageLocalY;
-    CharacterBody body = BuildCharacterBody(root, d.unitSprite, kBodySize, imageY, d.shadowSize, imageY + kBarAbovePicture);
+    // The authored image height is the picture's centre over the feet; the picture now stands on
+    // its feet, so only the bar and the bursts need a height.
+    CharacterBody body = BuildCharacterBody(root, d.unitSprite, kBodySize, 0, d.shadowSize, kBarAboveFeet);
+    if (isMonster) body.bg->sprite = "hp_bg_enemy";  // told apart by shape as well as colour
     SceneObject* pivot = body.pivot;
     SpriteRenderer* image = body.image;
     SpriteRenderer* shadow = body.shadow;
@@ -89,21 +109,9 @@ SceneObject* BuildCharacterTemplate(SceneObject* parent, const UnitTemplate_Data
     u->sphereCol = volume;
     u->animator = animator;
 
-    u->healthPoint_Max = u->healthPoint_Recent = d.healthPoint_Max;
-    u->attackValue = d.attackValue;
-    u->attackRate_Max = d.attackRate_Max;
-    u->attackRange = d.attackRange;
-    u->moveSpeed = d.moveSpeed;
-    u->criticalPercent = d.criticalPercent;
-    u->criticalBonus = d.criticalBonus;
-    u->shootType = d.shootType;
-    u->shootTime = d.shootTime;
-    u->shootHeight = d.shootHeight;
-    u->attackType = d.attackType;
+    u->figures() = d;
+    u->healthPoint_Recent = d.healthPoint_Max;
     u->groupType = isMonster ? GroupType::Enemy : GroupType::Ally;
-    u->spawnNum = d.spawnNum;
-    u->spawnInterval = d.spawnInterval;
-    u->spawnNum_Limit = d.spawnNum_Limit;
     u->unlockLevel = d.unlockLevel;
     u->init_healthPoint = d.healthPoint_Max;
     u->init_attackValue = d.attackValue;
@@ -133,8 +141,8 @@ SceneObject* BuildCharacterTemplate(SceneObject* parent, const UnitTemplate_Data
 
     SetSlot(u->effectData_AttackStart, d.effectData_AttackStart, built, &pivot->transform());
     SetSlot(u->effectData_AttackAniOn, d.effectData_AttackAniOn, built, &shellPivot->transform());
-    SetSlot(u->effectData_Die, d.effectData_Die, built, &pivot->transform());
-    SetSlot(u->effectData_Damage, d.effectData_Damage, built, &pivot->transform());
+    SetSlot(u->effectData_Die, d.effectData_Die, built, &body.body->transform());
+    SetSlot(u->effectData_Damage, d.effectData_Damage, built, &body.body->transform());
     u->sfxArr_Fire = d.sfxArr_Fire;
     u->sfxArr_Hitted = d.sfxArr_Hitted;
 

@@ -1,6 +1,7 @@
 // Builders of the unit and monster templates from the authored figures. A character template is
 //   root "<templateName>"  tag "Character": SphereTrigger, Animator, Unit_Script (+ Monster_Script)
-//     "Pivot"              "Image" (body sprite), "Shadow", "HP_Group" with "Gauge" and "BG"
+//     "Pivot"              "Image" (body sprite, feet on the pivot), "Shadow", "Body" (its middle),
+//                          "HP_Group" with "Gauge" and "BG"
 //     "ShellPivot"         where shells start, [forward, up] from the feet
 // The figures that the catalogue record carries are applied again when the pool makes the
 // sample; the builder sets everything else the record does not hold (shells, effects, sounds,
@@ -21,9 +22,13 @@ struct CharacterBody {
     SceneObject* pivot;
     SpriteRenderer *image, *shadow, *gauge, *bg;
     SceneObject* hpGroup;
+    SceneObject* body;  // "Pivot"/"Body": the middle of the picture, where hits show
 };
 CharacterBody BuildCharacterBody(SceneObject* root, const std::string& sprite, Vector2 imageSize, float imageY,
                                  Vector2 shadowScale, float barY);
+
+// "Image"/"Flash": a hidden copy of the picture the battle screen tints over it when it is hit.
+void AddHitFlash(SpriteRenderer* image);
 
 void RegisterCharacterTemplates(TemplateRegistry& registry, const DataBase_Manager& db, const AnimatorLibrary* animators);
 

@@ -1,6 +1,6 @@
 #include "scene/GameScene.h"
 
-#include "battle/ObjectPool_Manager.h"
+#include "characters/ObjectPool_Manager.h"
 #include "core/Game_Manager.h"
 #include "data/ContentLoader.h"
 #include "data/PlayerWealth_Script.h"
@@ -10,11 +10,14 @@
 #include "platform/engine.h"
 #include "platform/scene_object.h"
 #include "platform/ui.h"
+#include "scene/BattleHudBuilder.h"
 #include "scene/BattlefieldBuilder.h"
+#include "scene/ContentCheck.h"
 #include "scene/SceneryBuilder.h"
 #include "scene/TemplateRegistry.h"
 #include "services/SoundSystem_Manager.h"
 #include "skills/SkillSystemBuilder.h"
+#include "skills/SkillTemplates.h"
 
 namespace {
 
@@ -32,7 +35,9 @@ Text* AddText(SceneObject* parent, const char* name, Vector2 at, int fontSize) {
 
 bool GameScene::Build(Engine& engine, const GameSetup& setup, std::string& error) {
     std::string dir = setup.contentDir.empty() ? DefaultContentDir() : setup.contentDir;
+    // Every authored file is read and checked here: a broken one stops start-up with one line.
     if (!LoadContent(dir, content_, error)) return false;
+    if (!LoadAuthoredFiles(dir, animators_, error)) return false;
     translation_.SetCaptions(content_.captions);
 
     Scene& scene = engine.scene();
@@ -47,6 +52,7 @@ bool GameScene::Build(Engine& engine, const GameSetup& setup, std::string& error
     pool->defaultAmount = content_.tuning.defaultAmount;
 
     player = managers->CreateChild("Player_Data")->AddComponent<Player_Data>();
+    player->createSkillCopies = CreateSkillCopies_Func;
     player->isTest_Wealth = content_.tuning.isTest_Wealth;
     player->isTest_Stage = content_.tuning.isTest_Stage;
     player->isTest_StageOnly = content_.tuning.isTest_StageOnly;
@@ -67,7 +73,27 @@ bool GameScene::Build(Engine& engine, const GameSetup& setup, std::string& error
     loadingBtn->interactable = false;
     SceneObject* loadingObj = loading;
     loadingBtn->onClick.push_back([loadingObj] { loadingObj->SetActive(false); });
-    loadingText = AddText(loading, "LoadingText", {0, -380}, 56);
+    loadingText = AddText(loading, "LoadingText", {0, -410}, 56);
+    // The game's name over its art, and a bar that fills while the start-up runs.
+    auto picture = [&](const char* name, const char* sprite, Vector2 at, Vector2 size) {
+        SceneObject* o = loading->CreateChild(name);
+        RectTransform* r = o->AddComponent<RectTransform>();
+        r->anchoredPosition = at;
+        r->sizeDelta = size;
+        Image* img = o->AddComponent<Image>();
+        img->sprite = sprite;
+        return img;
+    };
+    picture("House", "house_normal", {330, 20}, {520, 520});
+    picture("Hero", "hero_leo", {-280, -60}, {360, 360});
+    Text* title = AddText(loading, "Title", {0, 350}, 120);
+    title->color = {1, 0.86f, 0.29f, 1};
+    title->outline = 6;
+    picture("ProgressBack", "hp_bg", {0, -320}, {900, 56});
+    Image* bar = picture("Progress", "hp_gauge", {0, -320}, {880, 40});
+    bar->color = {0.97f, 0.78f, 0.23f, 1};
+    bar->fill = Image::Fill::Horizontal;
+    bar->fillAmount = 0;
 
     SceneObject* wealth = canvas->CreateChild("Wealth");
     wealth->AddComponent<RectTransform>()->anchoredPosition = {700, 480};
@@ -80,8 +106,9 @@ bool GameScene::Build(Engine& engine, const GameSetup& setup, std::string& error
     Battlefield field = BuildBattlefield(managers, canvas, content_, player, placeCharacters);
     Scenery scenery = BuildScenery(managers, content_.scenery, field.camera);
     placeCharacters = FollowHeroWhenPlaced(scenery.follow, field.battle, std::move(placeCharacters));
-    InstallGameTemplates(*pool, dir, std::move(placeCharacters));
+    InstallGameTemplates(*pool, animators_, std::move(placeCharacters));
     SkillSystem_Manager* skills = BuildSkillSystem(managers, canvas->FindChild("BattleUI"), content_.skills.size());
+    BuildBattleHud(canvas, field.battle, scenery.camera, scenery.follow, skills);
     SoundSystem_Manager* sound = managers->CreateChild("SoundSystem_Manager")->AddComponent<SoundSystem_Manager>();
 
     loading->SetAsLastSibling();  // the loading screen covers every other widget
@@ -117,8 +144,13 @@ bool GameScene::Build(Engine& engine, const GameSetup& setup, std::string& error
     game->soundManager = sound;
     game->loadingBtn = loadingBtn;
     game->loadingText = loadingText;
+    game->loadingTitle = title;
+    game->loadingBar = bar;
     game->content = &content_;
     game->languageOverride = setup.lang;
+    // Checked once here: the game's code relies on every reference from now on.
+    error = game->CheckWiring_Func();
+    if (!error.empty()) return false;
     gm->SetActive(true);
     return !game->loadingFailed;
 }

@@ -8,6 +8,7 @@
 #include "core/TranslationSystem_Manager.h"
 #include "data/ContentData.h"
 #include "data/DataBase_Manager.h"
+#include "platform/animator.h"
 
 class Engine;
 class Game_Manager;
@@ -42,4 +43,5 @@ private:
     ContentData content_;
     TranslationSystem_Manager translation_;
     DataBase_Manager database_;
+    AnimatorLibrary animators_;
 };

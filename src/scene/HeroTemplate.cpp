@@ -1,5 +1,6 @@
 #include "scene/HeroTemplate.h"
 
+
 #include "characters/Player_Script.h"
 #include "data/DataBase_Manager.h"
 #include "platform/animator.h"
@@ -7,14 +8,17 @@
 #include "platform/scene_object.h"
 #include "platform/sprite_renderer.h"
 #include "platform/trigger.h"
+#include "scene/CharacterTemplates.h"
 
 namespace {
 
 constexpr Vector2 kBodySize{1.6f, 1.6f};    // a 256-pixel picture, as the fighters
 constexpr Vector2 kShadowSize{1.0f, 0.375f};
-constexpr Vector2 kGaugeSize{0.7f, 0.09f};  // the bar redraws assume this width
-constexpr float kBarAbovePicture = 1.8f;
-constexpr float kShieldAboveBar = 0.14f;
+// The bar redraws assume this width; the hero's own bar is the largest on the field.
+constexpr Vector2 kGaugeSize{0.7f, 0.27f};
+constexpr Vector3 kHeroBarScale{1.9f, 1.3f, 1};
+constexpr float kBarAboveFeet = 1.9f;
+constexpr float kShieldAboveBar = 0.38f;
 // The hero's own pictures keep fixed orders (the health bar's follow its height at battle entry).
 constexpr int kImageOrder = 210, kShadowOrder = 200, kShieldGaugeOrder = 232, kShieldBGOrder = 231;
 
@@ -65,21 +69,28 @@ SceneObject* BuildHeroTemplate(SceneObject* parent, const HeroTemplate_Data& d, 
     animator->controller = HeroController(animators, d);
 
     SceneObject* pivot = root->CreateChild("Pivot");
+    // Feet on the pivot: the authored image height is the picture's centre, already below it.
     SpriteRenderer* image = AddSprite(pivot, "Image", d.unitSprite, kBodySize, kImageOrder);
-    image->transform().SetLocalPosition({0, d.imageLocalY, 0});
+    image->pivotOnOpaque = true;
+    AddHitFlash(image);
     SpriteRenderer* shadow = AddSprite(pivot, "Shadow", "shadow", kShadowSize, kShadowOrder);
+    shadow->pivot = {0.5f, 0.5f};
     shadow->transform().SetLocalScale({d.shadowSize.x, d.shadowSize.y, 1});
     shadow->color = {0, 0, 0, 0.35f};
+    SceneObject* bodyMiddle = pivot->CreateChild("Body");
+    bodyMiddle->transform().SetLocalPosition({0, kBodySize.y * 0.5f, 0});
 
     SceneObject* hpGroup = pivot->CreateChild("HP_Group");
-    const float barY = d.imageLocalY + kBarAbovePicture;
+    const float barY = kBarAboveFeet;
     hpGroup->transform().SetLocalPosition({0, barY, 0});
+    hpGroup->transform().SetLocalScale(kHeroBarScale);
     SpriteRenderer* hpGauge = nullptr;
     SpriteRenderer* hpBG = nullptr;
     AddBar(hpGroup, {0.2f, 0.8f, 0.25f, 1}, &hpGauge, &hpBG, 0, 0);  // orders set at battle entry
 
     SceneObject* shieldGroup = pivot->CreateChild("Shield_Group");
     shieldGroup->transform().SetLocalPosition({0, barY + kShieldAboveBar, 0});
+    shieldGroup->transform().SetLocalScale(kHeroBarScale);
     Transform* shieldGauge = AddBar(shieldGroup, {0.35f, 0.8f, 1, 1}, nullptr, nullptr, kShieldGaugeOrder, kShieldBGOrder);
     shieldGroup->SetActive(false);  // shown while a shield holds
 
@@ -92,17 +103,8 @@ SceneObject* BuildHeroTemplate(SceneObject* parent, const HeroTemplate_Data& d, 
     p->sphereCol = volume;
     p->animator = animator;
 
-    p->healthPoint_Max = p->healthPoint_Recent = d.healthPoint_Max;
-    p->attackValue = d.attackValue;
-    p->attackRate_Max = d.attackRate_Max;
-    p->attackRange = d.attackRange;
-    p->moveSpeed = d.moveSpeed;
-    p->criticalPercent = d.criticalPercent;
-    p->criticalBonus = d.criticalBonus;
-    p->shootType = d.shootType;
-    p->shootTime = d.shootTime;
-    p->shootHeight = d.shootHeight;
-    p->attackType = d.attackType;
+    p->figures() = d;
+    p->healthPoint_Recent = d.healthPoint_Max;
     p->groupType = GroupType::Ally;
     p->isContactAttackTiming = d.isContactAttackTiming;
     p->pluralRange = d.pluralRange;
@@ -128,7 +130,7 @@ SceneObject* BuildHeroTemplate(SceneObject* parent, const HeroTemplate_Data& d, 
     SetSlot(p->effectData_AttackAniOn, d.effectData_AttackAniOn, built, &shellPivot->transform());
     // The death burst places each of its effects itself, around the hero.
     SetSlot(p->effectData_Die, d.effectData_Die, built, nullptr);
-    SetSlot(p->effectData_Damage, d.effectData_Damage, built, &pivot->transform());
+    SetSlot(p->effectData_Damage, d.effectData_Damage, built, &bodyMiddle->transform());
     p->sfxArr_Fire = d.sfxArr_Fire;
     p->sfxArr_Hitted = d.sfxArr_Hitted;
 

@@ -2,16 +2,15 @@
 
 #include <memory>
 
-#include "battle/ObjectPool_Manager.h"
+#include "characters/ObjectPool_Manager.h"
 #include "data/DataBase_Manager.h"
 #include "platform/animator.h"
 #include "platform/engine.h"
-#include "platform/log.h"
 #include "platform/scene_object.h"
 #include "scene/CharacterTemplates.h"
 #include "scene/HeroTemplate.h"
 #include "scene/ProjectileTemplates.h"
-#include "skills/SkillPoolTemplates.h"
+#include "scene/SkillPoolTemplates.h"
 
 void TemplateRegistry::Register(TemplateKind kind, std::string name, Builder builder) {
     entries_.push_back({kind, std::move(name), std::move(builder), nullptr});
@@ -64,30 +63,20 @@ void RegisterGameTemplates(TemplateRegistry& registry, const DataBase_Manager& d
     RegisterHeroTemplate(registry, db, animators);
 }
 
-void InstallGameTemplates(ObjectPool_Manager& pool, const std::string& contentDir,
+void InstallGameTemplates(ObjectPool_Manager& pool, const AnimatorLibrary& animators,
                           std::function<void(const TemplateRegistry&)> onBuilt) {
-    struct State {
-        std::string animatorDir;
-        AnimatorLibrary animators;
-        bool animatorsLoaded = false;
-        TemplateRegistry registry;
-    };
-    auto state = std::make_shared<State>();
-    state->animatorDir = contentDir + "/animators";
-    pool.loadTemplates = [state, onBuilt = std::move(onBuilt)](ObjectPool_Manager& p) {
+    auto registry = std::make_shared<TemplateRegistry>();
+    const AnimatorLibrary* library = &animators;
+    pool.loadTemplates = [registry, library, onBuilt = std::move(onBuilt)](ObjectPool_Manager& p) {
         if (!DataBase_Manager::Instance) return;
-        std::string error;
-        state->animatorsLoaded = state->animators.Load(state->animatorDir, error);
-        if (!state->animatorsLoaded) LogError(error);  // characters then stand without animation
-        state->registry.Clear();
-        RegisterGameTemplates(state->registry, *DataBase_Manager::Instance,
-                              state->animatorsLoaded ? &state->animators : nullptr);
+        registry->Clear();
+        RegisterGameTemplates(*registry, *DataBase_Manager::Instance, library);
         SceneObject* holder = Engine::Current().scene().Create("Templates");
-        state->registry.BuildAll(holder);
-        p.effectObjArr = state->registry.Templates(TemplateKind::Effect);
-        p.shellObjArr = state->registry.Templates(TemplateKind::Shell);
-        p.unitDataObjArr = state->registry.Templates(TemplateKind::Unit);
-        p.monsterDataObjArr = state->registry.Templates(TemplateKind::Monster);
-        if (onBuilt) onBuilt(state->registry);
+        registry->BuildAll(holder);
+        p.effectObjArr = registry->Templates(TemplateKind::Effect);
+        p.shellObjArr = registry->Templates(TemplateKind::Shell);
+        p.unitDataObjArr = registry->Templates(TemplateKind::Unit);
+        p.monsterDataObjArr = registry->Templates(TemplateKind::Monster);
+        if (onBuilt) onBuilt(*registry);
     };
 }

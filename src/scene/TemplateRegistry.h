@@ -51,9 +51,9 @@ private:
 // shells (ProjectileTemplates), the hero (HeroTemplate).
 void RegisterGameTemplates(TemplateRegistry& registry, const DataBase_Manager& db, const AnimatorLibrary* animators);
 
-// Hands the pool its templates: when the pool starts (after the catalogue), the animators are
-// read from contentDir/animators, the game's templates are built under an inactive scene root
-// "Templates" and the pool's four template lists are filled. `onBuilt`, if given, then sees the
-// registry (the scene places the hero from it).
-void InstallGameTemplates(ObjectPool_Manager& pool, const std::string& contentDir,
+// Hands the pool its templates: when the pool starts (after the catalogue), the game's templates
+// are built with `animators` (read and checked at start-up with the rest of the content; it must
+// outlive the pool) under an inactive scene root "Templates" and the pool's four template lists
+// are filled. `onBuilt`, if given, then sees the registry (the scene places the hero from it).
+void InstallGameTemplates(ObjectPool_Manager& pool, const AnimatorLibrary& animators,
                           std::function<void(const TemplateRegistry&)> onBuilt = {});

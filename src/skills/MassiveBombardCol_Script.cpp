@@ -1,6 +1,6 @@
 #include "skills/MassiveBombardCol_Script.h"
 
-#include "battle/ObjectPool_Manager.h"
+#include "characters/ObjectPool_Manager.h"
 #include "characters/CharacterSound.h"
 #include "characters/Character_Script.h"
 #include "platform/scene_object.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "battle/Battle_Manager.h"
-#include "battle/ObjectPool_Manager.h"
+#include "characters/ObjectPool_Manager.h"
 #include "characters/Character_Script.h"
 #include "characters/Player_Script.h"
 #include "platform/log.h"

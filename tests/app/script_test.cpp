@@ -134,9 +134,9 @@ protected:
         SceneObject* label = panel->FindChild("Go")->CreateChild("Label");
         label->AddComponent<RectTransform>();
         label->AddComponent<Text>()->text = "Go!";
-        Widget(panel, "Pause", {200, 0}, {200, 100}, true)->GetComponent<Button>()->onClick.push_back([] {
-            Time::SetTimeScale(Time::timeScale() == 0 ? 1.f : 0.f);
-        });
+        Button* pause = Widget(panel, "Pause", {200, 0}, {200, 100}, true)->GetComponent<Button>();
+        pause->pauseControl = true;  // the way back from a pause answers while time stands still
+        pause->onClick.push_back([] { Time::SetTimeScale(Time::timeScale() == 0 ? 1.f : 0.f); });
         hidden = Widget(canvas, "Hidden", {0, 400}, {200, 100}, true);
         hidden->SetActive(false);
         Widget(canvas, "Under", {-700, 400}, {200, 100}, true);

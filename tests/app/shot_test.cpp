@@ -2,6 +2,7 @@
 // the named widgets where the canvas layout puts them.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -31,7 +32,10 @@ CanvasRect CanvasRectOf(const std::string& name, bool inBattle) {
     std::string error;
     if (!scene.Build(engine, {"", "ko", store.get()}, error)) return {};
     GameFixture::RunUntilLobby(engine);
-    if (inBattle) Game_Manager::Instance->BattleEnter_Func(BattleType::Normal, -1);
+    if (inBattle) {
+        Game_Manager::Instance->BattleEnter_Func(BattleType::Normal, -1);
+        engine.RunSeconds(2, 20000);  // the battle screen has slid in
+    }
     CanvasLayout layout;
     layout.Build(engine.scene(), nullptr);
     for (const UiNode& n : layout.nodes()) {
@@ -54,6 +58,33 @@ int ColoursIn(const RgbaImage& img, CanvasRect r) {
             if (std::find(seen.begin(), seen.end(), c) == seen.end()) seen.push_back(c);
         }
     return static_cast<int>(seen.size());
+}
+
+// What the binary printed, or "" when it failed.
+std::string ShotOutput(const std::string& args) {
+    std::string command = "SDL_AUDIODRIVER=dummy " + std::string(COOPRAID_BIN) + " shot " + args + " 2>/dev/null";
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return out;
+    char buf[512];
+    while (std::fgets(buf, sizeof buf, pipe)) out += buf;
+    return pclose(pipe) == 0 ? out : std::string();
+}
+
+// A moment past the end of the battle: the shot stops at the result and says when it ended.
+TEST(Shot, AMomentPastTheEndOfTheBattleStopsAtItsResult) {
+    TempDir dir;
+    std::string png = (dir.path() / "result.png").string();
+    std::string out = ShotOutput("--out " + png + " --battle normal --stage 200 --seconds 100000 --seed 1 --data-dir " +
+                                 (dir.path() / "save").string());
+    ASSERT_NE(out.find("shot: the battle ended in "), std::string::npos) << out;
+    EXPECT_NE(out.find("before the 100000.00 s asked for"), std::string::npos) << out;
+    std::size_t at = out.find(" at ");
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_LT(std::stod(out.substr(at + 4)), 1000.0) << "a stage-200 battle is lost long before";
+    RgbaImage img;
+    ASSERT_TRUE(ReadPng(png, img));
+    EXPECT_EQ(img.width, 1920);
 }
 
 TEST(Shot, LoadingScreenShowsItsCaptionOnBlack) {

@@ -3,7 +3,7 @@
 
 #include <set>
 
-#include "battle/ObjectPool_Manager.h"
+#include "characters/ObjectPool_Manager.h"
 #include "characters/Monster_Script.h"
 #include "characters/Unit_Script.h"
 #include "data/DataBase_Manager.h"

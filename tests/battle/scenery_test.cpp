@@ -484,7 +484,11 @@ TEST(SceneryInGame, TheHeroGreensTheFieldTheCameraFollowsAndADefeatBurnsItAgain)
         }
     }
     const float camX = cam->transform().position().x;
-    EXPECT_NEAR(camX, std::max(cam->limitPos_Left, heroX + cam->offSetX), 0.1f);
+    // The follow heads for the hero plus its offset and the view's lean toward the front line,
+    // which never pushes the hero off the left of the view.
+    EXPECT_NEAR(camX, std::max(cam->limitPos_Left, heroX + cam->offSetX + cam->leanX), 0.1f);
+    EXPECT_GE(cam->leanX, 0.f);
+    EXPECT_GT(heroX, camX - 9.6f + 2.f);
 
     bm.playerClass->Damaged_Func(1e9f);
     ASSERT_EQ(bm.battleState(), BattleState::Result);

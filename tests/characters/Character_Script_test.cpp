@@ -68,7 +68,8 @@ TEST_F(Chars, OpponentsInTouchJoinTheContactListAndLeaveItWhenTheyDie) {
     Unit_Script* friendUnit = Land(kUnit, kRaptor, {10.5f, 0, 0});
     Unit_Script* monster = Land(kMonster, kNugget, {11, 0, 0});
     Frames(3);
-    EXPECT_EQ(ally->contactCharClassList, std::vector<Character_Script*>{monster});
+    ASSERT_EQ(ally->contactCharClassList.size(), 1u);
+    EXPECT_EQ(ally->contactCharClassList[0].Get(), monster);
     EXPECT_EQ(monster->contactCharClassList.size(), 2u);
     monster->Die_Func(true);
     EXPECT_TRUE(ally->contactCharClassList.empty());
@@ -269,6 +270,36 @@ TEST_F(Chars, AKnockBackOfAFinishedLifeNeverReachesTheNextOne) {
     Run(1.f);  // well past the old jump's end
     EXPECT_TRUE(next->isControlOut);
     EXPECT_FLOAT_EQ(next->transform().position().x, 50);
+}
+
+// Who struck, and who is in touch, are held with the life they had: once that copy has gone back
+// to the pool and out again, they read as empty and are never struck or chosen in its new life.
+TEST_F(Chars, HeldFightersOfAFinishedLifeReadAsEmpty) {
+    Unit_Script* ally = Land(kUnit, kRaptor, {10, 0, 0});
+    Unit_Script* monster = Land(kMonster, kNugget, {40, 0, 0});
+    Character_Script::KnockBackData push;
+    push.isHave = true;
+    push.Init_Func(-1, 0.5f, 0.3f, false, monster);
+    ally->KnockBack_Func(push);
+    ally->contactCharClassList.push_back(monster);
+    ASSERT_EQ(ally->knockbackHitterClass.Get(), monster);
+
+    // The monster dies and its copy is drawn again for someone else, out of anyone's reach.
+    SceneObject* object = monster->gameObject();
+    monster->Die_Func(true);
+    std::vector<SceneObject*> others;
+    SceneObject* again = nullptr;
+    while ((again = pool.Get_Func(object->name())) != object) others.push_back(again);
+    pool.Free_Func(object);
+    for (SceneObject* o : others) pool.Free_Func(o);
+    Unit_Script* next = Land(kMonster, kNugget, {10.5f, 0, 0});
+    ASSERT_EQ(next, monster);  // the same object, a new life
+
+    EXPECT_EQ(ally->knockbackHitterClass.Get(), nullptr);
+    ally->contactCharClassList.assign(1, CharacterRef(nullptr));
+    ally->contactCharClassList[0] = push.hitterClass;  // the old life's record, kept across the death
+    EXPECT_EQ(ally->GetCollideCharClass_Func(100), nullptr) << "the new life is no contact of the old";
+    EXPECT_TRUE(ally->contactCharClassList.empty());
 }
 
 TEST_F(Chars, StrikesThatHaveNothingToFireAtFireNothing) {

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "characters/kill_counter.h"
 #include "characters/arena.h"
 
 namespace {
@@ -32,8 +33,7 @@ Outcome Fight(int unitId, int monsterId) {
     TempDir dir;
     GameFixture game(dir);
     EXPECT_TRUE(game.built());
-    std::int32_t kills = 0;
-    Character_Script::killCountHook = &kills;
+    KillCounter counter;
     SceneObject* field = game.engine().scene().Create("Field");
     Unit_Script* ally = DrawCharacter(field, false, unitId, {10, 0.4f, 0});
     Unit_Script* monster = DrawCharacter(field, true, monsterId, {16, 0.5f, 0});
@@ -70,8 +70,7 @@ Outcome Fight(int unitId, int monsterId) {
     game.engine().RunSeconds(1.5f);
     out.survivorAlive = survivor->isAlive && survivor->charState == CharacterState::Move;
     out.survivorHealth = survivor->healthPoint_Recent;
-    out.kills = kills;
-    Character_Script::killCountHook = nullptr;
+    out.kills = counter.kills;
     return out;
 }
 

@@ -6,7 +6,8 @@
 
 #include <vector>
 
-#include "battle/ObjectPool_Manager.h"
+#include "characters/kill_counter.h"
+#include "characters/ObjectPool_Manager.h"
 #include "characters/Unit_Script.h"
 #include "data/DataBase_Manager.h"
 #include "platform/animator.h"
@@ -39,11 +40,9 @@ struct Arena : ::testing::Test {
     ObjectPool_Manager& pool = *ObjectPool_Manager::Instance;
     const DataBase_Manager& db = *DataBase_Manager::Instance;
     SceneObject* field = game.engine().scene().Create("Field");
-    std::int32_t kills = 0;
-
     // Monsters killed here count on the test, not on the battle manager.
-    void SetUp() override { Character_Script::killCountHook = &kills; }
-    void TearDown() override { Character_Script::killCountHook = nullptr; }
+    KillCounter counter;
+    std::int32_t& kills = counter.kills;
 
     const Unit_Data& Record(bool monster, int id) const {
         return (monster ? db.monsterDataArr() : db.unitDataArr())[static_cast<std::size_t>(id)];

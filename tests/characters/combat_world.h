@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "battle/Battle_Manager.h"
-#include "battle/ObjectPool_Manager.h"
+#include "characters/ObjectPool_Manager.h"
 #include "battle/Result_Script.h"
 #include "characters/Character_Script.h"
 #include "core/Game_Manager.h"
@@ -55,12 +55,15 @@ public:
 
         field = engine.scene().Create("Field");
         SceneObject* host = engine.scene().Create("Game_Manager");
+        host->SetActive(false);  // marked a routine host before its start-up runs
         game = host->AddComponent<Game_Manager>();
-        engine.RunFrames(1);  // the host's start-up sets its Instance
+        game->isRoutineHostOnly = true;
+        host->SetActive(true);
+        engine.RunFrames(1);
 
         pool = engine.scene().Create("ObjectPool_Manager")->AddComponent<ObjectPool_Manager>();
         pool->defaultAmount = poolAmount;
-        InstallGameTemplates(*pool, DefaultContentDir(), [this, onBuilt](const TemplateRegistry& built) {
+        InstallGameTemplates(*pool, animators, [this, onBuilt](const TemplateRegistry& built) {
             findTemplate = [&built](const std::string& name) { return built.Find(name); };
             if (onBuilt) onBuilt(*this, built);
         });

@@ -24,7 +24,10 @@ Player_Script* PlaceHero(CombatWorld& w, const TemplateRegistry& built) { return
 class HeroTest : public testing::Test {
 protected:
     void SetUp() override { ASSERT_NE(hero_, nullptr); }
-    void TearDown() override { Battle_Manager::Instance = nullptr; }
+    void TearDown() override {
+        Battle_Manager::Instance = nullptr;
+        BattleLink_Parent::Instance = nullptr;
+    }
 
     Player_Script& hero() { return *hero_; }
     float X() { return hero().transform().position().x; }
@@ -36,6 +39,7 @@ protected:
         Battle_Manager* b = w.engine.scene().Create("Battle_Manager")->AddComponent<Battle_Manager>();
         b->battleType = type;
         Battle_Manager::Instance = b;
+        BattleLink_Parent::Instance = b;  // the hero reaches it through the link
         return b;
     }
     void RunUntilX(float x) {

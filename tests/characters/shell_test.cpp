@@ -138,7 +138,7 @@ TEST_F(ShellTest, AContactShellStrikesTheFirstListedLivingCharacterWithinOneUnit
         shell->transform().SetPosition({10, 0, 0});
         Shell_Script* s = shell->GetComponent<Shell_Script>();
         s->Init_Func(shooter, 0);
-        s->contactCharClassList = std::move(listed);
+        s->contactCharClassList.assign(listed.begin(), listed.end());
         w.engine.RunFrames(3);
     };
     fireAt({listedFirst, nearest});

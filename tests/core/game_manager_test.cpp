@@ -1,6 +1,8 @@
 // Start-up and the game-state entries, driven through the real scene headless.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "core/Game_Manager.h"
 #include "core/TranslationSystem_Manager.h"
 #include "core/Vintrel_Library.h"
@@ -76,6 +78,24 @@ TEST_F(StartUp, BattleEntryPlaysTheStageAfterTheProgress) {
         gm.LobbyEnter_Func();
         EXPECT_EQ(gm.gameState, GameState::Lobby);
     }
+}
+
+TEST_F(StartUp, TheWiringIsWholeAfterBuildingAndEachMissingReferenceIsNamed) {
+    Build("en");
+    Game_Manager& gm = *Game_Manager::Instance;
+    EXPECT_EQ(gm.CheckWiring_Func(), "");
+    auto missing = [&gm](auto& reference) {
+        auto kept = std::exchange(reference, nullptr);
+        std::string line = gm.CheckWiring_Func();
+        reference = kept;
+        return line;
+    };
+    EXPECT_EQ(missing(gm.translationSystem), "Game_Manager.translationSystem is not set");
+    EXPECT_EQ(missing(gm.databaseClass), "Game_Manager.databaseClass is not set");
+    EXPECT_EQ(missing(gm.battleClass), "Game_Manager.battleClass is not set");
+    EXPECT_EQ(missing(gm.soundManager), "Game_Manager.soundManager is not set");
+    EXPECT_EQ(missing(gm.content), "Game_Manager.content is not set");
+    EXPECT_EQ(gm.CheckWiring_Func(), "");
 }
 
 TEST(Vintrel, TextConversions) {

@@ -1,4 +1,6 @@
 // A private copy of the authored data in a temporary folder, for tests that break it on purpose.
+// ContentCopy(true) copies every authored folder (animators, sprites, sound recipes), so the
+// whole game can start from it.
 #pragma once
 #include <atomic>
 #include <filesystem>
@@ -14,7 +16,7 @@
 
 class ContentCopy {
 public:
-    ContentCopy() {
+    explicit ContentCopy(bool everything = false) {
         static std::atomic<int> counter{0};
         root_ = std::filesystem::temp_directory_path() /
                 ("coopraid_content_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
@@ -22,6 +24,10 @@ public:
         std::filesystem::create_directories(root_ / "data");
         std::filesystem::copy(std::filesystem::path(DefaultContentDir()) / "data", root_ / "data",
                               std::filesystem::copy_options::recursive);
+        if (everything)
+            for (const char* folder : {"animators", "sprites", "sounds"})
+                std::filesystem::copy(std::filesystem::path(DefaultContentDir()) / folder, root_ / folder,
+                                      std::filesystem::copy_options::recursive);
     }
     ~ContentCopy() {
         std::error_code ec;
@@ -32,6 +38,7 @@ public:
 
     std::string dir() const { return root_.string(); }
     std::filesystem::path File(const std::string& name) const { return root_ / "data" / name; }
+    std::filesystem::path Path(const std::string& relative) const { return root_ / relative; }
 
     void Edit(const std::string& file, const std::function<void(nlohmann::json&)>& change) const {
         nlohmann::json j;

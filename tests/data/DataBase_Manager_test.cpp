@@ -103,20 +103,20 @@ TEST(DataBase, TextsStayValidAfterTheLoadedContentIsGone) {
 
 TEST_F(DataBaseTest, SampleLookupsReturnRegisteredSamples) {
     int a = 0, b = 0;
-    db.SetUnitClass_Func(3, FakeSample(a));
-    db.SetMonsterClass_Func(7, FakeSample(b));
+    db.SetUnitClass_Func(3, FakeSample(a), nullptr);
+    db.SetMonsterClass_Func(7, FakeSample(b), nullptr);
     LogCapture log;
     EXPECT_EQ(db.GetUnitClass_Func(3), FakeSample(a));
     EXPECT_EQ(db.GetMonsterClass_Func(7), FakeSample(b));
     EXPECT_TRUE(log.Bugs().empty());
     // A later registration of the same id replaces the sample.
-    db.SetUnitClass_Func(3, FakeSample(b));
+    db.SetUnitClass_Func(3, FakeSample(b), nullptr);
     EXPECT_EQ(db.GetUnitClass_Func(3), FakeSample(b));
 }
 
 TEST_F(DataBaseTest, OutOfRangeLookupsLogABugAndGiveNeutralResults) {
     int a = 0;
-    db.SetUnitClass_Func(0, FakeSample(a));
+    db.SetUnitClass_Func(0, FakeSample(a), nullptr);
     const std::string unitBug = "Bug : 유닛ID가 설정치를 벗어났슴다";
     const std::string monsterBug = "Bug : 몬스터ID가 설정치를 벗어났슴다";
     struct Case {
@@ -132,8 +132,8 @@ TEST_F(DataBaseTest, OutOfRangeLookupsLogABugAndGiveNeutralResults) {
         {"monster type of unknown id", [&] { return db.GetMonsterType_Func(db.GetMonsterMaxNum_Func()) == MonsterType::None; }, monsterBug},
         {"name of unknown unit", [&] { return db.GetUnitName_Func(15).empty(); }, unitBug},
         {"name of unknown food", [&] { return db.GetFoodName_Func(-3).empty(); }, "Bug : 음식ID가 설정치를 벗어났슴다"},
-        {"register unit out of range", [&] { db.SetUnitClass_Func(15, FakeSample(a)); return true; }, unitBug},
-        {"register monster out of range", [&] { db.SetMonsterClass_Func(-1, FakeSample(a)); return true; }, monsterBug},
+        {"register unit out of range", [&] { db.SetUnitClass_Func(15, FakeSample(a), nullptr); return true; }, unitBug},
+        {"register monster out of range", [&] { db.SetMonsterClass_Func(-1, FakeSample(a), nullptr); return true; }, monsterBug},
     };
     for (const Case& c : cases) {
         LogCapture log;

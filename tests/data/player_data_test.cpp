@@ -136,13 +136,35 @@ TEST_F(ProfileTest, SkillsUnlockLevelUpAndCost) {
     EXPECT_EQ(Saved("Skill_3_SkillID"), 6);
 }
 
-TEST_F(ProfileTest, SkillsOwnedFollowProgressAtTheNextStart) {
-    int progress = 0;
-    for (const Skill_Data& k : db.skillDataArr()) progress = std::max(progress, k.unlockLevel);
-    p.SetStageID_Func(BattleType::Normal, progress / 2);
+// A kind or a skill is won on the victory of its unlockLevel stage; at the next start it is owned
+// exactly when that stage has been cleared, and the first units and skill stay owned.
+TEST_F(ProfileTest, OwnershipAtTheNextStartFollowsClearedStages) {
+    const int skillStage = db.skillDataArr()[1].unlockLevel;  // the reward of that stage's victory
+    const int unitStage = db.unitDataObjArr()[2].unlockLevel;
+    struct Case {
+        int progress;
+        bool skill1, unit2;
+    } cases[] = {{0, false, false},
+                 {skillStage - 1, false, skillStage - 1 >= unitStage},
+                 {skillStage, true, skillStage >= unitStage},
+                 {unitStage - 1, unitStage - 1 >= skillStage, false},
+                 {unitStage, unitStage >= skillStage, true}};
+    for (const Case& c : cases) {
+        Player_Data::Instance->SetStageID_Func(BattleType::Normal, c.progress);
+        game.Restart();
+        const Player_Data& q = *Player_Data::Instance;
+        EXPECT_TRUE(q.skillDataArr[0].isUnlock) << c.progress;
+        EXPECT_EQ(q.skillDataArr[1].isUnlock, c.skill1) << c.progress;
+        EXPECT_TRUE(q.playerUnitDataArr[0].isHave && q.playerUnitDataArr[1].isHave) << c.progress;
+        EXPECT_EQ(q.playerUnitDataArr[2].isHave, c.unit2) << c.progress;
+    }
+    // Just before the granting stage, its victory's reward is a new skill, not a second one.
+    Player_Data::Instance->SetStageID_Func(BattleType::Normal, skillStage - 1);
     game.Restart();
-    Player_Data& q = *Player_Data::Instance;
-    for (const PlayerSkill_Data& k : q.skillDataArr) EXPECT_EQ(k.isUnlock, progress / 2 + 1 >= k.unlockLevel) << k.skillID;
+    LogCapture log;
+    Player_Data::Instance->UnlockSkill_Func(1);
+    EXPECT_TRUE(log.Bugs().empty());
+    EXPECT_TRUE(Player_Data::Instance->skillDataArr[1].isUnlock);
 }
 
 TEST_F(ProfileTest, DrinksArmOnlyWithStockAndTheLastOneDisarms) {

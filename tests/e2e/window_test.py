@@ -38,8 +38,8 @@ GAME_ARGS = ["--start-battle", "normal", "--lang", "en", "--seed", "1"]
 
 WIDGETS = {
     "Canvas/Loading": (960, 540),
-    "Canvas/BattleUI/Pause": (1820, 1010),
-    "Canvas/BattleUI/MoveRight": (410, 140),
+    "Canvas/BattleUI/Pause": (1815, 975),
+    "Canvas/BattleUI/MoveRight": (325, 125),
     "Canvas/ResultPanel/LeftButton": (660, 210),
     "Canvas/ResultPanel/RightButton": (1260, 210),
 }
@@ -281,7 +281,8 @@ def check_widget_places(binary, work):
     """The places in WIDGETS that a battle shows are where the game lays them out."""
     script = os.path.join(work, "places.txt")
     with open(script, "w") as f:
-        f.write("wait-shown Canvas/Loading\ntap Canvas/Loading\nwait-shown Canvas/BattleUI/Pause\n")
+        # The battle screen slides in over half a second; its corner buttons ride with it.
+        f.write("wait-shown Canvas/Loading\ntap Canvas/Loading\nwait-shown Canvas/BattleUI/Pause\nwait 1\n")
         for path in ("Canvas/Loading", "Canvas/BattleUI/Pause", "Canvas/BattleUI/MoveRight"):
             f.write(f"inspect {path}\n")
     r = subprocess.run([binary, "--headless", "--script", script, "--data-dir", os.path.join(work, "places-save")] +

@@ -2,6 +2,9 @@
 // a clip counts as playing on the real clock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "platform/audio.h"
 #include "platform/engine.h"
 #include "platform/scene_object.h"
@@ -22,6 +25,31 @@ struct AudioTest : ::testing::Test {
     }
     void Seconds(float s) { engine.RunSeconds(s, kFrameUs); }
 };
+
+// Thousands of battles ask for millions of sounds: the record keeps the latest, in order, and
+// stops growing; the clip a request names is the same text however the caller spelled it.
+TEST_F(AudioTest, TheRecordKeepsTheLatestRequestsAndStaysBounded) {
+    AudioPlayer* fx = NewPlayer("Fx", "SFX_Character_Attack_Sword", false);
+    const std::size_t keep = HeadlessAudio::kKeptRequests;
+    const std::size_t total = 5 * keep + 7;
+    std::size_t largest = 0;
+    for (std::size_t i = 0; i < total; ++i) {
+        if (i % 100 == 0) engine.RunFrame(kFrameUs);
+        fx->PlayOneShot(std::string("SFX_Hit_") + (i % 2 ? "Heavy_Metal" : "Light_Wood"));
+        largest = std::max(largest, audio->requests().capacity());
+    }
+    const auto& r = audio->requests();
+    EXPECT_EQ(audio->requestCount(), total);
+    EXPECT_GE(r.size(), keep);
+    EXPECT_LE(largest, 2 * keep);
+    EXPECT_EQ(r.back().clip, (total - 1) % 2 ? "SFX_Hit_Heavy_Metal" : "SFX_Hit_Light_Wood");
+    EXPECT_EQ(r.back().frame, engine.time().frameCount);
+    for (std::size_t i = 1; i < r.size(); ++i) ASSERT_NE(r[i].clip, r[i - 1].clip) << "in order, none lost: " << i;
+    EXPECT_EQ(r[r.size() - 1].clip.data(), r[r.size() - 3].clip.data());
+    audio->Clear();
+    EXPECT_TRUE(audio->requests().empty());
+    EXPECT_EQ(audio->requestCount(), 0u);
+}
 
 TEST_F(AudioTest, RequestsAreRecordedInOrderWithClipLoopVolumeAndPlayer) {
     engine.RunFrames(2, kFrameUs);

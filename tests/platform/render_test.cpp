@@ -12,6 +12,7 @@
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/render/atlas_packer.h"
+#include "platform/render/atlas_pixels.h"
 #include "platform/render/canvas_layout.h"
 #include "platform/render/frame_stats.h"
 #include "platform/render/pointer_router.h"
@@ -19,6 +20,7 @@
 #include "platform/scene_object.h"
 #include "platform/sdl/offscreen.h"
 #include "platform/sprite_renderer.h"
+#include "platform/time.h"
 #include "platform/ui.h"
 #include "support/temp_dir.h"
 
@@ -516,6 +518,26 @@ TEST_F(PointerRouting, PressReleaseAndClickGoToTheTopmostButton) {
     }
 }
 
+TEST_F(PointerRouting, WhileTimeStandsStillOnlyPauseControlsAnswer) {
+    right->pauseControl = true;
+    // A press held from before the pause still ends (the walk stops) but clicks nothing.
+    Down({150, 150});
+    Time::SetTimeScale(0);
+    Up({150, 150});
+    EXPECT_EQ(log.events, (std::vector<std::string>{"left press", "left release"}));
+    log.events.clear();
+    Down({150, 150});
+    Up({150, 150});
+    Down({400, 150});
+    Up({400, 150});
+    EXPECT_EQ(log.events, (std::vector<std::string>{"right press", "right release", "right click"}));
+    Time::SetTimeScale(1);
+    log.events.clear();
+    Down({150, 150});
+    Up({150, 150});
+    EXPECT_EQ(log.events, (std::vector<std::string>{"left press", "left release", "left click"}));
+}
+
 TEST_F(PointerRouting, PanelsSwallowAndHiddenOrDisabledButtonsDoNot) {
     // A panel with an image but no button over the left button's free part.
     SceneObject* panel = AddRect(canvas, "Panel", {0, 0}, {0, 0}, {0, 0}, {100, 100}, {100, 100})->gameObject();
@@ -619,4 +641,29 @@ TEST(Screenshot, TinySceneDrawsWhereTheLayoutSays) {
         }
     EXPECT_GT(white, 500) << "the label's letters";
     EXPECT_EQ(r->drawList().textureChanges(), 1);  // sprite, panel and letters share one atlas page
+}
+
+
+TEST(AtlasPixels, PaddingRepeatsThePicturesEdgeAndTheFeetAreFound) {
+    // A 3 x 2 picture at (2, 2) on an 8 x 6 page, rows top to bottom, two pixels of padding.
+    const std::uint32_t o = 0xff0000ffu, t = 0x00000000u, pad = 0x12345678u;
+    std::vector<std::uint32_t> page(8 * 6, pad);
+    const std::uint32_t picture[2][3] = {{o, 0xff00ff00u, o}, {0xff112233u, o, 0xff445566u}};
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x) page[static_cast<std::size_t>((2 + y) * 8 + 2 + x)] = picture[y][x];
+    ExtrudeEdges(page.data(), 8, 6, 8, 2, 2, 3, 2, 2);
+    auto at = [&](int x, int y) { return page[static_cast<std::size_t>(y * 8 + x)]; };
+    EXPECT_EQ(at(1, 2), o);            // left of the first column
+    EXPECT_EQ(at(0, 3), 0xff112233u);  // two out
+    EXPECT_EQ(at(5, 2), o);            // right
+    EXPECT_EQ(at(3, 1), 0xff00ff00u);  // above
+    EXPECT_EQ(at(4, 5), 0xff445566u);  // below, two out
+    EXPECT_EQ(at(0, 0), o);            // corners take the corner
+    EXPECT_EQ(at(7, 0), pad);          // beyond the padding: untouched
+
+    // Feet: the share of the height below the lowest row more than half opaque.
+    std::vector<std::uint32_t> figure = {t, o, t, t, 0x40ffffffu, t, t, t, t, t, t, t};  // 3 wide, 4 tall
+    EXPECT_FLOAT_EQ(OpaqueBottom(figure.data(), 3, 4, 3), 0.75f);
+    figure[10] = 0x80000000u;
+    EXPECT_FLOAT_EQ(OpaqueBottom(figure.data(), 3, 4, 3), 0.f);
 }

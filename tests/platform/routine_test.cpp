@@ -59,6 +59,22 @@ Routine Forever(Host* h, std::string tag) {
     }
 }
 
+// Marks each fixed step it sees; at its step `cutAt` (counted from 0) it cuts another's wait short.
+Routine StepMarker(Host* h, std::string tag, int steps, const RoutineRef* cut, int cutAt) {
+    for (int i = 0; i < steps; ++i) {
+        co_await NextFixedStep();
+        h->Mark(tag);
+        if (cut && i == cutAt) RoutineScheduler::Current().CutShort(*cut);
+    }
+}
+
+Routine Sleeper(Host* h, int first, int second) {
+    co_await FixedSteps(first);
+    h->Mark("sleeper");
+    co_await FixedSteps(second);
+    h->Mark("sleeper");
+}
+
 struct RoutineTest : ::testing::Test {
     Engine engine;
     std::vector<std::string> trace;
@@ -98,6 +114,15 @@ TEST_F(RoutineTest, TimedWaitResumesOnTheFirstFrameAtOrPastTheDeadline) {
     EXPECT_EQ(trace.size(), 1u);
     engine.RunFrame(20000);  // time 0.06 >= 0.05
     EXPECT_EQ(trace.back(), "done@f4s3");
+}
+
+TEST_F(RoutineTest, TimedWaitResumesOnTheFrameThatReachesTheDeadlineExactly) {
+    host->StartRoutine(WaitsSeconds(host, 0.04f));
+    engine.RunFrame(20000);  // time 0.02
+    EXPECT_EQ(trace.size(), 1u);
+    engine.RunFrame(20000);  // time 0.04: due now, not a frame later
+    ASSERT_EQ(trace.size(), 2u);
+    EXPECT_EQ(trace.back().rfind("done@f3", 0), 0u) << trace.back();
 }
 
 TEST_F(RoutineTest, TimeScaleZeroHaltsTimedAndFixedWaitsButNotFrameWaits) {
@@ -185,6 +210,24 @@ TEST_F(RoutineTest, ARoutineStoppingItsOwnHostEndsAtItsNextWait) {
     host->StartRoutine(Local::StopsSelf(host));
     engine.RunFrames(2, 16667);
     EXPECT_EQ(trace, std::vector<std::string>{"still runs until it waits@f1s0"});
+}
+
+// FixedSteps(n) resumes where n NextFixedStep waits would; cut short, it resumes in the next
+// pass in its own place among the fixed-step waiters: in the same step when cut by one queued
+// before it, in the next step when cut by one queued after it.
+TEST_F(RoutineTest, CountedFixedStepsResumeInPlaceAndCanBeCutShort) {
+    RoutineRef sleeper, second;
+    host->StartRoutine(StepMarker(host, "a", 6, &sleeper, 4));
+    sleeper = host->StartRoutine(Sleeper(host, 3, 100));
+    second = host->StartRoutine(Sleeper(host, 100, 100));
+    host->StartRoutine(StepMarker(host, "c", 6, &second, 1));
+    engine.RunFrames(6, 20000);
+    EXPECT_EQ(trace, (std::vector<std::string>{"a@f2s1F", "c@f2s1F", "a@f3s2F", "c@f3s2F", "a@f4s3F", "sleeper@f4s3F",
+                                               "sleeper@f4s3F", "c@f4s3F", "a@f5s4F", "c@f5s4F", "a@f6s5F",
+                                               "sleeper@f6s5F", "c@f6s5F", "a@f7s6F", "c@f7s6F"}));
+    EXPECT_FALSE(sleeper.IsRunning());
+    EXPECT_TRUE(second.IsRunning());  // its second, uncut sleep goes on
+    RoutineScheduler::Current().CutShort(sleeper);  // ended: nothing happens
 }
 
 TEST_F(RoutineTest, DelayedCallsRunOnceAndCanBeCancelled) {

@@ -29,6 +29,65 @@ struct Probe : Cloneable<Probe> {
     void RemapReferences(const CloneMap& map) override { map.Remap(inner); }
 };
 
+// Each has some of the hooks; all write to one trace, so the order across kinds shows.
+struct StartOnly : Cloneable<StartOnly> {
+    std::vector<std::string>* trace = nullptr;
+    std::string label;
+    SceneObject* disableOnStart = nullptr;
+    void Start() override {
+        trace->push_back(label + ":Start");
+        if (disableOnStart) disableOnStart->SetActive(false);
+    }
+};
+struct UpdateOnly : Cloneable<UpdateOnly> {
+    std::vector<std::string>* trace = nullptr;
+    std::string label;
+    void Update() override { trace->push_back(label + ":Update"); }
+};
+struct FixedAndLate : Cloneable<FixedAndLate> {
+    std::vector<std::string>* trace = nullptr;
+    std::string label;
+    void Start() override { trace->push_back(label + ":Start"); }
+    void FixedUpdate() override { trace->push_back(label + ":FixedUpdate"); }
+    void LateUpdate() override { trace->push_back(label + ":LateUpdate"); }
+};
+// A hook declared private still counts.
+class PrivateUpdate : public Cloneable<PrivateUpdate> {
+public:
+    std::vector<std::string>* trace = nullptr;
+
+private:
+    void Update() override { trace->push_back("private:Update"); }
+};
+
+TEST(Scene, HooksAndStartRunInTheOrderBehavioursWereEnabledWhateverHooksTheyHave) {
+    Engine engine;
+    std::vector<std::string> trace;
+    auto add = [&](auto* b, const char* label) {
+        b->trace = &trace;
+        b->label = label;
+        return b;
+    };
+    SceneObject* o = engine.scene().Create("o");
+    add(o->AddComponent<UpdateOnly>(), "u1");
+    StartOnly* s1 = add(o->AddComponent<StartOnly>(), "s1");
+    add(o->AddComponent<FixedAndLate>(), "f1");
+    add(o->AddComponent<UpdateOnly>(), "u2");
+    SceneObject* later = engine.scene().Create("later");
+    add(later->AddComponent<FixedAndLate>(), "f2");
+    s1->disableOnStart = later;  // f2 leaves play before its turn comes
+    o->AddComponent<PrivateUpdate>()->trace = &trace;
+
+    engine.RunFrame(20000);  // delta 0: no fixed step, Start comes with the first Update pass
+    EXPECT_EQ(trace, (std::vector<std::string>{"u1:Update", "s1:Start", "f1:Start", "u2:Update", "private:Update",
+                                               "f1:LateUpdate"}));
+    trace.clear();
+    later->SetActive(true);  // enabled again: now last in line
+    engine.RunFrame(20000);
+    EXPECT_EQ(trace, (std::vector<std::string>{"f1:FixedUpdate", "f2:Start", "f2:FixedUpdate", "u1:Update",
+                                               "u2:Update", "private:Update", "f1:LateUpdate", "f2:LateUpdate"}));
+}
+
 TEST(Scene, FindByNameAndPathAndSiblingOrder) {
     Engine engine;
     SceneObject* root = engine.scene().Create("Unit");
@@ -80,6 +139,39 @@ TEST(Scene, WorldPositionComposesParentsRotationAndScale) {
     child->transform().SetPosition({10, 4, 0});
     EXPECT_NEAR(child->transform().localPosition().x, 2, 1e-4);
     EXPECT_NEAR(child->transform().localPosition().y, 0, 1e-4);
+}
+
+// World figures are kept between reads; every change above or at a transform must show.
+TEST(Scene, WorldFiguresFollowEveryChangeAboveThemAfterBeingRead) {
+    Engine engine;
+    SceneObject* top = engine.scene().Create("top");
+    SceneObject* mid = top->CreateChild("mid");
+    SceneObject* leaf = mid->CreateChild("leaf");
+    SceneObject* other = engine.scene().Create("other");
+    other->transform().SetLocalPosition({100, 0, 0});
+    leaf->transform().SetLocalPosition({1, 0, 0});
+    auto near = [](Vector3 a, Vector3 b) { return Vector3::Distance(a, b) < 1e-4f; };
+    EXPECT_TRUE(near(leaf->transform().position(), {1, 0, 0}));
+    EXPECT_TRUE(near(leaf->transform().lossyScale(), {1, 1, 1}));
+
+    top->transform().SetLocalPosition({10, 0, 0});  // two levels up
+    EXPECT_TRUE(near(leaf->transform().position(), {11, 0, 0}));
+    mid->transform().SetLocalScale({3, 2, 1});
+    EXPECT_TRUE(near(leaf->transform().position(), {13, 0, 0}));
+    EXPECT_TRUE(near(leaf->transform().lossyScale(), {3, 2, 1}));
+    top->transform().SetLocalEulerAngles({0, 0, 90});
+    EXPECT_TRUE(near(leaf->transform().position(), {10, 3, 0}));
+    EXPECT_NEAR(leaf->transform().eulerAngles().z, 90, 1e-3);
+    leaf->transform().SetPosition({10, 6, 0});  // through the parent's kept figures
+    EXPECT_TRUE(near(leaf->transform().localPosition(), {2, 0, 0}));
+    EXPECT_TRUE(near(leaf->transform().position(), {10, 6, 0}));
+
+    mid->SetParent(other);  // a new chain above
+    EXPECT_TRUE(near(leaf->transform().position(), {106, 0, 0}));
+    EXPECT_NEAR(leaf->transform().eulerAngles().z, 0, 1e-3);
+    other->transform().SetLocalScale({2, 2, 2});
+    EXPECT_TRUE(near(leaf->transform().position(), {112, 0, 0}));
+    EXPECT_TRUE(near(leaf->transform().lossyScale(), {6, 4, 2}));
 }
 
 TEST(Scene, CopyOfATemplateKeepsFieldsAndChildrenAndSharesNothingMutable) {

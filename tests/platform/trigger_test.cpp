@@ -315,6 +315,33 @@ TEST(Trigger, HandlersMayHideObjectsAndSwitchVolumesOffMidDelivery) {
 }
 
 // Counts touching pairs the slow way, with the same rule (distance <= sum of radii).
+// Nothing moves, then the last volume of the sweep leaves without anyone changing place: the
+// step keeps what still touches and owes nothing more to what left.
+TEST(Trigger, AStillFieldKeepsItsPairsAndTheLastVolumeLeavesCleanly) {
+    Engine engine;
+    Log log;
+    SceneObject* a = Place(engine, "A", 0);
+    SceneObject* b = Place(engine, "B", 0.5f);
+    SceneObject* c = Place(engine, "C", 100);
+    SceneObject* d = Place(engine, "D", 100.5f);
+    for (SceneObject* o : {a, b, c, d}) AddSphere(o, &log);
+    Step(engine, 2);
+    EXPECT_EQ(log, (Log{"A+B", "B+A", "C+D", "D+C"}));
+    log.clear();
+    Step(engine, 3);  // a still field: no news
+    EXPECT_TRUE(log.empty());
+    d->GetComponent<TriggerVolume>()->SetEnabled(false);
+    EXPECT_EQ(log, (Log{"C-D", "D-C"}));
+    log.clear();
+    Step(engine, 2);
+    EXPECT_TRUE(log.empty());
+    EXPECT_TRUE(c->GetComponent<TriggerVolume>()->touching().empty());
+    ASSERT_EQ(a->GetComponent<TriggerVolume>()->touching().size(), 1u);
+    d->GetComponent<TriggerVolume>()->SetEnabled(true);
+    Step(engine);
+    EXPECT_EQ(log, (Log{"C+D", "D+C"}));
+}
+
 TEST(Trigger, SweepMatchesBruteForceOnALongMovingRow) {
     Engine engine;
     std::mt19937 rng(20240611);
@@ -336,6 +363,10 @@ TEST(Trigger, SweepMatchesBruteForceOnALongMovingRow) {
         for (TriggerVolume* v : volumes) {
             Vector3 p = v->transform().position();
             v->transform().SetPosition({p.x + jitter(rng), lane(rng), lane(rng)});
+            if (v->gameObject()->id() % 2) {  // read back, as the game and the trigger step do
+                (void)v->transform().position();
+                (void)v->transform().lossyScale();
+            }
         }
         if (round == 2) std::reverse(volumes.begin(), volumes.end());  // no reliance on list order
         if (round == 3)  // half the row jumps elsewhere at once

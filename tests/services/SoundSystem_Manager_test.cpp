@@ -199,7 +199,7 @@ TEST_F(SoundSystemTest, AnEffectIsChosenUniformlyFromTheSharedStream) {
     std::map<std::string, int> counts;
     for (int i = 0; i < kDraws; ++i) {
         EXPECT_EQ(plays[i].clip, ToName(arr[static_cast<std::size_t>(expected.Range(0, 3))])) << i;
-        ++counts[plays[i].clip];
+        ++counts[std::string(plays[i].clip)];
     }
     ASSERT_EQ(counts.size(), 3u);
     for (const auto& [clip, n] : counts) EXPECT_NEAR(n, kDraws / 3, 90) << clip;

@@ -10,7 +10,7 @@
 
 #include "battle/BattleSpawn_Script.h"
 #include "battle/Battle_Manager.h"
-#include "battle/ObjectPool_Manager.h"
+#include "characters/ObjectPool_Manager.h"
 #include "characters/Player_Script.h"
 #include "characters/arena.h"
 #include "core/Game_Manager.h"

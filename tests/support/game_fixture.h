@@ -14,7 +14,10 @@
 
 class GameFixture {
 public:
-    explicit GameFixture(const TempDir& dir, std::string lang = "ko") : dir_(dir), lang_(std::move(lang)) { Start(); }
+    explicit GameFixture(const TempDir& dir, std::string lang = "ko", std::string contentDir = "")
+        : dir_(dir), lang_(std::move(lang)), contentDir_(std::move(contentDir)) {
+        Start();
+    }
     ~GameFixture() { Stop(); }
 
     void Start() {
@@ -22,7 +25,7 @@ public:
         engine_ = std::make_unique<Engine>(7);
         scene_ = std::make_unique<GameScene>();
         std::string error;
-        built_ = scene_->Build(*engine_, {"", lang_, store_.get()}, error);
+        built_ = scene_->Build(*engine_, {contentDir_, lang_, store_.get()}, error);
         error_ = error;
         RunUntilLobby(*engine_);
     }
@@ -55,6 +58,7 @@ public:
 private:
     const TempDir& dir_;
     std::string lang_;
+    std::string contentDir_;
     std::unique_ptr<SettingsStore> store_;
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<GameScene> scene_;

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "battle/Battle_Manager.h"
-#include "battle/ObjectPool_Manager.h"
+#include "characters/ObjectPool_Manager.h"
 #include "core/Game_Manager.h"
 #include "data/Player_Data.h"
 #include "data/SaveSystem_Manager.h"

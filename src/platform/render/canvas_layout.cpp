@@ -9,6 +9,19 @@
 #include "platform/scene_object.h"
 #include "platform/ui.h"
 
+namespace {
+float gCanvasWidth = kReferenceCanvasWidth;
+}
+
+float CanvasWidth() { return gCanvasWidth; }
+
+void SetCanvasWidth(float width) { gCanvasWidth = std::clamp(width, kReferenceCanvasWidth, kWidestCanvasWidth); }
+
+float CanvasWidthFor(float screenWidth, float screenHeight) {
+    if (screenWidth <= 0 || screenHeight <= 0) return kReferenceCanvasWidth;
+    return std::clamp(std::round(kCanvasHeight * screenWidth / screenHeight), kReferenceCanvasWidth, kWidestCanvasWidth);
+}
+
 Affine2 operator*(const Affine2& m, const Affine2& n) {
     return {m.a * n.a + m.c * n.b,         m.b * n.a + m.d * n.b,         m.a * n.c + m.c * n.d,
             m.b * n.c + m.d * n.d,         m.a * n.tx + m.c * n.ty + m.tx, m.b * n.tx + m.d * n.ty + m.ty};
@@ -46,8 +59,8 @@ CanvasRect LayoutRect(const CanvasRect& parent, const RectTransform& rt, const V
 Letterbox Letterbox::Fit(float windowWidth, float windowHeight) {
     Letterbox box;
     if (windowWidth <= 0 || windowHeight <= 0) return box;
-    box.scale = std::min(windowWidth / kCanvasWidth, windowHeight / kCanvasHeight);
-    box.x = (windowWidth - kCanvasWidth * box.scale) * 0.5f;
+    box.scale = std::min(windowWidth / CanvasWidth(), windowHeight / kCanvasHeight);
+    box.x = (windowWidth - CanvasWidth() * box.scale) * 0.5f;
     box.y = (windowHeight - kCanvasHeight * box.scale) * 0.5f;
     return box;
 }
@@ -71,11 +84,11 @@ WorldView WorldView::Of(const Camera& camera) {
 }
 
 Vector2 WorldView::ToCanvas(Vector3 w) const {
-    return {kCanvasWidth * 0.5f + (w.x - cameraX) * pixelsPerUnit, kCanvasHeight * 0.5f + (w.y - cameraY) * pixelsPerUnit};
+    return {CanvasWidth() * 0.5f + (w.x - cameraX) * pixelsPerUnit, kCanvasHeight * 0.5f + (w.y - cameraY) * pixelsPerUnit};
 }
 
 Vector3 WorldView::ToWorld(Vector2 c) const {
-    return {cameraX + (c.x - kCanvasWidth * 0.5f) / pixelsPerUnit, cameraY + (c.y - kCanvasHeight * 0.5f) / pixelsPerUnit, 0};
+    return {cameraX + (c.x - CanvasWidth() * 0.5f) / pixelsPerUnit, cameraY + (c.y - kCanvasHeight * 0.5f) / pixelsPerUnit, 0};
 }
 
 bool IsCanvasRoot(const SceneObject& root) { return root.parent() == nullptr && root.name() == "Canvas"; }
@@ -86,7 +99,7 @@ void CanvasLayout::Build(const Scene& scene, RenderAssets* assets) {
         if (!IsCanvasRoot(*root) || !root->activeInHierarchy() || root->destroyPending()) continue;
         UiNode n;
         n.object = root.get();
-        n.rect = {0, 0, kCanvasWidth, kCanvasHeight};  // the canvas is the screen, whatever its own size says
+        n.rect = {0, 0, CanvasWidth(), kCanvasHeight};  // the canvas is the screen, whatever its own size says
         nodes_.push_back(n);
         int self = static_cast<int>(nodes_.size()) - 1;
         for (int i = 0; i < root->childCount(); ++i) Walk(root->GetChild(i), self, assets);

@@ -1,5 +1,5 @@
 // The screen-space canvas: every rect transform under a scene root named "Canvas" laid out on the
-// 1920 x 1080 reference canvas (canvas pixels, origin bottom left, y up, as anchors and pointer
+// canvas (1080 tall, 1920 to 2340 wide) (canvas pixels, origin bottom left, y up, as anchors and pointer
 // positions use them), the letterbox that fits the canvas into a window, and the world view of an
 // orthographic camera. Pure arithmetic over the scene; the renderer and the pointer router share it.
 #pragma once
@@ -16,8 +16,18 @@ class Scene;
 class SceneObject;
 class Text;
 
-inline constexpr float kCanvasWidth = 1920;
+// The canvas is always 1080 pixels tall; its width follows the screen's shape from the 16:9
+// reference up to 19.5:9, so a wide phone shows more of the field at the sides instead of bars
+// (narrower screens keep the reference width, letterboxed above and below).
 inline constexpr float kCanvasHeight = 1080;
+inline constexpr float kReferenceCanvasWidth = 1920;
+inline constexpr float kWidestCanvasWidth = 2340;
+// The reference width under its old name, for code that lays out on the 1920 reference.
+inline constexpr float kCanvasWidth = kReferenceCanvasWidth;
+float CanvasWidth();
+void SetCanvasWidth(float width);  // clamped to the two widths above
+// The canvas width a screen of that many pixels gets.
+float CanvasWidthFor(float screenWidth, float screenHeight);
 
 struct CanvasRect {
     float x = 0, y = 0, width = 0, height = 0;  // bottom-left corner and size
@@ -38,7 +48,7 @@ struct Affine2 {
 // `size` replaces the anchors' span plus sizeDelta (a native-size image); null keeps it.
 CanvasRect LayoutRect(const CanvasRect& parent, const RectTransform& rt, const Vector2* size = nullptr);
 
-// The canvas scaled to fit a window, keeping 16:9, centred with bars on the long sides.
+// The canvas scaled to fit a window, keeping its shape, centred with bars on the long sides.
 struct Letterbox {
     float x = 0, y = 0;  // window position of the canvas' top-left corner
     float scale = 1;     // window pixels per canvas pixel

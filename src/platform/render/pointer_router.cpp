@@ -4,6 +4,7 @@
 #include "platform/render/scene_renderer.h"
 #include "platform/render/widget_probe.h"
 #include "platform/scene_object.h"
+#include "platform/time.h"
 #include "platform/ui.h"
 
 PointerRouter* PointerRouter::Install(Engine& engine, RenderAssets* assets) {
@@ -33,6 +34,7 @@ void PointerRouter::Down(Vector2 at) {
     Layout();
     pressed_ = layout_.HitButton(at);
     pressedObject_ = 0;
+    if (pressed_ && !GameInputOpen() && !pressed_->pauseControl) pressed_ = nullptr;  // paused: swallowed
     if (!pressed_) return;
     SceneObject* owner = nullptr;
     // The handler may be an ancestor's; remember the object that carries it.
@@ -59,7 +61,10 @@ void PointerRouter::Up(Vector2 at) {
         ++record_.releases;
         record_.lastReleased = pressedPath_;
     }
+    // A finger lifted during a pause still ends its press (a held move button stops the walk),
+    // but clicks nothing unless the button is a pause control.
     b->Release();
+    if (!GameInputOpen() && !b->pauseControl) return;
     Layout();  // the release may have changed the canvas
     if (layout_.HitButton(at) == b) {
         for (const UiNode& n : layout_.nodes())

@@ -3,7 +3,8 @@
 //     without a button swallows it) and the button gets Press();
 //   - the release goes to the button that was pressed, wherever the pointer is now (Release());
 //     if the pointer is still over that button, it is also a click (Click());
-//   - a press that began elsewhere clicks nothing when released over a button.
+//   - a press that began elsewhere clicks nothing when released over a button;
+//   - while game time stands still only buttons marked `pauseControl` take a press or a click.
 // It reads the frame's pointer state in its Update; install it before the game's behaviours so
 // buttons react in the same frame. Pointer positions are canvas pixels, origin bottom left.
 #pragma once

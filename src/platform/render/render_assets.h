@@ -13,6 +13,7 @@ struct AtlasRegion {
 struct SpriteFrame {
     AtlasRegion region;
     float width = 0, height = 0;  // the picture's own size in pixels (Image.nativeSize)
+    float opaqueBottom = 0;       // fraction of the height below the lowest opaque row (a figure's feet)
 };
 
 struct GlyphFrame {

@@ -140,14 +140,16 @@ void SceneRenderer::DrawWorld() {
     WorldView view = WorldView::Of(*camera_);
     float ppu = view.pixelsPerUnit;
     Affine2 worldToDraw =
-        kFlip * Affine2{ppu, 0, 0, ppu, kCanvasWidth * 0.5f - view.cameraX * ppu, kCanvasHeight * 0.5f - view.cameraY * ppu};
+        kFlip * Affine2{ppu, 0, 0, ppu, CanvasWidth() * 0.5f - view.cameraX * ppu, kCanvasHeight * 0.5f - view.cameraY * ppu};
     for (const SpriteItem& it : items_) {
         const SpriteRenderer& sr = *it.renderer;
         // Picture fraction -> local units -> world x, y (the orthographic view drops z) -> canvas.
-        Affine2 toLocal{sr.size.x, 0, 0, sr.size.y, -sr.pivot.x * sr.size.x, -sr.pivot.y * sr.size.y};
+        const SpriteFrame* frame = Resolve(sr.sprite);
+        float pivotY = sr.pivot.y;
+        if (sr.pivotOnOpaque && frame) pivotY += frame->opaqueBottom;
+        Affine2 toLocal{sr.size.x, 0, 0, sr.size.y, -sr.pivot.x * sr.size.x, -pivotY * sr.size.y};
         Affine2 world{it.m[0], it.m[4], it.m[1], it.m[5], it.m[3], it.m[7]};
         Affine2 toDraw = worldToDraw * world * toLocal;
-        const SpriteFrame* frame = Resolve(sr.sprite);
         if (!frame) {
             EmitRect(toDraw, missing_.region, kMissingColor, {0, 0}, {1, 1}, {0, 0}, {1, 1}, false, false);
             continue;
@@ -182,7 +184,7 @@ void SceneRenderer::EmitRect(const Affine2& toDraw, const AtlasRegion& region, C
         minY = std::min(minY, c.y);
         maxY = std::max(maxY, c.y);
     }
-    if (maxX < 0 || minX > kCanvasWidth || maxY < 0 || minY > kCanvasHeight) return;
+    if (maxX < 0 || minX > CanvasWidth() || maxY < 0 || minY > kCanvasHeight) return;
     if (flipX) s0.x = 1 - s0.x, s1.x = 1 - s1.x;
     if (flipY) s0.y = 1 - s0.y, s1.y = 1 - s1.y;
     // Picture fractions run up from the bottom; atlas v runs down from the top.
@@ -258,17 +260,13 @@ void SceneRenderer::DrawCanvas() {
     }
 }
 
-void SceneRenderer::DrawText(const UiNode& node) {
-    const Text& text = *node.text;
-    if (!assets_ || text.text.empty() || text.fontSize <= 0 || text.color.a <= 0) return;
-    DecodeUtf8(text.text, codepoints_);
+bool SceneRenderer::BreakLines(int fontSize, float maxWidth) {
     glyphs_.clear();
-    for (char32_t c : codepoints_) glyphs_.push_back(c == '\n' ? nullptr : assets_->FindGlyph(c, text.fontSize));
-
+    for (char32_t c : codepoints_) glyphs_.push_back(c == '\n' ? nullptr : assets_->FindGlyph(c, fontSize));
     // Lines: explicit breaks, then wrapping at the last space that fits (or mid-word when a
     // single word is wider than the box).
     lines_.clear();
-    const float maxWidth = node.rect.width;
+    bool brokeWord = false;
     int begin = 0, lastSpace = -1, count = static_cast<int>(codepoints_.size());
     float width = 0, widthAtSpace = 0;
     for (int i = 0; i < count; ++i) {
@@ -289,6 +287,7 @@ void SceneRenderer::DrawText(const UiNode& node) {
             } else {
                 lines_.push_back({begin, i, width});
                 begin = i, width = 0;
+                brokeWord = true;
             }
             lastSpace = -1;
         }
@@ -296,26 +295,63 @@ void SceneRenderer::DrawText(const UiNode& node) {
         width += adv;
     }
     lines_.push_back({begin, count, width});
+    return !brokeWord;
+}
 
-    FontMetrics fm = assets_->Metrics(text.fontSize);
+SceneRenderer::TextFit SceneRenderer::FitText(const UiNode& node) {
+    TextFit fit;
+    const Text& text = *node.text;
+    if (!assets_ || text.text.empty() || text.fontSize <= 0) return fit;
+    DecodeUtf8(text.text, codepoints_);
+    const int smallest = std::min(text.fontSize, text.minFontSize > 0 ? text.minFontSize : (text.fontSize * 3 + 3) / 4);
+    const float maxWidth = node.rect.width, maxHeight = node.rect.height;
+    // Largest size first, two pixels at a time: the first that fits without breaking a word.
+    for (int size = text.fontSize;; size = std::max(smallest, size - 2)) {
+        bool whole = BreakLines(size, maxWidth);
+        float height = assets_->Metrics(size).lineSkip * static_cast<float>(lines_.size());
+        float widest = 0;
+        for (const Line& l : lines_) widest = std::max(widest, l.width);
+        fit = {size, widest, height, static_cast<int>(lines_.size()), !whole};
+        if ((whole && height <= maxHeight + 0.5f) || size == smallest) break;
+    }
+    return fit;
+}
+
+void SceneRenderer::DrawText(const UiNode& node) {
+    const Text& text = *node.text;
+    if (!assets_ || text.text.empty() || text.fontSize <= 0 || text.color.a <= 0) return;
+    const TextFit fit = FitText(node);  // leaves the lines and glyphs of the chosen size
+
+    FontMetrics fm = assets_->Metrics(fit.fontSize);
     const CanvasRect& rc = node.rect;
     float total = fm.lineSkip * static_cast<float>(lines_.size());
-    float lineTop = rc.y + rc.height * 0.5f + total * 0.5f;
     Affine2 toDraw = kFlip * node.toCanvas;
-    for (const Line& line : lines_) {
-        float x = rc.x;
-        if (text.alignment == Text::Align::Center) x += (rc.width - line.width) * 0.5f;
-        if (text.alignment == Text::Align::Right) x += rc.width - line.width;
-        for (int i = line.begin; i < line.end; ++i) {
-            const GlyphFrame* g = glyphs_[static_cast<std::size_t>(i)];
-            if (!g) continue;
-            if (g->width > 0 && g->height > 0) {
-                float gx = x + g->left, gy = lineTop - g->top - g->height;
-                EmitRect(toDraw * Affine2{g->width, 0, 0, g->height, gx, gy}, g->region, text.color, {0, 0}, {1, 1},
-                         {0, 0}, {1, 1}, false, false);
+    // The outline first, as copies of every letter pushed out in eight directions.
+    const float o = text.outline;
+    static constexpr float kDirs[9][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}, {-0.7f, -0.7f},
+                                          {0.7f, -0.7f}, {-0.7f, 0.7f}, {0.7f, 0.7f}, {0, 0}};
+    for (int ring = o > 0 ? 0 : 8; ring < 9; ++ring) {
+        const bool isOutline = ring < 8;
+        const Color color = isOutline ? Color{text.outlineColor.r, text.outlineColor.g, text.outlineColor.b,
+                                              text.outlineColor.a * text.color.a}
+                                      : text.color;
+        const float dx = kDirs[ring][0] * o, dy = kDirs[ring][1] * o;
+        float lineTop = rc.y + rc.height * 0.5f + total * 0.5f;
+        for (const Line& line : lines_) {
+            float x = rc.x;
+            if (text.alignment == Text::Align::Center) x += (rc.width - line.width) * 0.5f;
+            if (text.alignment == Text::Align::Right) x += rc.width - line.width;
+            for (int i = line.begin; i < line.end; ++i) {
+                const GlyphFrame* g = glyphs_[static_cast<std::size_t>(i)];
+                if (!g) continue;
+                if (g->width > 0 && g->height > 0) {
+                    float gx = x + g->left + dx, gy = lineTop - g->top - g->height + dy;
+                    EmitRect(toDraw * Affine2{g->width, 0, 0, g->height, gx, gy}, g->region, color, {0, 0}, {1, 1},
+                             {0, 0}, {1, 1}, false, false);
+                }
+                x += g->advance;
             }
-            x += g->advance;
+            lineTop -= fm.lineSkip;
         }
-        lineTop -= fm.lineSkip;
     }
 }

@@ -32,6 +32,15 @@ public:
     void SetAssets(RenderAssets* assets) { assets_ = assets; }
     const Camera* camera() const { return camera_; }
     int spritesDrawn() const { return spritesDrawn_; }
+    // How a text node is set: the size it shrank to, its lines' widest width and total height,
+    // and whether a word had to break (it still did not fit at its smallest size).
+    struct TextFit {
+        int fontSize = 0;
+        float width = 0, height = 0;
+        int lines = 0;
+        bool brokeWord = false;
+    };
+    TextFit FitText(const UiNode& node);
     // Thread CPU time of the last Build, in microseconds (glyphs met for the first time included).
     double lastBuildUs() const { return lastBuildUs_; }
 
@@ -46,6 +55,8 @@ private:
     void DrawWorld();
     void DrawCanvas();
     void DrawText(const UiNode& node);
+    // Lines of the decoded text at one size; returns false when a word had to break.
+    bool BreakLines(int fontSize, float maxWidth);
     void EmitRect(const Affine2& toCanvas, const AtlasRegion& region, Color color, Vector2 q0, Vector2 q1,
                   Vector2 s0, Vector2 s1, bool flipX, bool flipY);
     void EmitRadial(const Affine2& toCanvas, const AtlasRegion& region, Color color, float amount);

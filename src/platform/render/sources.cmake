@@ -1,6 +1,7 @@
 # sources of src/platform/render: the renderer core (no SDL)
 list(APPEND CORE_SOURCES
   src/platform/render/atlas_packer.cpp
+  src/platform/render/atlas_pixels.cpp
   src/platform/render/canvas_layout.cpp
   src/platform/render/frame_stats.cpp
   src/platform/render/pointer_router.cpp

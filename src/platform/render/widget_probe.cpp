@@ -86,7 +86,7 @@ WidgetProbe ProbeWidget(const Scene& scene, const CanvasLayout& layout, std::str
     }
     p.bounds = Bounds(*self);
     p.centre = {p.bounds.x + p.bounds.width / 2, p.bounds.y + p.bounds.height / 2};
-    CanvasRect screen{0, 0, kCanvasWidth, kCanvasHeight};
+    CanvasRect screen{0, 0, CanvasWidth(), kCanvasHeight};
     bool onScreen = p.bounds.width > 0 && p.bounds.height > 0 && p.bounds.x < screen.width &&
                     p.bounds.x + p.bounds.width > 0 && p.bounds.y < screen.height && p.bounds.y + p.bounds.height > 0;
     p.shown = onScreen;

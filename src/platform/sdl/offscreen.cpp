@@ -16,6 +16,7 @@ struct OffscreenRenderer::Impl {
     SDL_Renderer* renderer = nullptr;
     std::unique_ptr<SdlAssets> assets;
     SdlDrawer drawer;
+    int width = 0, height = 0;
 
     ~Impl() {
         assets.reset();  // textures before their renderer
@@ -31,8 +32,9 @@ OffscreenRenderer::~OffscreenRenderer() = default;
 OffscreenRenderer* OffscreenRenderer::Install(Engine& engine, const RenderSetup& setup, std::string& error) {
     std::unique_ptr<OffscreenRenderer> r(new OffscreenRenderer(engine));
     Impl& im = *r->impl_;
-    im.surface = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(kCanvasWidth), static_cast<int>(kCanvasHeight), 32,
-                                                SDL_PIXELFORMAT_RGB888);
+    im.width = setup.width > 0 ? setup.width : static_cast<int>(CanvasWidth());
+    im.height = setup.height > 0 ? setup.height : static_cast<int>(kCanvasHeight);
+    im.surface = SDL_CreateRGBSurfaceWithFormat(0, im.width, im.height, 32, SDL_PIXELFORMAT_RGB888);
     if (im.surface) im.renderer = SDL_CreateSoftwareRenderer(im.surface);
     if (!im.renderer) {
         error = std::string("offscreen renderer: ") + SDL_GetError();
@@ -51,7 +53,8 @@ OffscreenRenderer* OffscreenRenderer::Install(Engine& engine, const RenderSetup&
 
 void OffscreenRenderer::Draw() {
     auto t0 = std::chrono::steady_clock::now();
-    impl_->drawer.Draw(impl_->renderer, *impl_->assets, drawList(), Letterbox{});
+    impl_->drawer.Draw(impl_->renderer, *impl_->assets, drawList(),
+                       Letterbox::Fit(static_cast<float>(impl_->width), static_cast<float>(impl_->height)));
     SDL_RenderFlush(impl_->renderer);
     lastDrawUs_ = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
 }

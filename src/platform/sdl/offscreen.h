@@ -1,4 +1,4 @@
-// LIMITATIONS: draws with SDL's software renderer into a 1920 x 1080 surface: slow (a few frames
+// LIMITATIONS: draws with SDL's software renderer into a surface (the canvas' size unless told): slow (a few frames
 //   a second with hundreds of sprites), meant for screenshots and tests, never for play. Opens no
 //   window and initialises no video driver.
 // DEPENDENCIES: SDL2, SDL2_image (PNG writing and reading), SDL2_ttf, fontconfig; this header
@@ -17,6 +17,7 @@
 struct RenderSetup {
     std::string spritesDir;  // "" = the game's content/sprites
     int threads = 0;         // rasteriser threads, 0 = by the machine
+    int width = 0, height = 0;  // the picture; 0 = the canvas' own size
 };
 
 class OffscreenRenderer : public SceneRenderer {

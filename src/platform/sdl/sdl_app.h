@@ -34,10 +34,11 @@ struct ShotSetup {
     int frames = 60;                 // fixed frames run before the shot, each drawn
     std::int64_t frameUs = 16667;
     std::string spritesDir;
+    int width = 1920, height = 1080;  // the picture; the canvas widens with it up to 19.5:9
 };
 
 // Runs the game headless with the offscreen renderer: builds it, runs and draws `frames` frames,
-// writes the last as a 1920 x 1080 PNG and prints one line of frame measurements (median and
+// writes the last as a PNG of the asked size and prints one line of frame measurements (median and
 // 95th percentile of our CPU time to build a frame, texture changes, wall time per frame).
 // Exit codes as RunWindowed, and 5 when the PNG cannot be written.
 int RunShot(Engine& engine, const ShotSetup& setup, const SceneBuilder& build);

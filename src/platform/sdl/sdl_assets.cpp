@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "platform/log.h"
+#include "platform/render/atlas_pixels.h"
 #include "platform/render/svg_check.h"
 
 namespace {
@@ -30,7 +31,13 @@ struct Raster {
     SDL_Surface* surface = nullptr;
     std::string error;
     AtlasPacker::Placement at;
+    float opaqueBottom = 0;
 };
+
+// Pictures keep this many empty pixels between them on a page, half of which each fills with
+// copies of its own edge, so filtering at an edge reads the picture's colour, never a seam.
+constexpr int kAtlasPadding = 4;
+constexpr int kEdgeCopies = kAtlasPadding / 2;
 
 }  // namespace
 
@@ -96,7 +103,7 @@ std::unique_ptr<SdlAssets> SdlAssets::Create(SDL_Renderer* renderer, const Asset
             a->format_ = info.texture_formats[i];
             break;
         }
-    a->packer_ = std::make_unique<AtlasPacker>(side, side, 2);
+    a->packer_ = std::make_unique<AtlasPacker>(side, side, kAtlasPadding);
     if (!a->LoadSprites(setup, error)) return nullptr;
     return a;
 }
@@ -164,6 +171,8 @@ bool SdlAssets::LoadSprites(const AssetSetup& setup, std::string& error) {
             r.surface = SDL_ConvertSurfaceFormat(s, format, 0);
             SDL_FreeSurface(s);
             if (!r.surface) r.error = SDL_GetError();
+            else r.opaqueBottom = OpaqueBottom(static_cast<const Uint32*>(r.surface->pixels), r.surface->w, r.surface->h,
+                                                  r.surface->pitch / 4);
             r.text.clear();
             r.text.shrink_to_fit();
         }
@@ -205,6 +214,8 @@ bool SdlAssets::LoadSprites(const AssetSetup& setup, std::string& error) {
             SDL_Rect dst{r->at.x, r->at.y, r->surface->w, r->surface->h};
             SDL_SetSurfaceBlendMode(r->surface, SDL_BLENDMODE_NONE);
             SDL_BlitSurface(r->surface, nullptr, page, &dst);
+            ExtrudeEdges(static_cast<Uint32*>(page->pixels), page->w, page->h, page->pitch / 4, r->at.x, r->at.y,
+                         r->surface->w, r->surface->h, kEdgeCopies);
         }
         SDL_Texture* tex = SDL_CreateTexture(renderer_, format_, SDL_TEXTUREACCESS_STATIC, side, side);
         if (!tex) {
@@ -227,6 +238,7 @@ bool SdlAssets::LoadSprites(const AssetSetup& setup, std::string& error) {
             f.region = Region(r->at, r->surface->w, r->surface->h);
             f.width = static_cast<float>(r->width);
             f.height = static_cast<float>(r->height);
+            f.opaqueBottom = r->opaqueBottom;
             sprites_[r->name] = f;
         }
     }

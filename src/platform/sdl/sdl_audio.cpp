@@ -86,11 +86,11 @@ SdlMixerAudio::~SdlMixerAudio() {
 
 double SdlMixerAudio::Now() const { return static_cast<double>(SDL_GetTicks64()) / 1000.0; }
 
-const SdlMixerAudio::Clip* SdlMixerAudio::Find(const std::string& name) {
+const SdlMixerAudio::Clip* SdlMixerAudio::Find(std::string_view name) {
     auto it = clips_.find(name);
     if (it != clips_.end()) return it->second.chunk || it->second.seconds > 0 ? &it->second : nullptr;
-    Clip& c = clips_[name];
-    std::string path = dir_ + "/" + name + ".wav";
+    Clip& c = clips_[std::string(name)];
+    std::string path = dir_ + "/" + std::string(name) + ".wav";
     if (!muted_) {
         c.chunk = Mix_LoadWAV(path.c_str());
         if (c.chunk) {

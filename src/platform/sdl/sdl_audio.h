@@ -46,7 +46,7 @@ private:
         double endS = -1;      // muted model; -1 = until stopped
         std::vector<OneShot> oneShots;
     };
-    const Clip* Find(const std::string& name);
+    const Clip* Find(std::string_view name);
     int TakeChannel();
     void Sweep(Voice& v);
     double Now() const;
@@ -54,7 +54,7 @@ private:
     std::string dir_;
     bool muted_ = false;
     bool subsystem_ = false;
-    std::unordered_map<std::string, Clip> clips_;
+    std::unordered_map<std::string, Clip, ClipNameHash, std::equal_to<>> clips_;
     std::unordered_map<int, Voice> voices_;
     std::vector<int> freeChannels_;
     int channels_ = 0;

@@ -104,7 +104,7 @@ void SdlDrawer::Draw(SDL_Renderer* renderer, SdlAssets& assets, const DrawList& 
     SDL_RenderClear(renderer);
 
     SDL_Rect view{static_cast<int>(std::lround(box.x)), static_cast<int>(std::lround(box.y)),
-                  static_cast<int>(std::lround(kCanvasWidth * box.scale)), static_cast<int>(std::lround(kCanvasHeight * box.scale))};
+                  static_cast<int>(std::lround(CanvasWidth() * box.scale)), static_cast<int>(std::lround(kCanvasHeight * box.scale))};
     const Color& bg = list.clearColor;
     SDL_SetRenderDrawColor(renderer, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
     SDL_RenderFillRect(renderer, &view);

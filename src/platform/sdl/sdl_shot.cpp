@@ -17,6 +17,9 @@ int RunShot(Engine& engine, const ShotSetup& setup, const SceneBuilder& build) {
     std::string error;
     RenderSetup rs;
     rs.spritesDir = setup.spritesDir;
+    rs.width = setup.width;
+    rs.height = setup.height;
+    SetCanvasWidth(CanvasWidthFor(static_cast<float>(setup.width), static_cast<float>(setup.height)));
     OffscreenRenderer* renderer = OffscreenRenderer::Install(engine, rs, error);
     if (!renderer) {
         std::fprintf(stderr, "coopraid: %s\n", error.c_str());
@@ -41,6 +44,6 @@ int RunShot(Engine& engine, const ShotSetup& setup, const SceneBuilder& build) {
     }
     if (!renderer->WritePng(setup.out)) return 5;
     std::printf("%s\n", stats.Summary().c_str());
-    std::printf("wrote %s (1920x1080)\n", setup.out.c_str());
+    std::printf("wrote %s (%dx%d)\n", setup.out.c_str(), setup.width, setup.height);
     return 0;
 }

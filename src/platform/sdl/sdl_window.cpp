@@ -114,10 +114,11 @@ int RunWindowed(Engine& engine, const WindowSetup& setup, const SceneBuilder& bu
         Uint64 now = SDL_GetPerformanceCounter();
         auto realUs = static_cast<std::int64_t>((now - last) * 1000000 / freq);
         last = now;
-        engine.RunFrame(realUs);  // the draw list is built in its before-render phase
-
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(run.renderer, &w, &h);
+        SetCanvasWidth(CanvasWidthFor(static_cast<float>(w), static_cast<float>(h)));  // a wide phone: more field
+        engine.RunFrame(realUs);  // the draw list is built in its before-render phase
+
         drawer.Draw(run.renderer, *run.assets, run.scene->drawList(),
                     Letterbox::Fit(static_cast<float>(w), static_cast<float>(h)));
         SDL_RenderPresent(run.renderer);

@@ -1,4 +1,4 @@
-#include "battle/ObjectPool_Manager.h"
+#include "characters/ObjectPool_Manager.h"
 
 #include <algorithm>
 
@@ -85,7 +85,6 @@ Routine ObjectPool_Manager::InitUnit_Cor() {
         sample->SetName(unitDataObjArr[i]->name());
         const auto id = static_cast<std::int32_t>(i);
         db.SetUnitClass_Func(id, unit);
-        db.SetUnitFigures_Func(id, unit);
     }
     co_return;
 }
@@ -106,7 +105,6 @@ Routine ObjectPool_Manager::InitMonster_Cor() {
         sample->SetName(monsterDataObjArr[i]->name());
         const auto id = static_cast<std::int32_t>(i);
         db.SetMonsterClass_Func(id, unit);
-        db.SetMonsterFigures_Func(id, unit);
     }
     co_return;
 }

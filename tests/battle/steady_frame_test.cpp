@@ -1,0 +1,80 @@
+// A running battle allocates nothing once it is warm: characters fight, die and are replaced
+// from the pool, sounds play, and no frame calls operator new. Small, real and crowded fields.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "battle/Battle_Manager.h"
+#include "battle/ChickenHouse_Script.h"
+#include "characters/Player_Script.h"
+#include "core/Game_Manager.h"
+#include "support/game_fixture.h"
+#include "support/alloc_count.h"
+#include "support/character_field.h"
+
+namespace {
+
+struct FieldCase {
+    int characters;
+    bool oneFront;
+};
+
+class SteadyFrame : public ::testing::TestWithParam<FieldCase> {};
+
+TEST_P(SteadyFrame, NoFrameAllocatesOnceTheBattleIsWarm) {
+    const FieldCase c = GetParam();
+    std::unique_ptr<CharacterField> field;
+    {
+        LogCapture quiet;
+        field = std::make_unique<CharacterField>(c.characters, c.oneFront);
+    }
+    ASSERT_TRUE(field->ok());
+    LogCapture log;
+    constexpr int kFps = CharacterField::kFramesPerSecond;
+    for (int f = 0; f < 30 * kFps; ++f) field->Frame();  // warm-up: pools and lists reach their size
+    const int replacedBefore = field->replaced();
+    std::string allocating;
+    std::size_t total = 0;
+    for (int f = 0; f < 20 * kFps; ++f) {
+        const std::size_t before = AllocCount::Now();
+        field->Frame();
+        const std::size_t n = AllocCount::Now() - before;
+        total += n;
+        if (n && allocating.size() < 200) allocating += " frame " + std::to_string(f) + ": " + std::to_string(n) + ";";
+    }
+    EXPECT_EQ(total, 0u) << "allocating frames:" << allocating;
+    EXPECT_GT(field->replaced(), replacedBefore) << "characters died and came back from the pool meanwhile";
+    EXPECT_TRUE(log.Bugs().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Fields, SteadyFrame,
+                         ::testing::Values(FieldCase{40, false}, FieldCase{400, false}, FieldCase{800, false}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.characters) +
+                                    (info.param.oneFront ? "OnOneFront" : "InLanes");
+                         });
+
+// The real game: a battle entered through the game, held at the front so it never ends.
+TEST(SteadyBattle, AWarmedUpBattleFrameAllocatesNothing) {
+    TempDir dir;
+    GameFixture game(dir, "en");
+    Battle_Manager& bm = *Battle_Manager::Instance;
+    Game_Manager::Instance->BattleEnter_Func(BattleType::Normal, 2);  // stage 3: two unit kinds
+    for (int i = 0; i < 600 && bm.battleState() != BattleState::Play; ++i) game.engine().RunFrame(20000);
+    ASSERT_EQ(bm.battleState(), BattleState::Play);
+    // Neither side can win: the fight goes on at the front for the whole measurement.
+    bm.playerClass->healthPoint_Max = bm.playerClass->healthPoint_Recent = 1e9f;
+    bm.chickenHouseClass->healthPoint_Max = bm.chickenHouseClass->healthPoint_Recent = 1e9f;
+    game.engine().RunFrames(60 * 60, 16667);  // warm-up: pools, queues and lists reach their size
+    ASSERT_EQ(bm.battleState(), BattleState::Play);
+
+    const std::size_t before = AllocCount::Now();
+    const int frames = 30 * 60;
+    game.engine().RunFrames(frames, 16667);
+    const std::size_t allocations = AllocCount::Now() - before;
+    EXPECT_EQ(bm.battleState(), BattleState::Play);
+    EXPECT_GT(bm.killCount, 0) << "the battle was not fighting";
+    EXPECT_EQ(allocations, 0u) << "in " << frames << " frames";
+}
+
+}  // namespace
