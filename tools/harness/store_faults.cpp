@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <random>
@@ -61,6 +62,10 @@ std::vector<fs::path> Siblings(const fs::path& dir, const std::string& part) {
 // A continuing profile with values a player could have, closed cleanly.
 void MakeProfile(const fs::path& dir) {
     Game g(dir);
+    if (!g.started || !Player_Data::Instance) {
+        std::printf("store faults: the game does not start on a new save: %s\n", g.error.c_str());
+        std::exit(1);
+    }
     Player_Data& p = *Player_Data::Instance;
     p.AddWealth_Func(WealthType::Gold, 3321);
     p.SetStageID_Func(BattleType::Normal, 12);
