@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Checks content/sprites/ against content/data/*.json.
 
-Every sprite name the data refers to (any field whose name contains "sprite", as a string or a
-list of strings, and the keys of "sprite" tracks in content/animators/*.json) must exist as
+Every sprite name the data and the screens refer to (any field whose name contains "sprite", as
+a string or a list of strings, in content/data/*.json and content/screens/*.json, and the keys of "sprite" tracks in content/animators/*.json) must exist as
 content/sprites/<name>.svg, and every .svg there must be something
 SDL_image's SVG reader draws correctly: well-formed XML with a viewBox, none of the features it
 ignores or misreads (CSS, rgba()/hsl() colours, <use>, clip paths, masks, <text>, filters), and
@@ -116,6 +116,10 @@ def main(argv=None):
         return 1
 
     refs = referenced_sprites(data_dir)
+    screens_dir = args.root / "content" / "screens"
+    if screens_dir.is_dir():
+        for name, places in referenced_sprites(screens_dir).items():
+            refs[name] = sorted(set(refs.get(name, [])) | set(places))
     animator_sprites(args.root / "content" / "animators", refs)
     for name in filter(None, (n.strip() for n in args.require.split(","))):
         refs.setdefault(name, ["--require"])

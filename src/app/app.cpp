@@ -17,6 +17,9 @@
 #include "platform/scene_object.h"
 #include "battle/Battle_Manager.h"
 #include "battle/Result_Script.h"
+#include "core/Game_Manager.h"
+#include "platform/ui.h"
+#include "lobby/Lobby_Manager.h"
 #include "platform/render/pointer_router.h"
 #include "platform/text_format.h"
 #include "platform/render/render_assets.h"
@@ -101,6 +104,31 @@ int RunPlay(const Options& opt) {
     return code;
 }
 
+// Brings the game to a lobby screen (or the pause panel, or the middle of the opening) as a
+// player would reach it: past the loading screen, through the room buttons.
+bool StageShotScreen(Engine& e, GameScene& scene, const std::string& screen) {
+    for (int f = 0; f < 2000 && !(Game_Manager::Instance && Game_Manager::Instance->gameState == GameState::Lobby); ++f)
+        e.RunFrame(16667);
+    if (!Lobby_Manager::Instance || !scene.loadingBtn) return false;
+    scene.loadingBtn->Click();
+    auto run = [&e](float seconds) {
+        for (int f = 0; f < static_cast<int>(seconds * 60); ++f) e.RunFrame(16667);
+    };
+    run(1);
+    Lobby_Manager& lobby = *Lobby_Manager::Instance;
+    if (screen == "stage-select") lobby.Enter_Func("StageSelect");
+    if (screen == "trophy-room") lobby.Enter_Func("TrophyRoom");
+    if (screen == "quest-room") lobby.Enter_Func("QuestRoom");
+    if (screen == "pause" || screen == "opening") lobby.BattleEnter_Func(BattleType::Normal);
+    if (screen == "opening") return true;  // the shot's own frames run it half-way
+    if (screen == "pause") {
+        for (int f = 0; f < 2000 && Battle_Manager::Instance->battleState() != BattleState::Play; ++f) e.RunFrame(16667);
+        run(2);
+        Battle_Manager::Instance->Pause_Func();
+    }
+    return true;
+}
+
 // Exit codes: 0 every step done or the game quit, 1 a step could not be done, 2 a bad script,
 // 3 and 4 as the window (the game or its pictures would not start).
 int RunScriptMode(const Options& opt) {
@@ -160,6 +188,7 @@ int RunShotMode(const Options& opt) {
     setup.out = opt.shot.out;
     setup.spritesDir = SpritesDir(opt);
     setup.frames = opt.frames;
+    if (opt.shot.screen == "opening" && !opt.framesGiven) setup.frames = 36;  // 0.6 s into the opening
     setup.frameUs = opt.frameUs;
     setup.width = opt.shot.width;
     setup.height = opt.shot.height;
@@ -169,6 +198,7 @@ int RunShotMode(const Options& opt) {
             return true;
         }
         if (!BuildGame(e, opt, store.get(), scene)) return false;
+        if (opt.shot.screen != "loading") return StageShotScreen(e, scene, opt.shot.screen);
         if (opt.shot.battle.empty()) return true;  // "loading": the start-up as a player sees it
         // A battle in progress: the bot plays it until the moment asked for.
         AddPilot(e, BattleTypeOf(opt.shot.battle), opt.shot.stage, true);

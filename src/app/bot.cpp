@@ -3,6 +3,7 @@
 #include "battle/Battle_Manager.h"
 #include "characters/Player_Script.h"
 #include "core/Game_Manager.h"
+#include "lobby/Lobby_Manager.h"
 #include "platform/scene_object.h"
 #include "platform/ui.h"
 
@@ -24,6 +25,8 @@ void BotPilot_Script::Update() {
         if (loadingShown && waitForTap) return;
         started_ = true;
         if (loadingShown) gm->loadingBtn->Click();  // past the press-to-start screen
+        // The lobby folds away as it does when a player leaves it from stage select.
+        if (Lobby_Manager::Instance) Lobby_Manager::Instance->Exit_Func(LobbyState::MainLobby);
         gm->BattleEnter_Func(startType, startStage > 0 && !repeat ? startStage - 1 : -1);
     }
     if (steer && Battle_Manager::Instance) SteerHero(*Battle_Manager::Instance);

@@ -54,6 +54,9 @@ void BattleHud_Script::OnDisable() {
     Character_Script::damageHookContext = nullptr;
 }
 
+// A scene torn down without disabling its objects must not leave the hook pointing at it.
+BattleHud_Script::~BattleHud_Script() { OnDisable(); }
+
 float BattleHud_Script::DepthOffsetOf(std::uint32_t id) {
     // A scrambled id spread evenly over [0, 1): neighbours in spawn order land apart.
     std::uint32_t h = id * 2654435761u;
@@ -201,13 +204,6 @@ void BattleHud_Script::Update() {
     const bool inBattle = state == BattleState::Play || state == BattleState::Start;
     const bool paused = state == BattleState::Play && !GameInputOpen();
 
-    Show(pauseScreen, paused);
-    if (paused) {
-        if (const TranslationSystem_Manager* t = TranslationSystem_Manager::Instance) {
-            if (pauseTitle && pauseTitle->text != t->Pause()) pauseTitle->text = t->Pause();
-            if (resumeLabel && resumeLabel->text != t->War()) resumeLabel->text = t->War();
-        }
-    }
     if (cameraFeel && camera) cameraFeel->halfViewWidth = CanvasWidth() * 0.5f / WorldView::Of(*camera).pixelsPerUnit;
     if (stagePanel && battle) {
         Show(stagePanel, inBattle);

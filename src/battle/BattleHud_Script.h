@@ -37,9 +37,6 @@ public:
     Battle_Manager* battle = nullptr;
     Camera* camera = nullptr;
     CameraFeel_Script* cameraFeel = nullptr;
-    SceneObject* pauseScreen = nullptr;
-    Text* pauseTitle = nullptr;
-    Text* resumeLabel = nullptr;
     SceneObject* stagePanel = nullptr;
     Text* stageText = nullptr;
     SceneObject* timerBack = nullptr;
@@ -56,6 +53,7 @@ public:
     std::vector<Image*> playLooks;  // the move and pause buttons: lit only while a battle is played
     Color heroBarColor{0.2f, 0.8f, 0.25f, 1};
 
+    ~BattleHud_Script() override;
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;

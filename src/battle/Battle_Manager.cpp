@@ -5,6 +5,7 @@
 
 #include "battle/BattleSpawn_Script.h"
 #include "battle/ChickenHouse_Script.h"
+#include "battle/Pause_Script.h"
 #include "battle/Enviroment_Manager.h"
 #include "battle/Result_Script.h"
 #include "characters/Player_Script.h"
@@ -63,7 +64,7 @@ Routine Battle_Manager::Init_Cor() {
     isSpawnWaveArrMidBoss.fill(false);
     isSpawnWaveArrBoss.fill(false);
     if (resultClass) resultClass->Init_Func(this);
-    // The pause panel joins here with the battle opening.
+    if (pauseClass) pauseClass->Init_Func(this);
     co_return;
 }
 
@@ -135,7 +136,7 @@ void Battle_Manager::CheckDrink_Func() {
 }
 
 void Battle_Manager::HeroEnterStage_Func() {
-    // The lobby's party display goes back to the pool here once the lobby exists.
+    if (hideLobbyParty) hideLobbyParty();
     if (m_BattleState == BattleState::Result) return;
     for (BattleSpawn_Script* s : spawnClassArr_Ally) s->Stop_CorFunc();
     for (BattleSpawn_Script* s : spawnClassArr_Enemy) s->Stop_CorFunc();
@@ -395,18 +396,17 @@ void Battle_Manager::Update() {
     // nothing is pending.
     bool tutorialDone = !hasTutorials ||
                         (p && (battleType == BattleType::Normal ? p->isTutorial_ControlGuide : p->isTutorial_SpecialBattle));
-    if (tutorialDone && Engine::Current().input().GetKeyUp(27)) Pause_Func();
+    if (!tutorialDone || !Engine::Current().input().GetKeyUp(27)) return;
+    // On the open pause panel the back key goes back to the fight, as a phone's back key closes a dialog.
+    if (pauseClass && pauseClass->isShown())
+        pauseClass->Resume_Func();
+    else
+        Pause_Func();
 }
 
 void Battle_Manager::Pause_Func() {
     if (m_BattleState != BattleState::Play) return;
-    // The pause panel opens here with the battle opening and stops game time; until it exists
-    // the same button (or key) brings the battle back.
-    if (Time::timeScale() == 0) {
-        Resume_Func();
-        return;
-    }
-    Time::SetTimeScale(0);
+    if (pauseClass) pauseClass->Active_Func();
 }
 
 void Battle_Manager::Resume_Func() { Time::SetTimeScale(1); }
@@ -515,7 +515,9 @@ void Battle_Manager::ExitBattle_Func() {
     Game_Manager::Instance->LobbyEnter_Func();
     if (battleUITrf) {
         RectTransform* r = battleUITrf;
-        TweenTo([r] { return r->sizeDelta; }, [r](Vector2 v) { r->sizeDelta = v; }, Vector2{0, 600}, 1.f, r->gameObject());
+        // The frame folds away, then the battle screen goes until the next battle shows it.
+        TweenTo([r] { return r->sizeDelta; }, [r](Vector2 v) { r->sizeDelta = v; }, Vector2{0, 600}, 1.f, r->gameObject())
+            .OnComplete([r] { r->gameObject()->SetActive(false); });
     }
     if (Player_Data::Instance) Player_Data::Instance->mainLobbyActive = true;
 }

@@ -5,6 +5,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 
 class BattleSpawn_Script;
 class ChickenHouse_Script;
+class Pause_Script;
 class Player_Script;
 class RectTransform;
 class Result_Script;
@@ -35,6 +37,9 @@ public:
     ChickenHouse_Script* chickenHouseClass = nullptr;
     std::array<std::string, 3> chickenHouseSpriteArr;  // normal, special, destroyed
     Result_Script* resultClass = nullptr;
+    Pause_Script* pauseClass = nullptr;
+    // The lobby's party display, returned to the pool when the hero enters the stage.
+    std::function<void()> hideLobbyParty;
     Text* battleTimer = nullptr;
     std::array<SceneObject*, 4> drinkObjArr{};
     SceneObject* spawnTrf_Ally = nullptr;

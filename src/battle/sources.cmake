@@ -15,3 +15,4 @@ list(APPEND CORE_SOURCES
   src/battle/BattleHud_Script.cpp
   src/battle/CameraFeel_Script.cpp
 )
+list(APPEND CORE_SOURCES src/battle/BattleStartDirection_Script.cpp src/battle/Cage_Script.cpp src/battle/Pause_Script.cpp)

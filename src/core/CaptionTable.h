@@ -47,14 +47,29 @@
     X(FeedingRoom_Food2NeedText, feedingRoom_Food2NeedText)                   \
     X(FeedingRoom_Food3NeedText, feedingRoom_Food3NeedText)                   \
     X(FeedingRoom_Food4NeedText, feedingRoom_Food4NeedText)                   \
-    X(FeedingRoom_FoodBtnText, feedingRoom_FoodBtnText)                   \
+    X(FeedingRoom_FoodBtnText, feedingRoom_FoodBtnText)                       \
     X(GameTitle, gameTitleArr)                                                \
     X(StageNumber, stageNumberArr)                                            \
     X(NormalBattle, normalBattleArr)                                          \
     X(SpecialBattle, specialBattleArr)                                        \
     X(HintWalk, hintWalkArr)                                                  \
     X(HintFight, hintFightArr)                                                \
-    X(HintSkill, hintSkillArr)
+    X(HintSkill, hintSkillArr)                                                \
+    X(Lobby_Raid, lobbyRaidArr)                                               \
+    X(Lobby_Party, lobbyPartyArr)                                             \
+    X(Lobby_Hero, lobbyHeroArr)                                               \
+    X(Lobby_Store, lobbyStoreArr)                                             \
+    X(Lobby_Trophy, lobbyTrophyArr)                                           \
+    X(Lobby_Quest, lobbyQuestArr)                                             \
+    X(StageSelect_Start, stageStartArr)                                       \
+    X(StageSelect_Drinks, stageDrinksArr)                                     \
+    X(StageSelect_Normal, stageNormalArr)                                     \
+    X(StageSelect_Special, stageSpecialArr)                                   \
+    X(QuestRoom_Title, questTitleArr)                                         \
+    X(QuestRoom_Desc, questDescArr)                                           \
+    X(QuestRoom_Reward, questRewardArr)                                       \
+    X(Pause_Credits, creditsArr)                                              \
+    X(Pause_CreditsText, creditsTextArr)
 
 struct CaptionTable {
 #define COOPRAID_CAPTION_FIELD(property, array) Texts array;

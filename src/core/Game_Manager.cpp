@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "characters/ObjectPool_Manager.h"
-#include "battle/BattleStart_Script.h"
+#include "battle/BattleStartDirection_Script.h"
 #include "battle/Battle_Manager.h"
 #include "battle/Enviroment_Manager.h"
 #include "battle/SmoothFollow_Script.h"
@@ -11,6 +11,8 @@
 #include "data/DataBase_Manager.h"
 #include "data/Player_Data.h"
 #include "data/SaveSystem_Manager.h"
+#include "lobby/Lobby_Manager.h"
+#include "services/TutorialSystem_Manager.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/tween.h"
@@ -29,6 +31,8 @@ std::string Game_Manager::CheckWiring_Func() const {
         {enviromentClass, "enviromentClass"},     {cameraClass, "cameraClass"},
         {soundManager, "soundManager"},           {loadingBtn, "loadingBtn"},
         {loadingText, "loadingText"},             {content, "content"},
+        {lobbyClass, "lobbyClass"},               {tutorialManager, "tutorialManager"},
+        {canvasObj, "canvasObj"},
     };
     for (const auto& [reference, name] : required)
         if (!reference) return std::string("Game_Manager.") + name + " is not set";
@@ -54,6 +58,7 @@ Routine Game_Manager::Init_Cor() {
     InitMain_Func();
     // The wiring was checked once when the scene was built; from here on it is whole.
     translationSystem->Init_Func(Engine::Current().device().systemLanguage, languageOverride);
+    translationSystem->Localize_Func(canvasObj);
     loadingText->text = translationSystem->LoadingArr();
     if (loadingTitle) loadingTitle->text = translationSystem->GameTitle();
 
@@ -68,14 +73,15 @@ Routine Game_Manager::Init_Cor() {
     SetLoadingProgress(0.75f);
     co_await playerDataClass->Init_Cor();
     SetLoadingProgress(0.8f);
-    // The lobby and the battle opening start here once they are built.
+    co_await lobbyClass->Init_Cor();
+    co_await directionClass->Init_Cor();
     co_await battleClass->Init_Cor();
     co_await skillSystemManager->Init_Cor();
     SetLoadingProgress(0.9f);
     co_await enviromentClass->Init_Cor();
     co_await soundManager->Init_Cor();
+    co_await tutorialManager->Init_Cor();
     SetLoadingProgress(1);
-    // The tutorials start here once they are built.
     cameraClass->SetEnabled(true);
     cameraClass->Init_Func();
 
@@ -129,11 +135,12 @@ void Game_Manager::BattleEnter_Func(BattleType battleType, std::int32_t stageID_
     enteredBattleType = battleType;
     enteredStage = std::clamp(stageID_Next, -1, Player_Data::kMaxStage) + 1;
     battleClass->BattleEnter_Func(battleType, enteredStage);
-    directionClass->PlayOpening_Func();
+    directionClass->EnterUI_Func(GameState::Battle);
     enviromentClass->OnSky_Func(battleType);
 }
 
 void Game_Manager::LobbyEnter_Func() {
     gameState = GameState::Lobby;
-    // The lobby's main room and the opening's lobby direction join here once they exist.
+    lobbyClass->Enter_Func(LobbyState::MainLobby, -1);
+    directionClass->EnterUI_Func(GameState::Lobby);
 }

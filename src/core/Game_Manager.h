@@ -9,11 +9,14 @@
 #include "platform/behaviour.h"
 #include "platform/routine.h"
 
-class BattleStart_Script;
+class BattleStartDirection_Script;
 class Battle_Manager;
 class Button;
 class DataBase_Manager;
 class Enviroment_Manager;
+class Lobby_Manager;
+class SceneObject;
+class TutorialSystem_Manager;
 class ObjectPool_Manager;
 class Player_Data;
 class SaveSystem_Manager;
@@ -39,7 +42,10 @@ public:
     DataBase_Manager* databaseClass = nullptr;
     ObjectPool_Manager* objectPoolManager = nullptr;
     Player_Data* playerDataClass = nullptr;
-    BattleStart_Script* directionClass = nullptr;  // the battle opening (its start event)
+    BattleStartDirection_Script* directionClass = nullptr;  // the switch between lobby and battle
+    Lobby_Manager* lobbyClass = nullptr;
+    TutorialSystem_Manager* tutorialManager = nullptr;
+    SceneObject* canvasObj = nullptr;  // its texts that name a caption are filled in the run's language
     Battle_Manager* battleClass = nullptr;
     SkillSystem_Manager* skillSystemManager = nullptr;
     Enviroment_Manager* enviromentClass = nullptr;

@@ -1,5 +1,8 @@
 #include "core/TranslationSystem_Manager.h"
 
+#include "platform/scene_object.h"
+#include "platform/ui.h"
+
 #include "platform/log.h"
 
 TranslationSystem_Manager* TranslationSystem_Manager::Instance = nullptr;
@@ -50,4 +53,27 @@ void TranslationSystem_Manager::Init_Func(std::string_view systemLanguage, std::
 
 void TranslationSystem_Manager::SetLanguageType_Func(std::string_view systemLanguage) {
     languageTypeID = LanguageIDFor(systemLanguage);
+}
+
+const Texts* TranslationSystem_Manager::FindCaption(std::string_view key) const {
+#define COOPRAID_FIND_CAPTION(property, array) \
+    if (key == #array) return &captions_.array;
+    COOPRAID_CAPTIONS(COOPRAID_FIND_CAPTION)
+#undef COOPRAID_FIND_CAPTION
+    return nullptr;
+}
+
+bool TranslationSystem_Manager::IsCaptionKey(std::string_view key) {
+#define COOPRAID_IS_CAPTION(property, array) \
+    if (key == #array) return true;
+    COOPRAID_CAPTIONS(COOPRAID_IS_CAPTION)
+#undef COOPRAID_IS_CAPTION
+    return false;
+}
+
+void TranslationSystem_Manager::Localize_Func(SceneObject* root) const {
+    if (!root) return;
+    if (Text* t = root->GetComponent<Text>(); t && !t->captionKey.empty())
+        if (const Texts* texts = FindCaption(t->captionKey)) t->text = PickText(*texts, languageTypeID);
+    for (int i = 0; i < root->childCount(); ++i) Localize_Func(root->GetChild(i));
 }

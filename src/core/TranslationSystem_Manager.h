@@ -7,6 +7,8 @@
 
 #include "core/CaptionTable.h"
 
+class SceneObject;
+
 class TranslationSystem_Manager {
 public:
     static TranslationSystem_Manager* Instance;
@@ -30,6 +32,12 @@ public:
     static int LanguageIDFor(std::string_view localeText);
 
     int languageTypeID = 0;  // index into every text array of the game
+
+    // A caption by its key in captions.json ("pauseArr"); null for an unknown key.
+    const Texts* FindCaption(std::string_view key) const;
+    static bool IsCaptionKey(std::string_view key);
+    // Fills every text under root that names a caption, in the current language.
+    void Localize_Func(SceneObject* root) const;
 
     // One property per caption: its text in the current language.
 #define COOPRAID_CAPTION_PROPERTY(property, array) \

@@ -28,6 +28,7 @@ public:
     // Text never leaves its box: too wide or too tall at fontSize, it shrinks step by step down to
     // minFontSize (0: three quarters of fontSize), wrapping at spaces, and only then breaks words.
     int minFontSize = 0;
+    std::string captionKey;  // the caption it shows, filled in the run's language; "" = set by code
     // A ring of this many pixels around every letter, for text over busy or light pictures.
     float outline = 0;
     Color outlineColor{0.169f, 0.106f, 0.071f, 1};  // the art's dark brown
@@ -50,6 +51,8 @@ public:
     bool interactable = true;
     // While game time stands still (a pause), only buttons marked so take a press.
     bool pauseControl = false;
+    std::string action;  // authored action name ("Enter:StageSelect"), bound by the screen's owner
+    bool actionBound = false;
     std::vector<std::function<void()>> onClick, onPress, onRelease;
 
     void Click() {

@@ -123,23 +123,6 @@ BattleHud_Script* BuildBattleHud(SceneObject* canvas, Battle_Manager* battle, Ca
     for (const char* name : {"MoveLeft", "MoveRight", "Pause"})
         if (SceneObject* o = ui->FindChild(name)) hud->playLooks.push_back(o->GetComponent<Image>());
 
-    // The pause: the field dims under "paused" and the way back; the pause button stays on top.
-    SceneObject* pause = ui->CreateChild("PauseScreen");
-    FillParent(pause);
-    pause->AddComponent<Image>()->color = {0.08f, 0.05f, 0.03f, 0.62f};
-    hud->pauseTitle = AddText(pause, "Title", {0, 120}, {1200, 150}, 96, 6);
-    hud->pauseTitle->color = {1, 0.86f, 0.29f, 1};
-    SceneObject* resume = pause->CreateChild("Resume");
-    AddRect(resume, {0, -110}, {460, 140});
-    resume->AddComponent<Image>()->sprite = "btn_round";
-    Button* resumeButton = resume->AddComponent<Button>();
-    resumeButton->pauseControl = true;
-    resumeButton->onClick.push_back([battle] { battle->Resume_Func(); });
-    hud->resumeLabel = AddText(resume, "Label", {0, 0}, {420, 110}, 52, 0);
-    hud->resumeLabel->minFontSize = 36;
-    hud->resumeLabel->color = {0.169f, 0.106f, 0.071f, 1};
-    pause->SetActive(false);
-    hud->pauseScreen = pause;
     if (SceneObject* pauseButton = ui->FindChild("Pause")) pauseButton->SetAsLastSibling();
 
     if (camera && follow) {

@@ -1,6 +1,5 @@
 #include "scene/BattlefieldBuilder.h"
 
-#include "battle/BattleStart_Script.h"
 #include "battle/Battle_Manager.h"
 #include "battle/ChickenHouse_Script.h"
 #include "battle/Result_Script.h"
@@ -165,7 +164,6 @@ Battlefield BuildBattlefield(SceneObject* managers, SceneObject* canvas, const C
     bm->MonsterUnit_TestActive = t.MonsterUnit_TestActive;
     bm->chickenHouseSpriteArr = content.house.chickenHouseSpriteArr;
     out.battle = bm;
-    out.opening = managers->CreateChild("BattleStart")->AddComponent<BattleStart_Script>();
 
     // Battle screen: the frame, the clock of a special battle and the armed-drink icons.
     SceneObject* ui = canvas->CreateChild("BattleUI");

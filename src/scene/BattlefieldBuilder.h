@@ -5,7 +5,6 @@
 #include <functional>
 
 class Battle_Manager;
-class BattleStart_Script;
 class Player_Data;
 class SceneObject;
 class TemplateRegistry;
@@ -13,7 +12,6 @@ struct ContentData;
 
 struct Battlefield {
     Battle_Manager* battle = nullptr;
-    BattleStart_Script* opening = nullptr;
     SceneObject* field = nullptr;
     class Camera* camera = nullptr;  // "Main Camera", a scene root
 };

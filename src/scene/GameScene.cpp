@@ -16,6 +16,10 @@
 #include "scene/SceneryBuilder.h"
 #include "scene/TemplateRegistry.h"
 #include "services/SoundSystem_Manager.h"
+#include "services/TutorialSystem_Manager.h"
+#include "platform/animator.h"
+#include "scene/LobbyBuilder.h"
+#include "scene/ScreenBuilder.h"
 #include "skills/SkillSystemBuilder.h"
 #include "skills/SkillTemplates.h"
 
@@ -95,21 +99,22 @@ bool GameScene::Build(Engine& engine, const GameSetup& setup, std::string& error
     bar->fill = Image::Fill::Horizontal;
     bar->fillAmount = 0;
 
-    SceneObject* wealth = canvas->CreateChild("Wealth");
-    wealth->AddComponent<RectTransform>()->anchoredPosition = {700, 480};
-    PlayerWealth_Script* w = wealth->AddComponent<PlayerWealth_Script>();
-    w->goldText = AddText(wealth, "GoldText", {-150, 0}, 40);
-    w->mineralText = AddText(wealth, "MineralText", {150, 0}, 40);
-    player->playerWealthClass = w;
-
+    // Screens from content/screens/; their texts name captions, filled once the language is known.
+    ScreenRules rules;
+    rules.captionExists = [](std::string_view key) { return TranslationSystem_Manager::IsCaptionKey(key); };
+    AnimatorLibrary screenClips;
+    if (!screenClips.Load(dir + "/animators", error)) return false;
     std::function<void(const TemplateRegistry&)> placeCharacters;
     Battlefield field = BuildBattlefield(managers, canvas, content_, player, placeCharacters);
+    LobbyParts lobby;
+    if (!BuildLobby(managers, canvas, dir, rules, screenClips, player, field.battle, lobby, error)) return false;
     Scenery scenery = BuildScenery(managers, content_.scenery, field.camera);
     placeCharacters = FollowHeroWhenPlaced(scenery.follow, field.battle, std::move(placeCharacters));
     InstallGameTemplates(*pool, animators_, std::move(placeCharacters));
     SkillSystem_Manager* skills = BuildSkillSystem(managers, canvas->FindChild("BattleUI"), content_.skills.size());
     BuildBattleHud(canvas, field.battle, scenery.camera, scenery.follow, skills);
     SoundSystem_Manager* sound = managers->CreateChild("SoundSystem_Manager")->AddComponent<SoundSystem_Manager>();
+    TutorialSystem_Manager* tutorials = managers->CreateChild("TutorialSystem_Manager")->AddComponent<TutorialSystem_Manager>();
 
     loading->SetAsLastSibling();  // the loading screen covers every other widget
 
@@ -136,7 +141,7 @@ bool GameScene::Build(Engine& engine, const GameSetup& setup, std::string& error
     game->databaseClass = &database_;
     game->objectPoolManager = pool;
     game->playerDataClass = player;
-    game->directionClass = field.opening;
+    game->directionClass = lobby.direction;
     game->battleClass = field.battle;
     game->enviromentClass = scenery.manager;
     game->cameraClass = scenery.follow;
@@ -148,6 +153,9 @@ bool GameScene::Build(Engine& engine, const GameSetup& setup, std::string& error
     game->loadingBar = bar;
     game->content = &content_;
     game->languageOverride = setup.lang;
+    game->lobbyClass = lobby.manager;
+    game->tutorialManager = tutorials;
+    game->canvasObj = canvas;
     // Checked once here: the game's code relies on every reference from now on.
     error = game->CheckWiring_Func();
     if (!error.empty()) return false;

@@ -16,6 +16,7 @@ constexpr float kPixelsPerUnit = 160;       // a 256-pixel fighter is 1.6 units 
 constexpr int kEffectSortingOrder = 1000;   // effects show over every fighter and shell
 constexpr Vector2 kEffectFallback{0.8f, 0.8f};
 constexpr Vector2 kShellFallback{0.3f, 0.3f};
+constexpr float kBodyMiddle = 0.7f;         // over the ground point: the middle of a 1.6-unit fighter
 
 void SetSlot(CharEffectData& slot, const std::string& name, const TemplateRegistry& built, Transform* at) {
     slot.effectObj = name.empty() ? nullptr : built.Find(name);
@@ -75,7 +76,11 @@ void RegisterProjectileTemplates(TemplateRegistry& registry, const DataBase_Mana
             Shell_Script* shell = root->AddComponent<Shell_Script>();
             shell->sphereCol = volume;
             shell->thisRend = picture;
-            SetSlot(shell->effectData_ContactTarget, data->effectData_ContactTarget, built, &root->transform());
+            // A shell flies to the ground point under its target; the burst of a strike shows at
+            // the middle of the body it struck, a landing's on the ground where it lands.
+            SceneObject* burst = root->CreateChild("Burst");
+            burst->transform().SetLocalPosition({0, kBodyMiddle, 0});
+            SetSlot(shell->effectData_ContactTarget, data->effectData_ContactTarget, built, &burst->transform());
             SetSlot(shell->effectData_ArriveTarget, data->effectData_ArriveTarget, built, &root->transform());
             SetSlot(shell->effectData_Deactive, data->effectData_Deactive, built, &root->transform());
             shell->sfxArr_Fire = data->sfxArr_Fire;

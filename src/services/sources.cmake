@@ -1,2 +1,3 @@
 # sources of src/services
 list(APPEND CORE_SOURCES src/services/SoundSystem_Manager.cpp src/services/SoundLibrary.cpp src/services/SoundManager.cpp)
+list(APPEND CORE_SOURCES src/services/TutorialSystem_Manager.cpp)

@@ -323,8 +323,9 @@ TEST(ScriptGame, TapsIntoABattlePausesItResumesWithTheBackKeyAndShootsIt) {
     EXPECT_EQ(img.width, 1920);
 }
 
-// The loop the window test clicks through, headless, through the same buttons: a player far
-// ahead of the party walks into the monsters, loses, and goes on from the result panel.
+// The loop the window test clicks through, headless, through the same buttons: from the lobby
+// to stage select with a drink packed, into a battle far ahead of the party that is lost, from
+// the result back to the lobby, and out of the game with the back key twice.
 TEST(ScriptGame, TheWindowLoopHeadlessThroughTheSameButtons) {
     TempDir dir;
     ASSERT_EQ(Play(dir, "wait-shown Canvas/Loading\n", "").code, 0);  // a first run makes the profile
@@ -332,21 +333,66 @@ TEST(ScriptGame, TheWindowLoopHeadlessThroughTheSameButtons) {
         auto store = SettingsStore::Open(dir.path() / "save");
         ASSERT_EQ(store->GetInt("Stage_Normal", -1), 0);
         store->SetInt("Stage_Normal", 79);
+        store->SetInt("Drink_0_HaveNum", 2);
     }
     Played p = Play(dir,
-                    "wait-shown Canvas/Loading\ntap Canvas/Loading\nwait 2\n"
-                    "tap Canvas/BattleUI/Pause\nwait-real 1\ntap Canvas/BattleUI/Pause\n"
+                    "wait-shown Canvas/Loading\ntap Canvas/Loading\nwait 1\n"
+                    "tap Canvas/MenuGroup/MainLobby/StageSelect\nwait 0.5\n"
+                    "tap Canvas/MenuGroup/StageSelect/Drinks/0\ninspect Canvas/MenuGroup/StageSelect/Drinks/0/Mark\n"
+                    "tap Canvas/MenuGroup/StageSelect/Normal/Start\nwait-shown Canvas/BattleUI/Pause 5\nwait 1.5\n"
+                    "tap Canvas/BattleUI/Pause\nwait-real 1\ntap Canvas/Pause/Resume\n"
                     "press Canvas/BattleUI/MoveRight\nwait-shown Canvas/ResultPanel/LeftButton 120\nrelease\n"
                     "inspect Canvas/ResultPanel/Title\ntap Canvas/ResultPanel/LeftButton\n"
-                    "wait-shown Canvas/BattleUI/Pause 5\n",
-                    "--start-battle normal --lang en --seed 1");
+                    "wait-shown Canvas/MenuGroup/MainLobby/StageSelect 5\nwait 1\nkey back\nkey back\n",
+                    "--lang en --seed 1");
     ASSERT_EQ(p.code, 0) << ::testing::PrintToString(p.lines);
-    EXPECT_NE(p.Find("line 4 ").find("time scale 1.0 -> 0.0"), std::string::npos) << p.Find("line 4 ");
-    EXPECT_NE(p.Find("line 6 ").find("time scale 0.0 -> 1.0"), std::string::npos) << p.Find("line 6 ");
-    EXPECT_NE(p.Find("line 11 ").find("clicked Canvas/ResultPanel/LeftButton"), std::string::npos) << p.Find("line 11 ");
+    EXPECT_NE(p.Find("line 7 ").find("shown"), std::string::npos) << p.Find("line 7 ");  // the drink's mark
+    EXPECT_NE(p.Find("line 11 ").find("time scale 1.0 -> 0.0"), std::string::npos) << p.Find("line 11 ");
+    EXPECT_NE(p.Find("line 13 ").find("time scale 0.0 -> 1.0"), std::string::npos) << p.Find("line 13 ");
+    EXPECT_NE(p.Find("line 18 ").find("clicked Canvas/ResultPanel/LeftButton"), std::string::npos) << p.Find("line 18 ");
+    EXPECT_NE(p.lines.back().find("the game quit"), std::string::npos) << p.lines.back();
     auto store = SettingsStore::Open(dir.path() / "save");
     EXPECT_EQ(store->GetInt("failCount"), 1);  // one lost battle, counted once
     EXPECT_EQ(store->GetInt("Stage_Normal"), 79);
+    EXPECT_EQ(store->GetInt("Drink_0_HaveNum"), 1);  // the packed drink went with the battle
+}
+
+// A new player plays ten battles in a row from the lobby with nothing but taps and a held arrow:
+// the first is left to the party and won, the other nine are lost running ahead; every one
+// starts from the raid button and ends back in the lobby, and the back key twice quits.
+TEST(ScriptGame, ANewPlayerPlaysTenBattlesInARowFromTheLobby) {
+    TempDir dir;
+    std::string script = "wait-shown Canvas/Loading\ntap Canvas/Loading\n";
+    for (int battle = 0; battle < 10; ++battle) {
+        const bool idle = battle == 0;
+        script += "wait-shown Canvas/MenuGroup/MainLobby/StageSelect 10\nwait 1\n"
+                  "tap Canvas/MenuGroup/MainLobby/StageSelect\nwait 0.5\n"
+                  "inspect Canvas/MenuGroup/StageSelect/Normal/Title\n"
+                  "tap Canvas/MenuGroup/StageSelect/Normal/Start\nwait-shown Canvas/BattleUI/Pause 5\nwait 1.5\n";
+        script += idle ? "wait-shown Canvas/ResultPanel/LeftButton 600\n"
+                       : "press Canvas/BattleUI/MoveRight\nwait-shown Canvas/ResultPanel/LeftButton 300\nrelease\n";
+        script += "inspect Canvas/ResultPanel/Title\ntap Canvas/ResultPanel/LeftButton\n";
+    }
+    script += "wait-shown Canvas/MenuGroup/MainLobby/StageSelect 10\nwait 1\nkey back\nkey back\n";
+    Played p = Play(dir, script, "--lang en --seed 3");
+    ASSERT_EQ(p.code, 0) << ::testing::PrintToString(p.lines);
+    std::vector<std::string> titles, stages;
+    for (const std::string& l : p.lines) {
+        if (l.find("inspect Canvas/ResultPanel/Title:") != std::string::npos) titles.push_back(l);
+        if (l.find("inspect Canvas/MenuGroup/StageSelect/Normal/Title:") != std::string::npos) stages.push_back(l);
+    }
+    ASSERT_EQ(titles.size(), 10u);
+    ASSERT_EQ(stages.size(), 10u);
+    EXPECT_NE(titles[0].find("Restaurant Destroyed!"), std::string::npos) << titles[0];
+    for (std::size_t i = 1; i < titles.size(); ++i)
+        EXPECT_NE(titles[i].find("You Got Fried!"), std::string::npos) << titles[i];
+    EXPECT_NE(stages[0].find("\"Lv. 1 "), std::string::npos) << stages[0];
+    EXPECT_NE(stages[9].find("\"Lv. 2 "), std::string::npos) << stages[9];  // the cleared stage counts once
+    EXPECT_NE(p.lines.back().find("the game quit"), std::string::npos) << p.lines.back();
+    auto store = SettingsStore::Open(dir.path() / "save");
+    EXPECT_EQ(store->GetInt("Stage_Normal"), 1);
+    EXPECT_EQ(store->GetInt("failCount"), 5);  // nine defeats, counted up to the cap
+    EXPECT_GT(store->GetInt("Wealth_Gold"), 1000);  // every battle paid out
 }
 
 TEST(ScriptGame, ExitCodesTellADoneScriptFromAFailedStepAndABadFile) {

@@ -1,6 +1,7 @@
 // The object pool: what start-up leaves in it, and drawing and returning as battle code does.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 
 #include "characters/ObjectPool_Manager.h"
@@ -168,10 +169,14 @@ TEST(GamePool, StartUpPoolsEveryTemplateAndRegistersTheSamples) {
     EXPECT_EQ(pool.poolCount(), names.size());
     EXPECT_EQ(pool.poolList.size(), db.unitDataObjArr().size() + db.monsterDataObjArr().size() +
                                          db.effectObjArr().size() + db.shellObjArr().size());
+    // The lobby has lent out one copy of each kind in the party.
+    std::map<std::string, int> lent;
+    for (std::int32_t id : Player_Data::Instance->partyUnitIdArr)
+        if (id >= 0) ++lent[db.unitDataObjArr()[static_cast<std::size_t>(id)].templateName];
     for (const std::string& name : names) {
         const ObjectPool* p = pool.FindPool(name);
         ASSERT_NE(p, nullptr) << name;
-        EXPECT_EQ(static_cast<int>(p->unusedList.size()), amount) << name;
+        EXPECT_EQ(static_cast<int>(p->unusedList.size()) + lent[name], amount) << name;
         for (std::size_t i = 0; i < p->unusedList.size(); ++i) {
             EXPECT_EQ(p->unusedList.at(i)->name(), name);
             EXPECT_FALSE(p->unusedList.at(i)->activeSelf());

@@ -9,6 +9,7 @@
 
 #include "battle/BattleSpawn_Script.h"
 #include "battle/Battle_Manager.h"
+#include "battle/Pause_Script.h"
 #include "battle/ChickenHouse_Script.h"
 #include "battle/Result_Script.h"
 #include "characters/Player_Script.h"
@@ -225,11 +226,14 @@ TEST_F(BattleTest, LosingFocusPausesAndThePauseButtonBringsItBack) {
     Enter(BattleType::Normal, 1);
     game.engine().device().SetFocusLost(true);
     EXPECT_EQ(Time::timeScale(), 0.f);
+    ASSERT_NE(bm.pauseClass, nullptr);
+    EXPECT_TRUE(bm.pauseClass->isShown());
     float t = bm.battleTime;
     game.engine().RunFrames(30, 20000);
     EXPECT_EQ(bm.battleTime, t);  // the clock stands still
     EXPECT_EQ(bm.battleState(), BattleState::Play);
-    bm.Pause_Func();
+    bm.pauseClass->Resume_Func();
+    EXPECT_FALSE(bm.pauseClass->isShown());
     EXPECT_EQ(Time::timeScale(), 1.f);
     game.engine().RunFrames(5, 20000);
     EXPECT_GT(bm.battleTime, t);

@@ -31,7 +31,15 @@ TEST_P(SteadyFrame, NoFrameAllocatesOnceTheBattleIsWarm) {
     ASSERT_TRUE(field->ok());
     LogCapture log;
     constexpr int kFps = CharacterField::kFramesPerSecond;
-    for (int f = 0; f < 30 * kFps; ++f) field->Frame();  // warm-up: pools and lists reach their size
+    // Warm-up: pools and lists reach their size. A pool grows when the field first needs more
+    // copies at once than ever before, so the warm-up lasts until ten seconds pass without growth
+    // (at most two minutes); from then on a frame must allocate nothing.
+    for (int f = 0; f < 30 * kFps; ++f) field->Frame();
+    for (int quiet = 0, f = 0; quiet < 10 * kFps && f < 120 * kFps; ++f) {
+        const std::size_t before = AllocCount::Now();
+        field->Frame();
+        quiet = AllocCount::Now() == before ? quiet + 1 : 0;
+    }
     const int replacedBefore = field->replaced();
     std::string allocating;
     std::size_t total = 0;
@@ -65,7 +73,14 @@ TEST(SteadyBattle, AWarmedUpBattleFrameAllocatesNothing) {
     // Neither side can win: the fight goes on at the front for the whole measurement.
     bm.playerClass->healthPoint_Max = bm.playerClass->healthPoint_Recent = 1e9f;
     bm.chickenHouseClass->healthPoint_Max = bm.chickenHouseClass->healthPoint_Recent = 1e9f;
-    game.engine().RunFrames(60 * 60, 16667);  // warm-up: pools, queues and lists reach their size
+    // Warm-up: pools, queues and lists reach their size; it lasts until ten seconds pass without
+    // growth (at most five minutes), as the field's does.
+    game.engine().RunFrames(60 * 60, 16667);
+    for (int quiet = 0, f = 0; quiet < 600 && f < 300 * 60; ++f) {
+        const std::size_t before = AllocCount::Now();
+        game.engine().RunFrame(16667);
+        quiet = AllocCount::Now() == before ? quiet + 1 : 0;
+    }
     ASSERT_EQ(bm.battleState(), BattleState::Play);
 
     const std::size_t before = AllocCount::Now();

@@ -1,5 +1,5 @@
 // A private copy of the authored data in a temporary folder, for tests that break it on purpose.
-// ContentCopy(true) copies every authored folder (animators, sprites, sound recipes), so the
+// ContentCopy(true) copies every authored folder (animators, sprites, sound recipes, screens), so the
 // whole game can start from it.
 #pragma once
 #include <atomic>
@@ -25,7 +25,7 @@ public:
         std::filesystem::copy(std::filesystem::path(DefaultContentDir()) / "data", root_ / "data",
                               std::filesystem::copy_options::recursive);
         if (everything)
-            for (const char* folder : {"animators", "sprites", "sounds"})
+            for (const char* folder : {"animators", "sprites", "sounds", "screens"})
                 std::filesystem::copy(std::filesystem::path(DefaultContentDir()) / folder, root_ / folder,
                                       std::filesystem::copy_options::recursive);
     }

@@ -2,8 +2,9 @@
 """The game in a real window, played with real pointer events.
 
 Starts a virtual X display (Xvfb), runs the windowed game on it and clicks through the loop with
-xdotool as a player's mouse would: the loading screen, tap to start, the battle, pause, resume,
-then holding the right arrow until the battle ends, and back. After every step it checks the
+xdotool as a player's mouse would: the loading screen, tap to start into the lobby, stage select,
+pack a drink, start the raid, pause, resume, then holding the right arrow until the battle ends,
+back to the lobby, and quitting with the back key twice. After every step it checks the
 saved keys in the store (the SQLite file in the data folder) and what the window shows (a
 screenshot taken with ImageMagick's `import`, kept as a PNG in the work folder).
 
@@ -32,17 +33,38 @@ CANVAS_W, CANVAS_H = 1920, 1080
 # Canvas centres of the widgets the loop presses, as the scene lays them out; a headless script
 # checks them against the game at the start (see check_widget_places), so a moved button fails
 # clearly here instead of being missed in the window.
-# How the game is started. Until the lobby exists, --start-battle goes from the loading screen
-# straight into the profile's next normal battle, and from the result into the next one.
-GAME_ARGS = ["--start-battle", "normal", "--lang", "en", "--seed", "1"]
+# How the game is started: as a player starts it, into the lobby.
+GAME_ARGS = ["--lang", "en", "--seed", "1"]
 
 WIDGETS = {
     "Canvas/Loading": (960, 540),
+    "Canvas/MenuGroup/MainLobby/StageSelect": (1630, 150),
+    "Canvas/MenuGroup/StageSelect/Drinks/0": (630, 180),
+    "Canvas/MenuGroup/StageSelect/Normal/Start": (585, 435),
     "Canvas/BattleUI/Pause": (1815, 975),
     "Canvas/BattleUI/MoveRight": (325, 125),
+    "Canvas/Pause/Resume": (960, 740),
     "Canvas/ResultPanel/LeftButton": (660, 210),
     "Canvas/ResultPanel/RightButton": (1260, 210),
 }
+# The script that walks the headless game to each of those widgets before it is inspected.
+PLACES_SCRIPT = """wait-shown Canvas/Loading
+tap Canvas/Loading
+wait 1
+inspect Canvas/MenuGroup/MainLobby/StageSelect
+tap Canvas/MenuGroup/MainLobby/StageSelect
+wait 0.5
+inspect Canvas/MenuGroup/StageSelect/Drinks/0
+inspect Canvas/MenuGroup/StageSelect/Normal/Start
+tap Canvas/MenuGroup/StageSelect/Normal/Start
+wait-shown Canvas/BattleUI/Pause 5
+wait 1.5
+inspect Canvas/BattleUI/Pause
+inspect Canvas/BattleUI/MoveRight
+tap Canvas/BattleUI/Pause
+wait-real 0.5
+inspect Canvas/Pause/Resume
+"""
 
 
 class Failure(Exception):
@@ -113,6 +135,25 @@ def dark(p):
 
 def sky(p):
     return p[2] > 150 and p[2] > p[0] + 50
+
+
+def orange(p):
+    """The lobby's raid button."""
+    return p[0] > 200 and 100 < p[1] < 170 and p[2] < 90
+
+
+def green(p):
+    """A packed drink's mark."""
+    return p[1] > 140 and p[1] > p[0] + 50 and p[1] > p[2] + 50
+
+
+def blue(p):
+    """The battle's pause button."""
+    return p[2] > 160 and p[2] > p[0] + 80
+
+
+def cream(p):
+    return min(p) > 225
 
 
 # ---- the window ----
@@ -274,22 +315,21 @@ def seed_profile(binary, work, stage):
         if con.execute("SELECT value FROM settings WHERE key='Stage_Normal'").fetchone() is None:
             raise Failure("the first run saved no Stage_Normal")
         con.execute("UPDATE settings SET value=? WHERE key='Stage_Normal'", (stage,))
+        # Two bottles of the gold drink to pack.
+        con.execute("UPDATE settings SET value=2 WHERE key='Drink_0_HaveNum'")
     con.close()
 
 
 def check_widget_places(binary, work):
-    """The places in WIDGETS that a battle shows are where the game lays them out."""
+    """The places in WIDGETS are where the game lays them out, each checked where a player meets it."""
     script = os.path.join(work, "places.txt")
     with open(script, "w") as f:
-        # The battle screen slides in over half a second; its corner buttons ride with it.
-        f.write("wait-shown Canvas/Loading\ntap Canvas/Loading\nwait-shown Canvas/BattleUI/Pause\nwait 1\n")
-        for path in ("Canvas/Loading", "Canvas/BattleUI/Pause", "Canvas/BattleUI/MoveRight"):
-            f.write(f"inspect {path}\n")
+        f.write(PLACES_SCRIPT)
     r = subprocess.run([binary, "--headless", "--script", script, "--data-dir", os.path.join(work, "places-save")] +
                        GAME_ARGS, capture_output=True, timeout=60,
                        env=dict(os.environ, SDL_AUDIODRIVER="dummy"))
     out = r.stdout.decode(errors="replace")
-    for path in ("Canvas/BattleUI/Pause", "Canvas/BattleUI/MoveRight"):
+    for path in [l.split(" ", 1)[1] for l in PLACES_SCRIPT.splitlines() if l.startswith("inspect ")]:
         x, y = WIDGETS[path]
         line = next((l for l in out.splitlines() if f"inspect {path}:" in l), "")
         if f"at {x},{y} " not in line:
@@ -318,9 +358,38 @@ def step_loading(game, s):
     expect_saved(game, "the profile it was given", Player_IsContinuePlayer="T", Stage_Normal=s["stage"], failCount=0)
 
 
+def in_lobby(game):
+    return game.picture().share((1450, 80, 1810, 220), orange) > 0.3
+
+
 def step_tap_to_start(game, s):
-    in_battle = lambda: game.picture().share((0, 880, CANVAS_W, CANVAS_H), sky) > 0.5
-    until_it_takes(game, lambda: game.click("Canvas/Loading"), in_battle, 20, "the loading screen never gave way to the battle")
+    until_it_takes(game, lambda: game.click("Canvas/Loading"), lambda: in_lobby(game), 20,
+                   "the loading screen never gave way to the lobby")
+    game.shot("lobby")
+    expect_saved(game, "entering the lobby", Stage_Normal=s["stage"], failCount=s["fails"], Drink_0_HaveNum=2)
+
+
+def step_stage_select(game, s):
+    cards = lambda: game.picture().share((400, 480, 770, 690), cream) > 0.4
+    until_it_takes(game, lambda: game.click("Canvas/MenuGroup/MainLobby/StageSelect"), cards, 10,
+                   "the raid button never opened stage select")
+    game.shot("stage-select")
+
+
+def step_pack_a_drink(game, s):
+    marked = lambda: game.picture().share((670, 220, 702, 252), green) > 0.3
+    time.sleep(0.4)  # the room's opening pop
+    until_it_takes(game, lambda: game.click("Canvas/MenuGroup/StageSelect/Drinks/0"), marked, 5,
+                   "the gold drink never showed its packed mark")
+    game.shot("drink-packed")
+    expect_saved(game, "packing is no purchase", Drink_0_HaveNum=2)
+
+
+def step_start_raid(game, s):
+    in_battle = lambda: game.picture().share((1780, 970, 1860, 1050), blue) > 0.3
+    until_it_takes(game, lambda: game.click("Canvas/MenuGroup/StageSelect/Normal/Start"), in_battle, 10,
+                   "the start button never led into the battle")
+    time.sleep(1.5)  # the opening: the gate falls, the party runs off
     game.shot("battle")
     expect_saved(game, "entering the battle", Stage_Normal=s["stage"], failCount=s["fails"])
 
@@ -352,6 +421,10 @@ def pause_button(game):
     return lambda: game.click("Canvas/BattleUI/Pause")
 
 
+def resume_button(game):
+    return lambda: game.click("Canvas/Pause/Resume")
+
+
 def back_key(game):
     return lambda: game.key("Escape")
 
@@ -379,13 +452,25 @@ def step_play_to_result(game, s):
 
 
 def step_leave_result(game, s):
-    # "Back": with --start-battle the next battle follows at once.
-    back_in_battle = lambda: game.picture().share((300, 300, 1620, 900), sky) > 0.2
-    until_it_takes(game, lambda: game.click("Canvas/ResultPanel/LeftButton"), back_in_battle, 15,
-                   "the result panel's left button never led on", settle=0.5)
-    game.shot("next-battle")
+    # "OK": back to the lobby, the party home again.
+    until_it_takes(game, lambda: game.click("Canvas/ResultPanel/LeftButton"), lambda: in_lobby(game), 15,
+                   "the result panel's left button never led back to the lobby", settle=0.5)
+    time.sleep(1.0)
+    game.shot("back-in-lobby")
     expect_saved(game, "leaving the result", failCount=s["fails"] + (0 if s["victory"] else 1),
-                 Stage_Normal=s["stage"] + (1 if s["victory"] else 0))
+                 Stage_Normal=s["stage"] + (1 if s["victory"] else 0), Drink_0_HaveNum=1)
+
+
+def step_quit(game, s):
+    # Two releases of the back key 0.1 s apart quit from the main lobby.
+    game.move((CANVAS_W / 2, CANVAS_H / 2))
+    game.tool("xdotool", "key", "--delay", "100", "Escape", "Escape")
+    try:
+        code = game.proc.wait(10)
+    except subprocess.TimeoutExpired:
+        raise Failure("the back key twice did not quit the game")
+    if code != 0:
+        raise Failure(f"the game quit with exit status {code} (see {game.log_path})")
 
 
 def step_close(game, s):
@@ -399,12 +484,16 @@ def step_close(game, s):
 STEPS = [
     ("loading screen", step_loading),
     ("tap to start", step_tap_to_start),
+    ("stage select", step_stage_select),
+    ("pack a drink", step_pack_a_drink),
+    ("start the raid", step_start_raid),
     ("pause with the button", pause_step(pause_button, "pressing pause")),
-    ("resume with the button", resume_step(pause_button, "pressing pause again")),
+    ("resume with the panel's button", resume_step(resume_button, "pressing keep fighting")),
     ("pause with the back key", pause_step(back_key, "the back key")),
     ("resume with the back key", resume_step(back_key, "the back key again")),
     ("play to the result", step_play_to_result),
     ("leave the result", step_leave_result),
+    ("quit with the back key twice", step_quit),
     ("close", step_close),
 ]
 

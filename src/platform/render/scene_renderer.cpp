@@ -1,5 +1,7 @@
 #include "platform/render/scene_renderer.h"
 
+#include "platform/render/text_layout.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -44,39 +46,6 @@ void Multiply(const float* a, const float* b, float* out) {
             if (j == 3) v += ra[3];
             out[4 * i + j] = v;
         }
-    }
-}
-
-// Decodes UTF-8; a broken sequence becomes U+FFFD rather than ending the text.
-void DecodeUtf8(const std::string& s, std::vector<char32_t>& out) {
-    out.clear();
-    std::size_t i = 0, n = s.size();
-    while (i < n) {
-        unsigned char c = static_cast<unsigned char>(s[i]);
-        std::size_t extra;
-        char32_t cp;
-        if (c < 0x80) extra = 0, cp = c;
-        else if ((c >> 5) == 6) extra = 1, cp = c & 0x1F;
-        else if ((c >> 4) == 14) extra = 2, cp = c & 0x0F;
-        else if ((c >> 3) == 30) extra = 3, cp = c & 0x07;
-        else extra = 99, cp = 0;
-        bool ok = extra != 99;
-        for (std::size_t k = 1; ok && k <= extra; ++k) {
-            if (i + k >= n) {
-                ok = false;
-                break;
-            }
-            unsigned char cc = static_cast<unsigned char>(s[i + k]);
-            ok = (cc & 0xC0) == 0x80;
-            cp = (cp << 6) | (cc & 0x3F);
-        }
-        if (!ok) {
-            out.push_back(0xFFFD);
-            ++i;
-            continue;
-        }
-        out.push_back(cp);
-        i += extra + 1;
     }
 }
 
@@ -260,84 +229,31 @@ void SceneRenderer::DrawCanvas() {
     }
 }
 
-bool SceneRenderer::BreakLines(int fontSize, float maxWidth) {
-    glyphs_.clear();
-    for (char32_t c : codepoints_) glyphs_.push_back(c == '\n' ? nullptr : assets_->FindGlyph(c, fontSize));
-    // Lines: explicit breaks, then wrapping at the last space that fits (or mid-word when a
-    // single word is wider than the box).
-    lines_.clear();
-    bool brokeWord = false;
-    int begin = 0, lastSpace = -1, count = static_cast<int>(codepoints_.size());
-    float width = 0, widthAtSpace = 0;
-    for (int i = 0; i < count; ++i) {
-        char32_t c = codepoints_[static_cast<std::size_t>(i)];
-        if (c == '\n') {
-            lines_.push_back({begin, i, width});
-            begin = i + 1, width = 0, lastSpace = -1;
-            continue;
-        }
-        const GlyphFrame* g = glyphs_[static_cast<std::size_t>(i)];
-        float adv = g ? g->advance : 0;
-        if (width + adv > maxWidth && i > begin && c != ' ') {
-            if (lastSpace > begin) {
-                const GlyphFrame* space = glyphs_[static_cast<std::size_t>(lastSpace)];
-                lines_.push_back({begin, lastSpace, widthAtSpace});
-                width -= widthAtSpace + (space ? space->advance : 0);
-                begin = lastSpace + 1;
-            } else {
-                lines_.push_back({begin, i, width});
-                begin = i, width = 0;
-                brokeWord = true;
-            }
-            lastSpace = -1;
-        }
-        if (c == ' ') lastSpace = i, widthAtSpace = width;
-        width += adv;
-    }
-    lines_.push_back({begin, count, width});
-    return !brokeWord;
-}
-
 SceneRenderer::TextFit SceneRenderer::FitText(const UiNode& node) {
     TextFit fit;
     const Text& text = *node.text;
     if (!assets_ || text.text.empty() || text.fontSize <= 0) return fit;
     DecodeUtf8(text.text, codepoints_);
-    const int smallest = std::min(text.fontSize, text.minFontSize > 0 ? text.minFontSize : (text.fontSize * 3 + 3) / 4);
-    const float maxWidth = node.rect.width, maxHeight = node.rect.height;
-    // Largest size first, two pixels at a time: the first that fits without breaking a word.
-    for (int size = text.fontSize;; size = std::max(smallest, size - 2)) {
-        bool whole = BreakLines(size, maxWidth);
-        float height = assets_->Metrics(size).lineSkip * static_cast<float>(lines_.size());
-        float widest = 0;
-        for (const Line& l : lines_) widest = std::max(widest, l.width);
-        fit = {size, widest, height, static_cast<int>(lines_.size()), !whole};
-        if ((whole && height <= maxHeight + 0.5f) || size == smallest) break;
-    }
-    return fit;
+    TextLayout l = LayoutText(*assets_, codepoints_, node.rect.width, node.rect.height, text.fontSize,
+                              text.minFontSize, glyphs_);
+    float widest = 0;
+    for (const TextLine& line : l.lines) widest = std::max(widest, line.width);
+    return {l.fontSize, widest, l.height, static_cast<int>(l.lines.size()), l.brokeWord};
 }
 
 void SceneRenderer::DrawText(const UiNode& node) {
     const Text& text = *node.text;
     if (!assets_ || text.text.empty() || text.fontSize <= 0 || text.color.a <= 0) return;
-    const TextFit fit = FitText(node);  // leaves the lines and glyphs of the chosen size
-
-    FontMetrics fm = assets_->Metrics(fit.fontSize);
+    DecodeUtf8(text.text, codepoints_);
     const CanvasRect& rc = node.rect;
-    float total = fm.lineSkip * static_cast<float>(lines_.size());
+    TextLayout layout = LayoutText(*assets_, codepoints_, rc.width, rc.height, text.fontSize, text.minFontSize, glyphs_);
+
+    FontMetrics fm = assets_->Metrics(layout.fontSize);
+    float lineTop0 = rc.y + rc.height * 0.5f + layout.height * 0.5f;
     Affine2 toDraw = kFlip * node.toCanvas;
-    // The outline first, as copies of every letter pushed out in eight directions.
-    const float o = text.outline;
-    static constexpr float kDirs[9][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}, {-0.7f, -0.7f},
-                                          {0.7f, -0.7f}, {-0.7f, 0.7f}, {0.7f, 0.7f}, {0, 0}};
-    for (int ring = o > 0 ? 0 : 8; ring < 9; ++ring) {
-        const bool isOutline = ring < 8;
-        const Color color = isOutline ? Color{text.outlineColor.r, text.outlineColor.g, text.outlineColor.b,
-                                              text.outlineColor.a * text.color.a}
-                                      : text.color;
-        const float dx = kDirs[ring][0] * o, dy = kDirs[ring][1] * o;
-        float lineTop = rc.y + rc.height * 0.5f + total * 0.5f;
-        for (const Line& line : lines_) {
+    auto pass = [&](Color color, float dx, float dy) {
+        float lineTop = lineTop0;
+        for (const TextLine& line : layout.lines) {
             float x = rc.x;
             if (text.alignment == Text::Align::Center) x += (rc.width - line.width) * 0.5f;
             if (text.alignment == Text::Align::Right) x += rc.width - line.width;
@@ -353,5 +269,17 @@ void SceneRenderer::DrawText(const UiNode& node) {
             }
             lineTop -= fm.lineSkip;
         }
+    };
+    // An outline is the glyphs drawn eight times around their place, under the text itself.
+    if (text.outline > 0 && text.outlineColor.a > 0) {
+        const float w = text.outline;
+        Color oc = text.outlineColor;
+        oc.a *= text.color.a;
+        for (int k = 0; k < 8; ++k) {
+            static constexpr float dirs[8][2] = {{1, 0}, {0.7f, 0.7f}, {0, 1}, {-0.7f, 0.7f},
+                                                 {-1, 0}, {-0.7f, -0.7f}, {0, -1}, {0.7f, -0.7f}};
+            pass(oc, dirs[k][0] * w, dirs[k][1] * w);
+        }
     }
+    pass(text.color, 0, 0);
 }

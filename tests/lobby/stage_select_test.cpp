@@ -1,0 +1,119 @@
+// Stage select with its drink toggles, and the trophy room's entries, as a player sees them.
+#include <gtest/gtest.h>
+
+#include "data/DataBase_Manager.h"
+#include "data/SaveSystem_Manager.h"
+#include "lobby/DrinkBtn_Script.h"
+#include "lobby/StageSelect_Script.h"
+#include "lobby/TrophyRoom_Script.h"
+#include "lobby_game.h"
+#include "platform/scene_object.h"
+
+namespace {
+const std::string kDrinks = "MenuGroup/StageSelect/Drinks/";
+bool Marked(LobbyGame& g, int d) { return g.Widget(kDrinks + std::to_string(d) + "/Mark")->activeSelf(); }
+}  // namespace
+
+TEST(StageSelect, ShowsTheNextStageOfEachTypeInTheRunsLanguage) {
+    struct Case {
+        const char* lang;
+        const char* normal;
+        const char* special;
+    } cases[] = {{"ko", "Lv. 5 치킨집", "Lv. 1 치킨 본점"}, {"en", "Lv. 5 Chicken Restaurant", "Lv. 1 Chicken Headquarters"}};
+    for (const Case& c : cases) {
+        LobbyGame g(c.lang);
+        g.profile().SetStageID_Func(BattleType::Normal, 4);
+        g.Click("MenuGroup/MainLobby/StageSelect");
+        EXPECT_EQ(g.TextOf("MenuGroup/StageSelect/Normal/Title"), c.normal);
+        EXPECT_EQ(g.TextOf("MenuGroup/StageSelect/Special/Title"), c.special);
+    }
+}
+
+TEST(StageSelect, DrinksArmOnlyFromStockAndShowAtMost99) {
+    LobbyGame g;
+    Player_Data& p = g.profile();
+    for (int d = 0; d < 4; ++d) ASSERT_EQ(p.GetDrinkNum_Func(d), 0);
+    p.AddDrink_Func(1, 120);
+    p.AddDrink_Func(2, 3);
+    g.lobby().Enter_Func(LobbyState::StageSelect, -1);
+    EXPECT_EQ(g.TextOf(kDrinks + "1/Num/Text"), "99");
+    EXPECT_EQ(g.TextOf(kDrinks + "2/Num/Text"), "3");
+    EXPECT_EQ(g.TextOf(kDrinks + "0/Num/Text"), "0");
+
+    g.Click(kDrinks + "0");  // none held: refused, stays unmarked
+    EXPECT_FALSE(Marked(g, 0));
+    EXPECT_FALSE(p.CheckDrinkUse_Func(0));
+    g.Click(kDrinks + "2");
+    EXPECT_TRUE(Marked(g, 2));
+    EXPECT_TRUE(p.CheckDrinkUse_Func(2));
+    g.Click(kDrinks + "2");  // disarming is always accepted
+    EXPECT_FALSE(Marked(g, 2));
+    EXPECT_FALSE(p.CheckDrinkUse_Func(2));
+    g.Click(kDrinks + "2");
+    g.Click(kDrinks + "1");
+
+    // Armed drinks are remembered by the profile: the room shows them marked on the next visit.
+    g.lobby().Exit_Func(LobbyState::StageSelect);
+    g.lobby().Enter_Func(LobbyState::StageSelect, -1);
+    EXPECT_TRUE(Marked(g, 1));
+    EXPECT_TRUE(Marked(g, 2));
+    EXPECT_FALSE(Marked(g, 3));
+}
+
+TEST(StageSelect, ArmedDrinksAreShownInBattleAndUsedUpAtTheResult) {
+    LobbyGame g;
+    Player_Data& p = g.profile();
+    p.AddDrink_Func(0, 2);
+    p.AddDrink_Func(2, 1);
+    g.lobby().Enter_Func(LobbyState::StageSelect, -1);
+    g.Click(kDrinks + "0");
+    g.Click(kDrinks + "2");
+    g.Click("MenuGroup/StageSelect/Normal/Start");
+    EXPECT_FALSE(g.Widget("MenuGroup/StageSelect")->activeSelf());
+    for (int i = 0; i < 600 && g.battle().battleState() != BattleState::Play; ++i) g.Frames(1);
+    ASSERT_EQ(g.battle().battleState(), BattleState::Play);
+    EXPECT_TRUE(g.battle().drinkObjArr[0]->activeSelf());
+    EXPECT_FALSE(g.battle().drinkObjArr[1]->activeSelf());
+    EXPECT_TRUE(g.battle().drinkObjArr[2]->activeSelf());
+    g.battle().GameOver_Func(true);
+    EXPECT_EQ(p.GetDrinkNum_Func(0), 1);
+    EXPECT_EQ(p.GetDrinkNum_Func(2), 0);
+    EXPECT_TRUE(p.CheckDrinkUse_Func(0)) << "still in stock: stays armed for the next battle";
+    EXPECT_FALSE(p.CheckDrinkUse_Func(2)) << "the last one went";
+}
+
+TEST(TrophyRoom, EntriesShowTheCountAndTheBonusOfEveryCopyHeld) {
+    LobbyGame g("en");
+    Player_Data& p = g.profile();
+    const auto& records = DataBase_Manager::Instance->trophyDataArr();
+    ASSERT_GT(records.size(), 9u);
+    for (int i = 0; i < 3; ++i) p.AddTrophy_Func(TrophyType::HealthPoint_Unit, true);
+    for (int i = 0; i < 4; ++i) p.AddTrophy_Func(TrophyType::CriticalBonus_Unit, true);
+    g.Click("MenuGroup/MainLobby/TrophyRoom");
+    const int hp = ToValue(TrophyType::HealthPoint_Unit), crit = ToValue(TrophyType::CriticalBonus_Unit);
+    const std::string list = "MenuGroup/TrophyRoom/List/";
+    EXPECT_EQ(g.TextOf(list + std::to_string(hp) + "/Num"), "Owned: 3");
+    const float e = records[static_cast<std::size_t>(hp)].effectValue * 3;
+    EXPECT_EQ(g.TextOf(list + std::to_string(hp) + "/Effect"),
+              std::string(records[static_cast<std::size_t>(hp)].descArr[1]) + " +" + std::to_string(static_cast<int>(e)) + "%");
+    EXPECT_EQ(g.TextOf(list + std::to_string(crit) + "/Effect"),
+              std::string(records[static_cast<std::size_t>(crit)].descArr[1]) + " +0.20x");
+    EXPECT_EQ(g.Widget(list + std::to_string(hp) + "/Picture")->GetComponent<Image>()->sprite,
+              records[static_cast<std::size_t>(hp)].trophySprite);
+}
+
+TEST(TrophyRoom, BonusTextsCutTowardsZeroAndNameTheirUnit) {
+    struct Case {
+        TrophyType type;
+        float effect;
+        int lang;
+        const char* text;
+    } cases[] = {
+        {TrophyType::AttackValue_Unit, 7.9f, 1, " +7%"},
+        {TrophyType::AttackValue_Unit, 0.f, 0, " +0%"},
+        {TrophyType::CriticalPercent_Hero, 3.f, 0, " +3%p"},
+        {TrophyType::CriticalPercent_Unit, 3.f, 1, " +3 pts"},
+        {TrophyType::CriticalBonus_Unit, 0.95f, 1, " +0.95x"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(TrophyList_Script::BonusText(ToValue(c.type), c.effect, c.lang), c.text);
+}
