@@ -1,6 +1,7 @@
 #include "app/app.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -9,6 +10,7 @@
 
 #include "app/bot.h"
 #include "app/options.h"
+#include "app/room_shots.h"
 #include "app/script.h"
 #include "app/sim.h"
 #include "platform/engine.h"
@@ -16,10 +18,10 @@
 #include "platform/log.h"
 #include "platform/scene_object.h"
 #include "battle/Battle_Manager.h"
-#include "battle/Result_Script.h"
 #include "core/Game_Manager.h"
 #include "platform/ui.h"
 #include "lobby/Lobby_Manager.h"
+#include "battle/Result_Script.h"
 #include "platform/render/pointer_router.h"
 #include "platform/text_format.h"
 #include "platform/render/render_assets.h"
@@ -116,6 +118,7 @@ bool StageShotScreen(Engine& e, GameScene& scene, const std::string& screen) {
     };
     run(1);
     Lobby_Manager& lobby = *Lobby_Manager::Instance;
+    if (IsRoomShot(screen)) return StageRoomShot(e, screen);
     if (screen == "stage-select") lobby.Enter_Func("StageSelect");
     if (screen == "trophy-room") lobby.Enter_Func("TrophyRoom");
     if (screen == "quest-room") lobby.Enter_Func("QuestRoom");
@@ -179,7 +182,8 @@ int RunScriptMode(const Options& opt) {
 }
 
 int RunShotMode(const Options& opt) {
-    std::unique_ptr<SettingsStore> store = OpenSave(ResolveDataDir(opt.dataDir));
+    std::filesystem::path dataDir = opt.dataDir.empty() && IsRoomShot(opt.shot.screen) ? std::filesystem::path(RoomShotDataDir()) : ResolveDataDir(opt.dataDir);
+    std::unique_ptr<SettingsStore> store = OpenSave(dataDir);
     if (!store) return kSaveUnusable;
     Engine engine(opt.seed);
     engine.device().systemLanguage = EnvironmentLanguage();
@@ -227,6 +231,11 @@ int RunShotMode(const Options& opt) {
         return true;
     });
     store->Flush();
+    store.reset();
+    if (opt.dataDir.empty() && IsRoomShot(opt.shot.screen) && !dataDir.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(dataDir, ignored);
+    }
     return code;
 }
 

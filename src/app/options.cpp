@@ -72,7 +72,8 @@ int ParseShotOption(const std::vector<std::string>& args, std::size_t& i, Option
 const std::vector<std::string>& ShotScreens() {
     // "stress" is a debug battlefield of 300 walking sprites and a battle-like canvas, for measuring frames.
     static const std::vector<std::string> screens{"loading", "stress", "lobby", "stage-select", "trophy-room",
-                                                 "quest-room", "pause", "opening"};
+                                                 "quest-room", "pause", "opening", "party-setting", "feeding",
+                                                 "hero-management", "store", "gacha"};
     return screens;
 }
 
@@ -81,8 +82,9 @@ const char* UsageText() {
            "                [--lang ko|en] [--seed S]\n"
            "       coopraid --headless [--frames N] [--frame-ms MS] [--data-dir DIR] [--content DIR]\n"
            "       coopraid --headless --script FILE [--start-battle normal|special] [--frame-ms MS]\n"
-           "       coopraid shot --out FILE.png [--screen loading|lobby|stage-select|trophy-room|quest-room|pause|opening|stress]\n"
-           "                [--frames F] [--frame-ms MS] [--battle normal|special --stage N --seconds S] [--size WxH] [--paused]\n"
+           "       coopraid shot --out FILE.png [--screen loading|lobby|stage-select|trophy-room|quest-room|pause|opening|\n"
+           "                party-setting|feeding|hero-management|store|gacha|stress] [--frames F] [--frame-ms MS]\n"
+           "                [--battle normal|special --stage N --seconds S] [--size WxH] [--paused]\n"
            "       coopraid sim [--type normal|special] [--stage N] [--battles K] [--seed S]\n"
            "                [--max-seconds T] [--data-dir DIR] [--skills]\n"
            "                [--data-dir DIR] [--content DIR] [--lang ko|en] [--seed S]\n";

@@ -6,6 +6,7 @@
 
 #include "data/Enums.h"
 #include "platform/behaviour.h"
+#include "platform/random.h"
 #include "platform/routine.h"
 
 class AnimationPlayer;
@@ -18,6 +19,9 @@ public:
     std::vector<Cage_Script*> cageClassArr;
     AnimationPlayer* entranceAni = nullptr;  // authored, clip "EntranceFallanim"
     AnimationPlayer* partyAni = nullptr;     // authored, clip "Party"
+    // The cages' rests come from a stream of their own: scenery must not shift the draws of the
+    // game's seeded stream, so a seed plays the same battles with or without the lobby's cages.
+    Random cageRandom{0x6361676573ull};
 
     Routine Init_Cor();
     void EnterUI_Func(GameState _directionState);

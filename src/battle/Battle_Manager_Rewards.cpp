@@ -56,6 +56,7 @@ void Battle_Manager::GetRewardFood_Func(bool isVictory) {
     if (!isVictory) return;
     std::int32_t id = battleType == BattleType::Special ? FoodDraw::GetFoodRandID_SpecialFunc(FoodGrade::Common)
                                                         : FoodDraw::GetFoodRandID_Func(FoodGrade::Common);
+    if (id < 0) return;  // a catalogue without foods (the draw said so)
     Reward_Data r;
     r.SetData_Func(RewardType::Food, id, 1);
     rewardDataList.push_back(r);

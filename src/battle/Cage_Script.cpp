@@ -1,5 +1,6 @@
 #include "battle/Cage_Script.h"
 
+#include "battle/BattleStartDirection_Script.h"
 #include "platform/animator.h"
 #include "platform/random.h"
 #include "platform/scene_object.h"
@@ -12,8 +13,10 @@ void Cage_Script::Init_Func(BattleStartDirection_Script* _directionClass) {
     for (int i = 1; i <= k; ++i) animArr.push_back(o->GetChild(i)->GetComponent<AnimationPlayer>());
     intervalArr.assign(animArr.size(), 0.f);
     isBoost = false;
-    for (std::size_t i = 0; i < animArr.size(); ++i)
-        StartRoutine("StartAni_Cor", StartAni_Cor(static_cast<std::int32_t>(i), Random::RangeFloat(1.f, 3.f)));
+    for (std::size_t i = 0; i < animArr.size(); ++i) {
+        const float rest = directionClass ? directionClass->cageRandom.Range(1.f, 3.f) : Random::RangeFloat(1.f, 3.f);
+        StartRoutine("StartAni_Cor", StartAni_Cor(static_cast<std::int32_t>(i), rest));
+    }
 }
 
 Routine Cage_Script::StartAni_Cor(std::int32_t _animID, float _interval) {

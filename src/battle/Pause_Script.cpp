@@ -51,14 +51,7 @@ void Pause_Script::Init_Func(Battle_Manager* _battleManager) {
     BindAction(o, "Credits", [this] {
         if (creditObj) creditObj->SetActive(!creditObj->activeSelf());
     });
-    MarkPauseControls(o);
     o->SetActive(false);
-}
-
-// Everything on the panel answers while the game's clock stands still; nothing else does.
-void Pause_Script::MarkPauseControls(SceneObject* o) {
-    if (Button* b = o->GetComponent<Button>()) b->pauseControl = true;
-    for (int i = 0; i < o->childCount(); ++i) MarkPauseControls(o->GetChild(i));
 }
 
 bool Pause_Script::isShown() const { return gameObject()->activeSelf(); }

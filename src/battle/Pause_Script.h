@@ -30,7 +30,4 @@ public:
     void SetSFX_Func(bool _isON);
     bool isShown() const;
     bool UsesFrameHooks() const override { return false; }
-
-private:
-    static void MarkPauseControls(SceneObject* o);
 };

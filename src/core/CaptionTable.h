@@ -48,13 +48,30 @@
     X(FeedingRoom_Food3NeedText, feedingRoom_Food3NeedText)                   \
     X(FeedingRoom_Food4NeedText, feedingRoom_Food4NeedText)                   \
     X(FeedingRoom_FoodBtnText, feedingRoom_FoodBtnText)                       \
-    X(GameTitle, gameTitleArr)                                                \
-    X(StageNumber, stageNumberArr)                                            \
-    X(NormalBattle, normalBattleArr)                                          \
-    X(SpecialBattle, specialBattleArr)                                        \
-    X(HintWalk, hintWalkArr)                                                  \
-    X(HintFight, hintFightArr)                                                \
-    X(HintSkill, hintSkillArr)                                                \
+    X(StatAttack, statAttackArr)                                      \
+    X(StatAttackRate, statAttackRateArr)                              \
+    X(StatSpawnLimit, statSpawnLimitArr)                              \
+    X(StatHealth, statHealthArr)                                      \
+    X(StatCritical, statCriticalArr)                                  \
+    X(StatSpawnInterval, statSpawnIntervalArr)                        \
+    X(Party_Title, partyTitleArr)                                     \
+    X(Party_Slots, partySlotsArr)                                     \
+    X(Party_DragHint, partyDragHintArr)                               \
+    X(Feeding_Pantry, feedingPantryArr)                               \
+    X(Feeding_LevelUpCost, feedingLevelUpCostArr)                           \
+    X(Feeding_HeroNote, feedingHeroNoteArr)                     \
+    X(Hero_Title, heroTitleArr)                                       \
+    X(Hero_SkillHint, heroSkillHintArr)                               \
+    X(Hero_SkillCost, heroSkillCostArr)                               \
+    X(Level_Up_Banner, levelUpBannerArr)                              \
+    X(Grade_Common, gradeCommonArr)                                   \
+    X(Grade_Rare, gradeRareArr)                                       \
+    X(Grade_Legend, gradeLegendArr)                                   \
+    X(Store_Title, storeTitleArr)                                     \
+    X(Store_Odds, storeOddsArr)                                       \
+    X(Store_OddsTrophy, storeOddsTrophyArr)                           \
+    X(Store_Buy, storeBuyArr)                                         \
+    X(Store_Done, storeDoneArr)                                       \
     X(Lobby_Raid, lobbyRaidArr)                                               \
     X(Lobby_Party, lobbyPartyArr)                                             \
     X(Lobby_Hero, lobbyHeroArr)                                               \
@@ -69,7 +86,14 @@
     X(QuestRoom_Desc, questDescArr)                                           \
     X(QuestRoom_Reward, questRewardArr)                                       \
     X(Pause_Credits, creditsArr)                                              \
-    X(Pause_CreditsText, creditsTextArr)
+    X(Pause_CreditsText, creditsTextArr)                                      \
+    X(GameTitle, gameTitleArr)                                                \
+    X(StageNumber, stageNumberArr)                                            \
+    X(NormalBattle, normalBattleArr)                                          \
+    X(SpecialBattle, specialBattleArr)                                        \
+    X(HintWalk, hintWalkArr)                                                  \
+    X(HintFight, hintFightArr)                                                \
+    X(HintSkill, hintSkillArr)
 
 struct CaptionTable {
 #define COOPRAID_CAPTION_FIELD(property, array) Texts array;
@@ -79,4 +103,4 @@ struct CaptionTable {
 
 // Captions that are format texts: each takes one whole number for "{0}" (the store's trophy boxes,
 // the battle screen's stage).
-#define COOPRAID_FORMAT_CAPTIONS(X) X(trophyFishingArr) X(trophyFishDescArr) X(stageNumberArr)
+#define COOPRAID_FORMAT_CAPTIONS(X) X(trophyFishingArr) X(trophyFishDescArr) X(storeOddsTrophyArr) X(stageNumberArr)

@@ -124,6 +124,8 @@ void Game_Manager::AlphaOff_Func() {
 }
 
 void Game_Manager::BattleEnter_Func(BattleType battleType, std::int32_t stageID_Next) {
+    // Nothing of the lobby stays open under a battle, whoever starts it.
+    if (lobbyClass) lobbyClass->CloseRooms_Func();
     gameState = GameState::Battle;
     if (stageID_Next == -1) {
         const Player_Data& p = *playerDataClass;
@@ -141,6 +143,7 @@ void Game_Manager::BattleEnter_Func(BattleType battleType, std::int32_t stageID_
 
 void Game_Manager::LobbyEnter_Func() {
     gameState = GameState::Lobby;
+    if (isRoutineHostOnly) return;  // a test field has no lobby to return to
     lobbyClass->Enter_Func(LobbyState::MainLobby, -1);
     directionClass->EnterUI_Func(GameState::Lobby);
 }

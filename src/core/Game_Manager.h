@@ -36,7 +36,6 @@ public:
     }
 
     // Authored references, set by the scene builder; every one is required (CheckWiring_Func).
-    // The lobby and the tutorials join here once they are built.
     TranslationSystem_Manager* translationSystem = nullptr;
     SaveSystem_Manager* saveSystemManager = nullptr;
     DataBase_Manager* databaseClass = nullptr;

@@ -120,6 +120,8 @@ public:
     // A unit's level or one food level (0..3): rebuilds the figures, then saves.
     void SetUnitLevel_Func(PlayerUnit_ClassData& unit, float levelValue, bool isInit);
     void SetUnitFoodLevel_Func(PlayerUnit_ClassData& unit, int foodIndex, float levelValue, bool isInit);
+    // Whether a unit kind's fourth food raises its spawn limit (else it shortens its spawn interval).
+    static bool Food3RaisesSpawnLimit(std::int32_t unitId);
 
     // Trophies.
     float GetCalcTrophyEffect_Func(TrophyType trophyType, bool isAll) const;

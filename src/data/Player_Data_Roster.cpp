@@ -41,6 +41,8 @@ std::int32_t FoodLevelCap(int food) {
 
 }  // namespace
 
+bool Player_Data::Food3RaisesSpawnLimit(std::int32_t unitId) { return Food3RuleOf(unitId).limit; }
+
 Routine Player_Data::LoadParty_Cor() {
     for (int s = 0; s < kPartySlots; ++s) {
         if (isTest_Stage) {

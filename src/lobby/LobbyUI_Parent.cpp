@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "data/Player_Data.h"
 #include "lobby/Lobby_Manager.h"
 #include "platform/animator.h"
 #include "platform/engine.h"
@@ -15,6 +16,13 @@ void LobbyUI_Parent::Init_Func(Lobby_Manager* _lobbyManagerClass, LobbyState _lo
     if (RectTransform* r = gameObject()->GetComponent<RectTransform>()) r->anchoredPosition = {0, 0};
     anim = gameObject()->GetComponent<AnimationPlayer>();
     InitUI_Func();
+}
+
+void LobbyUI_Parent::CloseNow_Func() {
+    Player_Data* p = Player_Data::Instance;
+    const bool mainLobby = p && p->mainLobbyActive;
+    Exit_Func();
+    if (p) p->mainLobbyActive = mainLobby;
 }
 
 void LobbyUI_Parent::Update() {

@@ -80,6 +80,13 @@ void Lobby_Manager::OffFeedingRoom_Func(std::int32_t _selectUnitID) {
     if (back) back->ReturnUI_Func();
 }
 
+void Lobby_Manager::CloseRooms_Func() {
+    for (int i = kRooms - 1; i > 0; --i) {
+        LobbyUI_Parent* room = lobbyUIParentClassArr[static_cast<std::size_t>(i)];
+        if (room && room->gameObject()->activeSelf()) room->CloseNow_Func();
+    }
+}
+
 void Lobby_Manager::BattleEnter_Func(BattleType _battleType) {
     Exit_Func(LobbyState::StageSelect);
     Exit_Func(LobbyState::MainLobby);

@@ -47,6 +47,9 @@ public:
     void OnFeedingRoom_Func(std::int32_t _selectUnitID);
     void OffFeedingRoom_Func(std::int32_t _selectUnitID);
     void BattleEnter_Func(BattleType _battleType);
+    // Every room still open over the main lobby closes at once (the feeding room first); the
+    // game calls it whenever it leaves the lobby for a battle.
+    void CloseRooms_Func();
 
 private:
     LobbyUI_Parent* Room(std::int32_t index, const char* what) const;

@@ -12,6 +12,7 @@
 #include <limits>
 #include <tuple>
 
+#include "platform/render/canvas_layout.h"
 #include "platform/scene_object.h"
 
 namespace {
@@ -198,11 +199,19 @@ struct TriggerSystem::State {
         Slot& slot = slots[p.slot];
         const TriggerVolume* v = slot.volume;
         const Transform& t = v->gameObject()->transform();
-        if (slot.made && t.keepsPositionAndScale() && t.changeCount() == slot.transformChanges &&
+        // A canvas-space volume follows its widgets' layout, which moves without its transform.
+        if (!v->canvasSpace && slot.made && t.keepsPositionAndScale() && t.changeCount() == slot.transformChanges &&
             slot.shape == v->shape && slot.center == v->center && slot.radius == v->radius && slot.size == v->size)
             return;
-        Vector3 scale = t.lossyScale();
-        Vector3 c = t.position() + Vector3::Scale(v->center, scale);
+        Vector3 scale, c;
+        Vector2 pivot, flat;
+        if (v->canvasSpace && v->Is2D() && CanvasPlacementOf(*v->gameObject(), pivot, flat)) {
+            scale = {flat.x, flat.y, 1};
+            c = Vector3{pivot.x, pivot.y, 0} + Vector3::Scale(v->center, scale);
+        } else {
+            scale = t.lossyScale();
+            c = t.position() + Vector3::Scale(v->center, scale);
+        }
         float ax = std::fabs(scale.x), ay = std::fabs(scale.y), az = std::fabs(scale.z);
         float radius = std::max(v->radius, 0.0f);
         p.objectId = v->gameObject()->id();

@@ -26,6 +26,9 @@ public:
     Vector3 center{};       // local offset, scaled by the lossy scale (not rotated)
     float radius = 0.5f;    // scaled by the largest |axis| of the lossy scale (x and y for a circle)
     Vector2 size{1, 1};     // box, axis-aligned, scaled by the lossy scale
+    // A 2D volume on a canvas widget: placed at the widget's pivot in canvas pixels and scaled
+    // by the widget's own and its parents' scales, so widgets that are dragged meet each other.
+    bool canvasSpace = false;
 
     ~TriggerVolume() override;
 
@@ -42,7 +45,7 @@ protected:
     TriggerVolume() = default;
     // A copy (a pooled character) gets its room for partners when it is made, not in battle.
     TriggerVolume(const TriggerVolume& o)
-        : Behaviour(o), shape(o.shape), center(o.center), radius(o.radius), size(o.size) {
+        : Behaviour(o), shape(o.shape), center(o.center), radius(o.radius), size(o.size), canvasSpace(o.canvasSpace) {
         ReservePartners();
     }
 

@@ -28,10 +28,10 @@ public:
     // Text never leaves its box: too wide or too tall at fontSize, it shrinks step by step down to
     // minFontSize (0: three quarters of fontSize), wrapping at spaces, and only then breaks words.
     int minFontSize = 0;
-    std::string captionKey;  // the caption it shows, filled in the run's language; "" = set by code
     // A ring of this many pixels around every letter, for text over busy or light pictures.
     float outline = 0;
     Color outlineColor{0.169f, 0.106f, 0.071f, 1};  // the art's dark brown
+    std::string captionKey;  // the caption it shows, filled in the run's language; "" = set by code
 };
 
 class Image : public Cloneable<Image> {
@@ -45,15 +45,23 @@ public:
 };
 
 // Press and release come from the pointer; a click is a release over the button after a press.
+// A button with drag handlers is dragged once the held pointer has moved a few pixels: it gets
+// DragBegin, then Drag on every move, then DragEnd before its Release, and that release is no click.
 class Button : public Cloneable<Button> {
 public:
     bool UsesFrameHooks() const override { return false; }
     bool interactable = true;
-    // While game time stands still (a pause), only buttons marked so take a press.
-    bool pauseControl = false;
     std::string action;  // authored action name ("Enter:StageSelect"), bound by the screen's owner
     bool actionBound = false;
+    // While game time stands still (a pause), only buttons marked so take a press.
+    bool pauseControl = false;
     std::vector<std::function<void()>> onClick, onPress, onRelease;
+    std::vector<std::function<void()>> onDragBegin, onDrag, onDragEnd;
+
+    bool Draggable() const { return !onDragBegin.empty() || !onDrag.empty() || !onDragEnd.empty(); }
+    void DragBegin() { Fire(onDragBegin); }
+    void Drag() { Fire(onDrag); }
+    void DragEnd() { Fire(onDragEnd); }
 
     void Click() {
         if (!interactable || !isActiveAndEnabled()) return;
@@ -66,5 +74,11 @@ public:
     void Release() {
         if (!interactable || !isActiveAndEnabled()) return;
         for (auto& f : onRelease) f();
+    }
+
+private:
+    void Fire(std::vector<std::function<void()>>& calls) {
+        if (!interactable || !isActiveAndEnabled()) return;
+        for (auto& f : calls) f();
     }
 };

@@ -123,7 +123,6 @@ BattleHud_Script* BuildBattleHud(SceneObject* canvas, Battle_Manager* battle, Ca
     for (const char* name : {"MoveLeft", "MoveRight", "Pause"})
         if (SceneObject* o = ui->FindChild(name)) hud->playLooks.push_back(o->GetComponent<Image>());
 
-    if (SceneObject* pauseButton = ui->FindChild("Pause")) pauseButton->SetAsLastSibling();
 
     if (camera && follow) {
         CameraFeel_Script* feel = camera->gameObject()->AddComponent<CameraFeel_Script>();

@@ -14,7 +14,11 @@
 #include "data/PlayerWealth_Script.h"
 #include "data/Player_Data.h"
 #include "lobby/Lobby_Manager.h"
+#include "lobby/FeedingRoom_Script.h"
+#include "lobby/HeroManagement_Script.h"
 #include "lobby/MainLobby_Script.h"
+#include "lobby/PartySetting_Script.h"
+#include "lobby/StoreRoom_Script.h"
 #include "lobby/QuestRoom_Script.h"
 #include "lobby/StageSelect_Script.h"
 #include "lobby/TrophyRoom_Script.h"
@@ -36,6 +40,10 @@ LobbyUI_Parent* AttachRoom(SceneObject* panel, LobbyState state) {
     case LobbyState::StageSelect: return panel->AddComponent<StageSelect_Script>();
     case LobbyState::QuestRoom: return panel->AddComponent<QuestRoom_Script>();
     case LobbyState::TrophyRoom: return panel->AddComponent<TrophyRoom_Script>();
+    case LobbyState::HeroManagement: return panel->AddComponent<HeroManagement_Script>();
+    case LobbyState::PartySetting: return panel->AddComponent<PartySetting_Script>();
+    case LobbyState::StoreRoom: return panel->AddComponent<StoreRoom_Script>();
+    case LobbyState::FeedingRoom: return panel->AddComponent<FeedingRoom_Script>();
     default: panel->SetActive(false); return nullptr;
     }
 }
@@ -109,6 +117,8 @@ bool BuildLobby(SceneObject* managers, SceneObject* canvas, const std::string& c
     gr->anchorMax = {1, 1};
     gr->sizeDelta = {0, 0};
     auto panelClips = animators.Clips("Panels");
+    // The rooms' own clips ("Display" of the party room, "FeedingRoom") beside the panels' "Open".
+    for (auto& [name, clip] : animators.Clips("Rooms")) panelClips.emplace(name, clip);
     for (int i = 0; i < Lobby_Manager::kRooms; ++i) {
         SceneObject* panel = BuildScreen(group, contentDir, kRoomScreens[i], rules, error);
         if (!panel) return false;

@@ -79,8 +79,12 @@ public:
             text->fontSize = txt.OptInt("size", 40, 8, 200);
             text->minFontSize = txt.OptInt("min", 0, 0, text->fontSize);
             text->color = ReadColor(txt, "color", Color{0.169f, 0.106f, 0.071f, 1});
-            text->outlineColor = ReadColor(txt, "outline", Color{0, 0, 0, 0});
-            text->outline = static_cast<float>(txt.OptInt("outlineWidth", text->outlineColor.a > 0 ? 4 : 0, 0, 12));
+            if (txt.Has("outline")) {
+                text->outlineColor = ReadColor(txt, "outline", text->outlineColor);
+                text->outline = static_cast<float>(txt.OptInt("outlineWidth", 4, 0, 12));
+            } else if (txt.Has("outlineWidth")) {
+                text->outline = static_cast<float>(txt.OptInt("outlineWidth", 0, 0, 12));
+            }
             std::string align = txt.OptString("align", "center");
             if (align == "left") text->alignment = Text::Align::Left;
             else if (align == "right") text->alignment = Text::Align::Right;
@@ -91,6 +95,7 @@ public:
             Button* button = object->AddComponent<Button>();
             button->action = btn.OptString("action");
             button->interactable = btn.OptBool("interactable", true);
+            button->pauseControl = btn.OptBool("pauseControl", false);
             btn.Finish();
         }
         JsonArrayReader children = o.OptArray("children");

@@ -5,5 +5,5 @@ list(APPEND CORE_SOURCES src/scene/TemplateRegistry.cpp src/scene/CharacterTempl
 list(APPEND CORE_SOURCES src/scene/HeroTemplate.cpp)
 list(APPEND CORE_SOURCES src/scene/BattlefieldBuilder.cpp)
 list(APPEND CORE_SOURCES src/scene/SceneryBuilder.cpp)
-list(APPEND CORE_SOURCES src/scene/BattleHudBuilder.cpp)
 list(APPEND CORE_SOURCES src/scene/ScreenBuilder.cpp src/scene/LobbyBuilder.cpp)
+list(APPEND CORE_SOURCES src/scene/BattleHudBuilder.cpp)

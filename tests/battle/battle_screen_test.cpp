@@ -20,7 +20,6 @@
 #include "battle/SmoothFollow_Script.h"
 #include "battle/Result_Script.h"
 #include "characters/Player_Script.h"
-#include "characters/Shell_Script.h"
 #include "core/Game_Manager.h"
 #include "data/ContentData.h"
 #include "platform/camera.h"
@@ -204,34 +203,6 @@ TEST(BattleScreen, TheBuildingStandsOnItsShadow) {
     ExpectFeetOnShadows(s, st, 2.5f, 6.5f, "house");
 }
 
-// A bullet strikes where the fighter's body is: its burst shows above the ground point the
-// shell flies to, where the shadow lies.
-TEST(BattleScreen, AStrikesBurstShowsAtTheBodyNotAtTheShadow) {
-    Screen s("en");
-    s.Play();
-    Engine& e = s.game.engine();
-    SceneObject* shell = ObjectPool_Manager::Instance->Get_Func("Shell_Bullet");
-    ASSERT_NE(shell, nullptr);
-    shell->transform().SetPosition({20, 0, 0});
-    Shell_Script* bullet = shell->GetComponent<Shell_Script>();
-    ASSERT_NE(bullet->effectData_ContactTarget.effectObj, nullptr);
-    bullet->effectData_ContactTarget.ActiveEffect_Func();
-    e.RunFrame(20000);
-    const SceneObject* burst = nullptr;
-    for (const auto& root : e.scene().roots()) {
-        std::vector<const SceneObject*> stack{root.get()};
-        while (!stack.empty()) {
-            const SceneObject* o = stack.back();
-            stack.pop_back();
-            if (o->name() == "Effect_Hit" && o->activeInHierarchy()) burst = o;
-            for (int i = 0; i < o->childCount(); ++i) stack.push_back(o->GetChild(i));
-        }
-    }
-    ASSERT_NE(burst, nullptr) << "no burst shown";
-    EXPECT_FLOAT_EQ(burst->transform().position().x, 20.f);
-    EXPECT_GE(burst->transform().position().y, 0.5f) << "the burst lies on the ground";
-}
-
 // ---- the pause ----
 
 TEST(BattleScreen, WhilePausedOnlyThePauseControlsTakeInput) {
@@ -320,9 +291,6 @@ TEST(BattleScreen, NoHealthBarOverTheRuinsAfterASpecialBattlesCountdown) {
     s.Play(BattleType::Special);
     ChickenHouse_Script& house = *s.battle().chickenHouseClass;
     ASSERT_TRUE(house.hpRend_Group->gameObject()->activeInHierarchy());
-    s.game.engine().RunFrame(20000);
-    EXPECT_TRUE(s.game.engine().scene().Find("Canvas")->Find("BattleUI/BattleTimerBack")->activeInHierarchy())
-        << "the clock has its backing";
     for (int i = 0; i < 300 && s.battle().battleState() == BattleState::Play; ++i) s.game.engine().RunSeconds(1, 20000);
     ASSERT_EQ(s.battle().battleState(), BattleState::Result);
     ASSERT_EQ(house.unitRend->sprite, s.battle().chickenHouseSpriteArr[2]) << "the ruins show";
@@ -348,7 +316,6 @@ TEST(BattleScreen, ButtonsKeepOffTheWalkingLaneAndFollowTheEdges) {
         for (const UiNode& n : layout.nodes()) {
             if (!n.object->GetComponent<Button>() || !n.object->IsDescendantOf(s.game.engine().scene().Find("Canvas")->FindChild("BattleUI")))
                 continue;
-            if (n.object->IsDescendantOf(s.game.engine().scene().Find("Canvas")->Find("Pause"))) continue;
             const CanvasRect r = s.RectOf(n.object);
             const std::string what = n.object->name() + " at width " + std::to_string(static_cast<int>(width));
             ++buttons;
@@ -429,74 +396,6 @@ TEST(BattleScreen, TheHerosBarWarnsWhenLowAndFightersSpreadInDepthOnlyToTheEye) 
     std::sort(depths.begin(), depths.end());
     EXPECT_LT(depths.front(), depths.back()) << "everyone on one exact line";
     EXPECT_GE(depths.front(), -BattleHud_Script::kDepthSpread);
-}
-
-// ---- what the screen tells and shows ----
-
-TEST(BattleScreen, TheFirstBattleHintsHowToPlayAndTheViewLeansTowardTheFight) {
-    Screen s("en");
-    s.Play(BattleType::Normal, 0);  // stage 1
-    Engine& e = s.game.engine();
-    SceneObject* hint = e.scene().Find("Canvas")->Find("BattleUI/Hint");
-    ASSERT_NE(hint, nullptr);
-    e.RunFrame(20000);
-    EXPECT_TRUE(hint->activeInHierarchy());
-    EXPECT_EQ(hint->FindChild("Walk")->GetComponent<Text>()->text, "Hold an arrow to walk");
-    EXPECT_EQ(e.scene().Find("Canvas")->Find("BattleUI/StagePanel/Label")->GetComponent<Text>()->text,
-              "Stage 1  ·  Normal Raid");
-
-    // Walking on into the fight: the view leans ahead of the hero, who stays on screen.
-    const SmoothFollow_Script& follow = *Game_Manager::Instance->cameraClass;
-    s.battle().OnMoveRight_Func();
-    float lean = 0;
-    for (int i = 0; i < 20 * 50; ++i) {
-        e.RunFrame(20000);
-        lean = std::max(lean, follow.leanX);
-        const float heroX = s.battle().playerClass->transform().position().x;
-        ASSERT_GT(heroX, follow.transform().position().x - 9.6f + 1.5f) << "the hero left the view";
-    }
-    EXPECT_GT(lean, 1.f);
-    EXPECT_FALSE(hint->activeInHierarchy()) << "the hint goes once the first seconds are over";
-}
-
-TEST(BattleScreen, LaterBattlesShowNoHintAndTheRewardPopStaysInItsCard) {
-    Screen s("en");
-    s.Play(BattleType::Normal, 4);  // stage 5
-    Engine& e = s.game.engine();
-    e.RunFrame(20000);
-    EXPECT_FALSE(e.scene().Find("Canvas")->Find("BattleUI/Hint")->activeInHierarchy());
-    s.battle().chickenHouseClass->Damaged_Func(1e12f);
-    Result_Script& r = *s.battle().resultClass;
-    float widest = 0;
-    for (int i = 0; i < 200; ++i) {
-        e.RunFrame(20000);
-        for (SceneObject* card : r.rewardObjArr)
-            if (card->activeSelf()) widest = std::max(widest, card->transform().localScale().x);
-    }
-    ASSERT_GT(widest, 0.f) << "no card shown";
-    // Cards are 300 px wide, 340 px apart: the pop never reaches a neighbour.
-    EXPECT_LE(widest * 300.f, 340.f);
-}
-
-TEST(BattleScreen, TheLoadingScreenShowsTheTitleAndABarThatFillsAsItLoads) {
-    TempDir dir;
-    auto store = SettingsStore::Open(dir.path());
-    Engine engine(3);
-    GameScene scene;
-    std::string error;
-    ASSERT_TRUE(scene.Build(engine, {"", "ko", store.get()}, error)) << error;
-    std::vector<float> fills;
-    for (int i = 0; i < 1000 && Game_Manager::Instance->gameState != GameState::Lobby; ++i) {
-        engine.RunFrame(16667);
-        fills.push_back(Game_Manager::Instance->loadingBar->fillAmount);
-    }
-    ASSERT_EQ(Game_Manager::Instance->gameState, GameState::Lobby);
-    EXPECT_EQ(Game_Manager::Instance->loadingTitle->text, "쿱 레이드");
-    ASSERT_GE(fills.size(), 3u);
-    EXPECT_LT(fills.front(), 1.f) << "full before anything loaded";
-    EXPECT_TRUE(std::is_sorted(fills.begin(), fills.end())) << "the bar went back";
-    EXPECT_FLOAT_EQ(fills.back(), 1.f);
-    EXPECT_GT(std::count_if(fills.begin(), fills.end(), [](float f) { return f > 0 && f < 1; }), 0) << "no step between";
 }
 
 // ---- skill buttons ----

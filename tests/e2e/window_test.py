@@ -4,7 +4,9 @@
 Starts a virtual X display (Xvfb), runs the windowed game on it and clicks through the loop with
 xdotool as a player's mouse would: the loading screen, tap to start into the lobby, stage select,
 pack a drink, start the raid, pause, resume, then holding the right arrow until the battle ends,
-back to the lobby, and quitting with the back key twice. After every step it checks the
+back to the lobby, through the rooms where the battle's pay is spent (a unit card dragged into the
+party, a unit levelled and fed, the hero levelled, a skill chosen and levelled, a food box bought
+and opened), and quitting with the back key twice. After every step it checks the
 saved keys in the store (the SQLite file in the data folder) and what the window shows (a
 screenshot taken with ImageMagick's `import`, kept as a PNG in the work folder).
 
@@ -46,11 +48,71 @@ WIDGETS = {
     "Canvas/Pause/Resume": (960, 740),
     "Canvas/ResultPanel/LeftButton": (660, 210),
     "Canvas/ResultPanel/RightButton": (1260, 210),
+    "Canvas/MenuGroup/MainLobby/PartySetting": (585, 905),
+    "Canvas/MenuGroup/MainLobby/HeroManagement": (805, 905),
+    "Canvas/MenuGroup/MainLobby/StoreRoom": (1025, 905),
+    "Canvas/MenuGroup/PartySetting/Cards/0": (800, 143),
+    "Canvas/MenuGroup/PartySetting/Cards/1": (1000, 830),
+    "Canvas/MenuGroup/PartySetting/Slots/1": (1005, 143),
+    "Canvas/MenuGroup/PartySetting/Feed": (360, 94),
+    "Canvas/MenuGroup/PartySetting/Back": (160, 972),
+    "Canvas/MenuGroup/FeedingRoom/LevelUp/Button": (1740, 850),
+    "Canvas/MenuGroup/FeedingRoom/Columns/0/Button": (935, 478),
+    "Canvas/MenuGroup/FeedingRoom/Back": (790, 850),
+    "Canvas/MenuGroup/HeroManagement/Feed": (360, 94),
+    "Canvas/MenuGroup/HeroManagement/Cards/3": (1025, 550),
+    "Canvas/MenuGroup/HeroManagement/SkillInfo/Upgrade": (1630, 230),
+    "Canvas/MenuGroup/HeroManagement/Back": (160, 972),
+    "Canvas/MenuGroup/StoreRoom/Tabs/2": (960, 858),
+    "Canvas/MenuGroup/StoreRoom/List/2/0/Picture": (549, 550),
+    "Canvas/MenuGroup/StoreRoom/PopUp/Panel/Pay": (1150, 270),
+    "Canvas/MenuGroup/StoreRoom/PopUp/Panel/Close": (620, 270),
+    "Canvas/MenuGroup/StoreRoom/Gacha/Clear": (960, 120),  # only shown after a purchase: not inspected
+    "Canvas/MenuGroup/StoreRoom/Back": (160, 972),
 }
 # The script that walks the headless game to each of those widgets before it is inspected.
 PLACES_SCRIPT = """wait-shown Canvas/Loading
 tap Canvas/Loading
 wait 1
+inspect Canvas/MenuGroup/MainLobby/PartySetting
+tap Canvas/MenuGroup/MainLobby/PartySetting
+wait 0.5
+inspect Canvas/MenuGroup/PartySetting/Cards/0
+inspect Canvas/MenuGroup/PartySetting/Cards/1
+inspect Canvas/MenuGroup/PartySetting/Slots/1
+inspect Canvas/MenuGroup/PartySetting/Feed
+inspect Canvas/MenuGroup/PartySetting/Back
+tap Canvas/MenuGroup/PartySetting/Feed
+wait 1
+inspect Canvas/MenuGroup/FeedingRoom/LevelUp/Button
+inspect Canvas/MenuGroup/FeedingRoom/Columns/0/Button
+inspect Canvas/MenuGroup/FeedingRoom/Back
+tap Canvas/MenuGroup/FeedingRoom/Back
+wait 1
+tap Canvas/MenuGroup/PartySetting/Back
+wait 0.5
+inspect Canvas/MenuGroup/MainLobby/HeroManagement
+tap Canvas/MenuGroup/MainLobby/HeroManagement
+wait 0.5
+inspect Canvas/MenuGroup/HeroManagement/Feed
+inspect Canvas/MenuGroup/HeroManagement/Cards/3
+inspect Canvas/MenuGroup/HeroManagement/SkillInfo/Upgrade
+inspect Canvas/MenuGroup/HeroManagement/Back
+tap Canvas/MenuGroup/HeroManagement/Back
+wait 0.5
+inspect Canvas/MenuGroup/MainLobby/StoreRoom
+tap Canvas/MenuGroup/MainLobby/StoreRoom
+wait 0.5
+inspect Canvas/MenuGroup/StoreRoom/Tabs/2
+tap Canvas/MenuGroup/StoreRoom/Tabs/2
+inspect Canvas/MenuGroup/StoreRoom/List/2/0/Picture
+tap Canvas/MenuGroup/StoreRoom/List/2/0/Picture
+inspect Canvas/MenuGroup/StoreRoom/PopUp/Panel/Pay
+inspect Canvas/MenuGroup/StoreRoom/PopUp/Panel/Close
+tap Canvas/MenuGroup/StoreRoom/PopUp/Panel/Close
+inspect Canvas/MenuGroup/StoreRoom/Back
+tap Canvas/MenuGroup/StoreRoom/Back
+wait 0.5
 inspect Canvas/MenuGroup/MainLobby/StageSelect
 tap Canvas/MenuGroup/MainLobby/StageSelect
 wait 0.5
@@ -317,6 +379,9 @@ def seed_profile(binary, work, stage):
         con.execute("UPDATE settings SET value=? WHERE key='Stage_Normal'", (stage,))
         # Two bottles of the gold drink to pack.
         con.execute("UPDATE settings SET value=2 WHERE key='Drink_0_HaveNum'")
+        # Gold and minerals to spend in the rooms after the battle.
+        con.execute("UPDATE settings SET value=60000 WHERE key='Wealth_Gold'")
+        con.execute("UPDATE settings SET value=500 WHERE key='Wealth_Mineral'")
     con.close()
 
 
@@ -386,7 +451,7 @@ def step_pack_a_drink(game, s):
 
 
 def step_start_raid(game, s):
-    in_battle = lambda: game.picture().share((1780, 970, 1860, 1050), blue) > 0.3
+    in_battle = lambda: game.picture().share((1775, 935, 1855, 1015), blue) > 0.3
     until_it_takes(game, lambda: game.click("Canvas/MenuGroup/StageSelect/Normal/Start"), in_battle, 10,
                    "the start button never led into the battle")
     time.sleep(1.5)  # the opening: the gate falls, the party runs off
@@ -481,6 +546,121 @@ def step_close(game, s):
         raise Failure("the store lost the profile on closing")
 
 
+# ---- the rooms where a player spends ----
+
+def sheet(p):
+    """The cream sheet of a room (where the main lobby shows sky)."""
+    return p[0] > 225 and p[1] > 210 and 170 < p[2] < 240 and p[0] > p[2] + 12
+
+
+def room_shown(game):
+    return game.picture().share((860, 960, 1060, 1010), sheet) > 0.8
+
+
+def saved_int(game, key, default=0):
+    return int(game.store().get(key, default))
+
+
+def food_total(game):
+    return sum(saved_int(game, f"Inventory_{f}_FoodLevel") for f in range(20))
+
+
+def drag(game, a, b, steps=12):
+    """A finger held down on a, slid over to b and lifted, as a player drags a card."""
+    game.press(a)
+    (ax, ay), (bx, by) = game.place(a), game.place(b)
+    for i in range(1, steps + 1):
+        time.sleep(0.03)
+        game.move((ax + (bx - ax) * i / steps, ay + (by - ay) * i / steps))
+    time.sleep(0.15)  # the slot feels the card under the finger before it is let go
+    game.release()
+
+
+def open_room(game, button, what):
+    until_it_takes(game, lambda: game.click(button), lambda: room_shown(game), 10, f"{what} never opened", settle=0.4)
+    time.sleep(0.3)
+
+
+def back_to_lobby(game, button, what):
+    until_it_takes(game, lambda: game.click(button), lambda: in_lobby(game), 10, f"{what} never closed", settle=0.5)
+
+
+def step_party_drag(game, s):
+    open_room(game, "Canvas/MenuGroup/MainLobby/PartySetting", "the party room")
+    game.shot("party")
+    expect_saved(game, "the party before the drag", Party_Member_0_UnitID=0, Party_Member_1_UnitID=-1)
+    drag(game, "Canvas/MenuGroup/PartySetting/Cards/1", "Canvas/MenuGroup/PartySetting/Slots/1")
+    wait_for(lambda: saved_int(game, "Party_Member_1_UnitID", -1) == 1, 5, "unit 1 saved in party slot 1")
+    game.shot("party-dragged")
+    expect_saved(game, "after the drag", Party_Member_0_UnitID=0, Party_Member_1_UnitID=1)
+
+
+def step_feed_unit(game, s):
+    gold, foods = saved_int(game, "Wealth_Gold"), saved_int(game, "Inventory_0_FoodLevel")
+    level = saved_int(game, "Unit_0_Level", 1)
+    game.click("Canvas/MenuGroup/PartySetting/Cards/0")
+    time.sleep(0.4)
+    game.click("Canvas/MenuGroup/PartySetting/Feed")
+    until_it_takes(game, lambda: game.click("Canvas/MenuGroup/FeedingRoom/LevelUp/Button"),
+                   lambda: saved_int(game, "Unit_0_Level", 1) == level + 1, 10, "unit 0 never levelled up", settle=0.6)
+    cost = 500 + 250 * (level - 1)
+    expect_saved(game, "unit 0 levelled for gold", Unit_0_Level=level + 1, Wealth_Gold=gold - cost)
+    if foods > 0:
+        until_it_takes(game, lambda: game.click("Canvas/MenuGroup/FeedingRoom/Columns/0/Button"),
+                       lambda: saved_int(game, "Inventory_0_FoodLevel") == foods - 1, 5, "unit 0 never ate its food",
+                       settle=0.6)
+        expect_saved(game, "unit 0 fed", **{"0unitFood0Level": 2, "Inventory_0_FoodLevel": foods - 1})
+    game.shot("feeding")
+    game.click("Canvas/MenuGroup/FeedingRoom/Back")
+    time.sleep(0.8)
+    back_to_lobby(game, "Canvas/MenuGroup/PartySetting/Back", "the party room")
+    expect_saved(game, "leaving the party room", Party_Member_1_UnitID=1, Unit_0_Level=level + 1)
+
+
+def step_level_hero(game, s):
+    open_room(game, "Canvas/MenuGroup/MainLobby/HeroManagement", "the hero room")
+    level, gold = saved_int(game, "Hero_Level", 1), saved_int(game, "Wealth_Gold")
+    game.click("Canvas/MenuGroup/HeroManagement/Feed")
+    until_it_takes(game, lambda: game.click("Canvas/MenuGroup/FeedingRoom/LevelUp/Button"),
+                   lambda: saved_int(game, "Hero_Level", 1) == level + 1, 10, "the hero never levelled up", settle=0.6)
+    expect_saved(game, "the hero levelled for gold", Hero_Level=level + 1, Wealth_Gold=gold - 2000 * level)
+    game.shot("hero-feeding")
+    game.click("Canvas/MenuGroup/FeedingRoom/Back")
+    time.sleep(0.8)
+
+
+def step_choose_skill(game, s):
+    # Skill 3 is the lower skill of grade 1 (unlocked at stage 27).
+    until_it_takes(game, lambda: game.click("Canvas/MenuGroup/HeroManagement/Cards/3"),
+                   lambda: saved_int(game, "Skill_1_SkillID", -1) == 3, 5, "skill 3 was never chosen for grade 1")
+    minerals, level = saved_int(game, "Wealth_Mineral"), saved_int(game, "Skill_3_Level", 1)
+    until_it_takes(game, lambda: game.click("Canvas/MenuGroup/HeroManagement/SkillInfo/Upgrade"),
+                   lambda: saved_int(game, "Skill_3_Level", 1) == level + 1, 5, "skill 3 never levelled up", settle=0.6)
+    if saved_int(game, "Wealth_Mineral") >= minerals:
+        raise Failure("levelling skill 3 cost no minerals")
+    game.shot("hero-skill")
+    back_to_lobby(game, "Canvas/MenuGroup/HeroManagement/Back", "the hero room")
+    expect_saved(game, "leaving the hero room", Skill_1_SkillID=3, Skill_3_Level=level + 1)
+
+
+def step_buy_food_box(game, s):
+    open_room(game, "Canvas/MenuGroup/MainLobby/StoreRoom", "the store")
+    gold, foods = saved_int(game, "Wealth_Gold"), food_total(game)
+    game.click("Canvas/MenuGroup/StoreRoom/Tabs/2")
+    time.sleep(0.3)
+    game.click("Canvas/MenuGroup/StoreRoom/List/2/0/Picture")
+    time.sleep(0.4)
+    until_it_takes(game, lambda: game.click("Canvas/MenuGroup/StoreRoom/PopUp/Panel/Pay"),
+                   lambda: saved_int(game, "Wealth_Gold") == gold - 3000, 5, "the food box was never paid for", settle=0.5)
+    wait_for(lambda: food_total(game) == foods + 3, 5, "three foods saved from the box")
+    time.sleep(1.5)  # the box shrinks away and the cards flip in
+    game.shot("food-box")
+    game.click("Canvas/MenuGroup/StoreRoom/Gacha/Clear")
+    time.sleep(0.4)
+    back_to_lobby(game, "Canvas/MenuGroup/StoreRoom/Back", "the store")
+    expect_saved(game, "after the purchase", Wealth_Gold=gold - 3000)
+
+
 STEPS = [
     ("loading screen", step_loading),
     ("tap to start", step_tap_to_start),
@@ -493,6 +673,11 @@ STEPS = [
     ("resume with the back key", resume_step(back_key, "the back key again")),
     ("play to the result", step_play_to_result),
     ("leave the result", step_leave_result),
+    ("drag unit 1 into party slot 1", step_party_drag),
+    ("level and feed unit 0", step_feed_unit),
+    ("level the hero", step_level_hero),
+    ("choose and level a skill", step_choose_skill),
+    ("buy and open a food box", step_buy_food_box),
     ("quit with the back key twice", step_quit),
     ("close", step_close),
 ]

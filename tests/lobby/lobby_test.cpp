@@ -12,7 +12,7 @@
 #include "platform/scene_object.h"
 #include "services/TutorialSystem_Manager.h"
 
-TEST(Lobby, TheRoomTableFollowsLobbyStateAndLaterRoomsAreHiddenPanels) {
+TEST(Lobby, TheRoomTableFollowsLobbyStateAndEveryRoomButTheMainLobbyStartsHidden) {
     LobbyGame g;
     Lobby_Manager& l = g.lobby();
     const char* names[] = {"MainLobby", "StageSelect", "HeroManagement", "PartySetting",
@@ -22,11 +22,15 @@ TEST(Lobby, TheRoomTableFollowsLobbyStateAndLaterRoomsAreHiddenPanels) {
     EXPECT_EQ(l.lobbyUIParentClassArr[1], l.stageSelectClass);
     EXPECT_EQ(l.lobbyUIParentClassArr[5], l.questRoomClass);
     EXPECT_EQ(l.lobbyUIParentClassArr[6], l.trophyRoomClass);
-    for (int i : {2, 3, 4, 7}) {
-        EXPECT_EQ(l.lobbyUIParentClassArr[static_cast<std::size_t>(i)], nullptr) << names[i];
+    EXPECT_EQ(l.lobbyUIParentClassArr[2], l.heroManagementClass);
+    EXPECT_EQ(l.lobbyUIParentClassArr[3], l.partySettingClass);
+    EXPECT_EQ(l.lobbyUIParentClassArr[4], l.storeRoomClass);
+    EXPECT_EQ(l.lobbyUIParentClassArr[7], l.feedingRoomClass);
+    for (int i = 1; i < Lobby_Manager::kRooms; ++i) {
+        ASSERT_NE(l.lobbyUIParentClassArr[static_cast<std::size_t>(i)], nullptr) << names[i];
+        EXPECT_EQ(l.lobbyUIParentClassArr[static_cast<std::size_t>(i)]->lobbyType, static_cast<LobbyState>(i));
         EXPECT_FALSE(l.menuGroupTrf->GetChild(i)->activeSelf()) << names[i];
     }
-    for (int i : {1, 5, 6}) EXPECT_EQ(l.lobbyUIParentClassArr[static_cast<std::size_t>(i)]->lobbyType, static_cast<LobbyState>(i));
     EXPECT_TRUE(l.mainLobbyClass->SceneActive);
     EXPECT_TRUE(g.profile().mainLobbyActive);
 }

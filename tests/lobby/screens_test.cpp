@@ -9,33 +9,34 @@
 #include "core/Vintrel_Library.h"
 #include "data/DataBase_Manager.h"
 #include "lobby_game.h"
-#include "platform/render/canvas_layout.h"
-#include "platform/render/text_layout.h"
+#include "platform/render/utf8.h"
 #include "platform/sdl/offscreen.h"
 #include "platform/ui_actions.h"
 #include "scene/ScreenBuilder.h"
 
 namespace {
 
-// Every shown text of the canvas, laid out as the renderer lays it out.
-void ExpectTextsFit(LobbyGame& g, RenderAssets& assets, const std::string& moment) {
-    CanvasLayout layout;
-    layout.Build(g.engine().scene(), &assets);
+// Every shown text of the canvas, fitted as the renderer fits it when it draws.
+void ExpectTextsFit(LobbyGame& g, OffscreenRenderer& r, const std::string& moment) {
+    r.Build(g.engine().scene());
+    RenderAssets& assets = *r.assets();
     std::vector<char32_t> cps;
-    std::vector<const GlyphFrame*> glyphs;
     int texts = 0;
-    for (const UiNode& n : layout.nodes()) {
+    for (const UiNode& n : r.canvas().nodes()) {
         if (!n.text || n.text->text.empty()) continue;
         ++texts;
         const Text& t = *n.text;
+        SceneRenderer::TextFit fit = r.FitText(n);
+        const std::string what = moment + ": \"" + t.text + "\" in " + n.object->name();
+        EXPECT_FALSE(fit.brokeWord) << what;
+        EXPECT_LE(fit.width, n.rect.width + 0.5f) << what << " (" << n.rect.width << " x " << n.rect.height << ")";
+        EXPECT_LE(fit.height, n.rect.height + 0.5f)
+            << what << " (" << n.rect.width << " x " << n.rect.height << ") needs " << fit.lines << " lines at "
+            << fit.fontSize << " px";
         DecodeUtf8(t.text, cps);
-        TextLayout l = LayoutText(assets, cps, n.rect.width, n.rect.height, t.fontSize, t.minFontSize, glyphs);
-        EXPECT_TRUE(l.Fits(n.rect.width, n.rect.height))
-            << moment << ": \"" << t.text << "\" in " << n.object->name() << " (" << n.rect.width << " x " << n.rect.height
-            << ") needs " << l.lines.size() << " lines, " << l.height << " px at " << l.fontSize << " px";
-        for (std::size_t i = 0; i < cps.size(); ++i)
-            if (cps[i] != ' ' && cps[i] != '\n') {
-                EXPECT_NE(glyphs[i], nullptr) << moment << ": no glyph in \"" << t.text << "\"";
+        for (char32_t c : cps)
+            if (c != ' ' && c != '\n') {
+                EXPECT_NE(assets.FindGlyph(c, fit.fontSize), nullptr) << what << ": no glyph";
             }
     }
     EXPECT_GT(texts, 3) << moment;
@@ -49,7 +50,6 @@ TEST(Screens, EveryTextFitsItsBoxInBothLanguages) {
         std::string error;
         OffscreenRenderer* r = OffscreenRenderer::Install(g.engine(), {}, error);
         ASSERT_NE(r, nullptr) << error;
-        RenderAssets& assets = *r->assets();
         Player_Data& p = g.profile();
         // Long figures: big wealth, high stages, full stocks and trophies.
         p.AddWealth_Func(WealthType::Gold, 987654321);
@@ -59,18 +59,18 @@ TEST(Screens, EveryTextFitsItsBoxInBothLanguages) {
         for (int d = 0; d < 4; ++d) p.AddDrink_Func(d, 150);
         for (std::size_t t = 0; t < DataBase_Manager::Instance->trophyDataArr().size(); ++t)
             for (int k = 0; k < 20; ++k) p.AddTrophy_Func(static_cast<std::int32_t>(t), true);
-        ExpectTextsFit(g, assets, std::string(lang) + " lobby");
+        ExpectTextsFit(g, *r, std::string(lang) + " lobby");
         for (const char* room : {"StageSelect", "TrophyRoom", "QuestRoom"}) {
             g.lobby().Enter_Func(room);
             g.Seconds(0.5f);
-            ExpectTextsFit(g, assets, std::string(lang) + " " + room);
+            ExpectTextsFit(g, *r, std::string(lang) + " " + room);
             g.lobby().Exit_Func(Vintrel_Library::ToEnum<LobbyState>(room));
         }
         g.StartBattle();
         g.battle().Pause_Func();
-        ExpectTextsFit(g, assets, std::string(lang) + " pause");
+        ExpectTextsFit(g, *r, std::string(lang) + " pause");
         g.Click("Pause/CreditsBtn");
-        ExpectTextsFit(g, assets, std::string(lang) + " credits");
+        ExpectTextsFit(g, *r, std::string(lang) + " credits");
     }
 }
 

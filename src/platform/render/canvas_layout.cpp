@@ -93,24 +93,12 @@ Vector3 WorldView::ToWorld(Vector2 c) const {
 
 bool IsCanvasRoot(const SceneObject& root) { return root.parent() == nullptr && root.name() == "Canvas"; }
 
-void CanvasLayout::Build(const Scene& scene, RenderAssets* assets) {
-    nodes_.clear();
-    for (const auto& root : scene.roots()) {
-        if (!IsCanvasRoot(*root) || !root->activeInHierarchy() || root->destroyPending()) continue;
-        UiNode n;
-        n.object = root.get();
-        n.rect = {0, 0, CanvasWidth(), kCanvasHeight};  // the canvas is the screen, whatever its own size says
-        nodes_.push_back(n);
-        int self = static_cast<int>(nodes_.size()) - 1;
-        for (int i = 0; i < root->childCount(); ++i) Walk(root->GetChild(i), self, assets);
-    }
-}
+namespace {
 
-void CanvasLayout::Walk(SceneObject* object, int parent, RenderAssets* assets) {
-    if (!object->activeInHierarchy() || object->destroyPending()) return;
+// One node laid out inside its parent's: its rectangle, its map to canvas pixels, its widgets.
+UiNode PlaceNode(const UiNode& p, SceneObject* object, RenderAssets* assets) {
     UiNode n;
     n.object = object;
-    Button* parentHandler = nodes_[static_cast<std::size_t>(parent)].handler;
     const RectTransform* rt = nullptr;
     for (const auto& b : object->behaviours()) {
         Behaviour* beh = b.get();
@@ -121,9 +109,8 @@ void CanvasLayout::Walk(SceneObject* object, int parent, RenderAssets* assets) {
         if (!n.handler) n.handler = dynamic_cast<Button*>(beh);
     }
     n.raycastTarget = n.image || n.handler;
-    if (!n.handler) n.handler = parentHandler;
+    if (!n.handler) n.handler = p.handler;
 
-    const UiNode& p = nodes_[static_cast<std::size_t>(parent)];
     Vector2 native;
     const Vector2* size = nullptr;
     if (n.image && n.image->nativeSize && assets && !n.image->sprite.empty()) {
@@ -141,7 +128,50 @@ void CanvasLayout::Walk(SceneObject* object, int parent, RenderAssets* assets) {
     if (le.z != 0 || ls.x != 1 || ls.y != 1)
         local = local * Affine2::Translate(at) * Affine2::RotateScale(le.z, {ls.x, ls.y}) * Affine2::Translate({-at.x, -at.y});
     n.toCanvas = p.toCanvas * local;
-    nodes_.push_back(n);
+    return n;
+}
+
+UiNode CanvasRootNode(SceneObject* root) {
+    UiNode n;
+    n.object = root;
+    n.rect = {0, 0, CanvasWidth(), kCanvasHeight};  // the canvas is the screen, whatever its own size says
+    return n;
+}
+
+}  // namespace
+
+void CanvasLayout::Build(const Scene& scene, RenderAssets* assets) {
+    nodes_.clear();
+    for (const auto& root : scene.roots()) {
+        if (!IsCanvasRoot(*root) || !root->activeInHierarchy() || root->destroyPending()) continue;
+        nodes_.push_back(CanvasRootNode(root.get()));
+        int self = static_cast<int>(nodes_.size()) - 1;
+        for (int i = 0; i < root->childCount(); ++i) Walk(root->GetChild(i), self, assets);
+    }
+}
+
+
+bool CanvasPlacementOf(const SceneObject& object, Vector2& pivot, Vector2& scale) {
+    SceneObject* chain[64];
+    int depth = 0;
+    for (const SceneObject* o = &object; o; o = o->parent()) {
+        if (depth == 64) return false;
+        chain[depth++] = const_cast<SceneObject*>(o);
+    }
+    if (!IsCanvasRoot(*chain[depth - 1])) return false;
+    UiNode n = CanvasRootNode(chain[depth - 1]);
+    for (int i = depth - 2; i >= 0; --i) n = PlaceNode(n, chain[i], nullptr);
+    const RectTransform* rt = object.GetComponent<RectTransform>();
+    Vector2 pv = rt ? rt->pivot : Vector2{0.5f, 0.5f};
+    pivot = n.toCanvas.Apply({n.rect.x + n.rect.width * pv.x, n.rect.y + n.rect.height * pv.y});
+    scale = {std::sqrt(n.toCanvas.a * n.toCanvas.a + n.toCanvas.b * n.toCanvas.b),
+             std::sqrt(n.toCanvas.c * n.toCanvas.c + n.toCanvas.d * n.toCanvas.d)};
+    return true;
+}
+
+void CanvasLayout::Walk(SceneObject* object, int parent, RenderAssets* assets) {
+    if (!object->activeInHierarchy() || object->destroyPending()) return;
+    nodes_.push_back(PlaceNode(nodes_[static_cast<std::size_t>(parent)], object, assets));
     int self = static_cast<int>(nodes_.size()) - 1;
     for (int i = 0; i < object->childCount(); ++i) Walk(object->GetChild(i), self, assets);
 }

@@ -99,3 +99,7 @@ private:
 
 // True for a root object that holds the screen-space canvas.
 bool IsCanvasRoot(const SceneObject& root);
+
+// Where a widget's pivot is on the canvas and how much its own and its parents' scales enlarge
+// it, with authored sizes (native picture sizes are not known here). False outside the canvas.
+bool CanvasPlacementOf(const SceneObject& object, Vector2& pivot, Vector2& scale);

@@ -34,6 +34,8 @@ void PointerRouter::Down(Vector2 at) {
     Layout();
     pressed_ = layout_.HitButton(at);
     pressedObject_ = 0;
+    dragging_ = false;
+    downAt_ = lastAt_ = at;
     if (pressed_ && !GameInputOpen() && !pressed_->pauseControl) pressed_ = nullptr;  // paused: swallowed
     if (!pressed_) return;
     SceneObject* owner = nullptr;
@@ -52,14 +54,35 @@ void PointerRouter::Down(Vector2 at) {
     pressed_->Press();
 }
 
+void PointerRouter::Move(Vector2 at) {
+    if (!pressed_ || at == lastAt_) return;
+    lastAt_ = at;
+    if (!dragging_) {
+        Vector2 d = at - downAt_;
+        if (!pressed_->Draggable() || d.x * d.x + d.y * d.y < kDragStart * kDragStart) return;
+        Layout();
+        if (!StillThere()) return;
+        dragging_ = true;
+        pressed_->DragBegin();
+    }
+    if (pressed_) pressed_->Drag();
+}
+
 void PointerRouter::Up(Vector2 at) {
     Layout();
     Button* b = StillThere();
     pressed_ = nullptr;
+    bool dragged = dragging_;
+    dragging_ = false;
     if (!b) return;
     if (b->interactable && b->isActiveAndEnabled()) {
         ++record_.releases;
         record_.lastReleased = pressedPath_;
+    }
+    if (dragged) {
+        b->DragEnd();
+        b->Release();
+        return;
     }
     // A finger lifted during a pause still ends its press (a held move button stops the walk),
     // but clicks nothing unless the button is a pause control.
@@ -82,8 +105,11 @@ void PointerRouter::Up(Vector2 at) {
 void PointerRouter::Update() {
     const Input& in = Engine::Current().input();
     bool down = in.pointerDownThisFrame(), up = in.pointerUpThisFrame();
-    if (!down && !up) return;
     Vector2 at = in.pointerPosition();
+    if (!down && !up) {
+        if (in.pointerHeld()) Move(at);
+        return;
+    }
     if (down && up) {
         // Both in one frame: still held means the old press ended first, then a new one began.
         if (in.pointerHeld()) {
@@ -96,6 +122,7 @@ void PointerRouter::Update() {
     } else if (down) {
         Down(at);
     } else {
+        Move(at);
         Up(at);
     }
 }

@@ -4,6 +4,8 @@
 //   - the release goes to the button that was pressed, wherever the pointer is now (Release());
 //     if the pointer is still over that button, it is also a click (Click());
 //   - a press that began elsewhere clicks nothing when released over a button;
+//   - a button with drag handlers that is held while the pointer moves more than kDragStart
+//     pixels is dragged (DragBegin, Drag per move, DragEnd at the release, and no click).
 //   - while game time stands still only buttons marked `pauseControl` take a press or a click.
 // It reads the frame's pointer state in its Update; install it before the game's behaviours so
 // buttons react in the same frame. Pointer positions are canvas pixels, origin bottom left.
@@ -29,6 +31,8 @@ public:
     void Update() override;
     // The button held down now, or null.
     Button* pressed() const { return pressed_; }
+    bool dragging() const { return dragging_; }
+    static constexpr float kDragStart = 8;
 
     // What the pointer did to buttons so far, for scripts and tests to report: counts, and the
     // path of the object of the last button pressed, released and clicked (the path as it was then).
@@ -42,11 +46,14 @@ private:
     void Layout();
     void Down(Vector2 at);
     void Up(Vector2 at);
+    void Move(Vector2 at);
     Button* StillThere();
 
     CanvasLayout layout_;
     Button* pressed_ = nullptr;
     std::uint32_t pressedObject_ = 0;
+    bool dragging_ = false;
+    Vector2 downAt_{}, lastAt_{};
     std::string pressedPath_;
     Record record_;
 };

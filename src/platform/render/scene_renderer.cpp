@@ -1,13 +1,12 @@
 #include "platform/render/scene_renderer.h"
 
-#include "platform/render/text_layout.h"
-
 #include <algorithm>
 #include <cmath>
 
 #include "platform/camera.h"
 #include "platform/log.h"
 #include "platform/render/cpu_clock.h"
+#include "platform/render/utf8.h"
 #include "platform/scene.h"
 #include "platform/scene_object.h"
 #include "platform/sprite_renderer.h"
@@ -48,6 +47,7 @@ void Multiply(const float* a, const float* b, float* out) {
         }
     }
 }
+
 
 }  // namespace
 
@@ -229,31 +229,84 @@ void SceneRenderer::DrawCanvas() {
     }
 }
 
+bool SceneRenderer::BreakLines(int fontSize, float maxWidth) {
+    glyphs_.clear();
+    for (char32_t c : codepoints_) glyphs_.push_back(c == '\n' ? nullptr : assets_->FindGlyph(c, fontSize));
+    // Lines: explicit breaks, then wrapping at the last space that fits (or mid-word when a
+    // single word is wider than the box).
+    lines_.clear();
+    bool brokeWord = false;
+    int begin = 0, lastSpace = -1, count = static_cast<int>(codepoints_.size());
+    float width = 0, widthAtSpace = 0;
+    for (int i = 0; i < count; ++i) {
+        char32_t c = codepoints_[static_cast<std::size_t>(i)];
+        if (c == '\n') {
+            lines_.push_back({begin, i, width});
+            begin = i + 1, width = 0, lastSpace = -1;
+            continue;
+        }
+        const GlyphFrame* g = glyphs_[static_cast<std::size_t>(i)];
+        float adv = g ? g->advance : 0;
+        if (width + adv > maxWidth && i > begin && c != ' ') {
+            if (lastSpace > begin) {
+                const GlyphFrame* space = glyphs_[static_cast<std::size_t>(lastSpace)];
+                lines_.push_back({begin, lastSpace, widthAtSpace});
+                width -= widthAtSpace + (space ? space->advance : 0);
+                begin = lastSpace + 1;
+            } else {
+                lines_.push_back({begin, i, width});
+                begin = i, width = 0;
+                brokeWord = true;
+            }
+            lastSpace = -1;
+        }
+        if (c == ' ') lastSpace = i, widthAtSpace = width;
+        width += adv;
+    }
+    lines_.push_back({begin, count, width});
+    return !brokeWord;
+}
+
 SceneRenderer::TextFit SceneRenderer::FitText(const UiNode& node) {
     TextFit fit;
     const Text& text = *node.text;
     if (!assets_ || text.text.empty() || text.fontSize <= 0) return fit;
     DecodeUtf8(text.text, codepoints_);
-    TextLayout l = LayoutText(*assets_, codepoints_, node.rect.width, node.rect.height, text.fontSize,
-                              text.minFontSize, glyphs_);
-    float widest = 0;
-    for (const TextLine& line : l.lines) widest = std::max(widest, line.width);
-    return {l.fontSize, widest, l.height, static_cast<int>(l.lines.size()), l.brokeWord};
+    const int smallest = std::min(text.fontSize, text.minFontSize > 0 ? text.minFontSize : (text.fontSize * 3 + 3) / 4);
+    const float maxWidth = node.rect.width, maxHeight = node.rect.height;
+    // Largest size first, two pixels at a time: the first that fits without breaking a word.
+    for (int size = text.fontSize;; size = std::max(smallest, size - 2)) {
+        bool whole = BreakLines(size, maxWidth);
+        float height = assets_->Metrics(size).lineSkip * static_cast<float>(lines_.size());
+        float widest = 0;
+        for (const Line& l : lines_) widest = std::max(widest, l.width);
+        fit = {size, widest, height, static_cast<int>(lines_.size()), !whole};
+        if ((whole && height <= maxHeight + 0.5f) || size == smallest) break;
+    }
+    return fit;
 }
 
 void SceneRenderer::DrawText(const UiNode& node) {
     const Text& text = *node.text;
     if (!assets_ || text.text.empty() || text.fontSize <= 0 || text.color.a <= 0) return;
-    DecodeUtf8(text.text, codepoints_);
-    const CanvasRect& rc = node.rect;
-    TextLayout layout = LayoutText(*assets_, codepoints_, rc.width, rc.height, text.fontSize, text.minFontSize, glyphs_);
+    const TextFit fit = FitText(node);  // leaves the lines and glyphs of the chosen size
 
-    FontMetrics fm = assets_->Metrics(layout.fontSize);
-    float lineTop0 = rc.y + rc.height * 0.5f + layout.height * 0.5f;
+    FontMetrics fm = assets_->Metrics(fit.fontSize);
+    const CanvasRect& rc = node.rect;
+    float total = fm.lineSkip * static_cast<float>(lines_.size());
     Affine2 toDraw = kFlip * node.toCanvas;
-    auto pass = [&](Color color, float dx, float dy) {
-        float lineTop = lineTop0;
-        for (const TextLine& line : layout.lines) {
+    // The outline first, as copies of every letter pushed out in eight directions.
+    const float o = text.outline;
+    static constexpr float kDirs[9][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}, {-0.7f, -0.7f},
+                                          {0.7f, -0.7f}, {-0.7f, 0.7f}, {0.7f, 0.7f}, {0, 0}};
+    for (int ring = o > 0 ? 0 : 8; ring < 9; ++ring) {
+        const bool isOutline = ring < 8;
+        const Color color = isOutline ? Color{text.outlineColor.r, text.outlineColor.g, text.outlineColor.b,
+                                              text.outlineColor.a * text.color.a}
+                                      : text.color;
+        const float dx = kDirs[ring][0] * o, dy = kDirs[ring][1] * o;
+        float lineTop = rc.y + rc.height * 0.5f + total * 0.5f;
+        for (const Line& line : lines_) {
             float x = rc.x;
             if (text.alignment == Text::Align::Center) x += (rc.width - line.width) * 0.5f;
             if (text.alignment == Text::Align::Right) x += rc.width - line.width;
@@ -269,17 +322,5 @@ void SceneRenderer::DrawText(const UiNode& node) {
             }
             lineTop -= fm.lineSkip;
         }
-    };
-    // An outline is the glyphs drawn eight times around their place, under the text itself.
-    if (text.outline > 0 && text.outlineColor.a > 0) {
-        const float w = text.outline;
-        Color oc = text.outlineColor;
-        oc.a *= text.color.a;
-        for (int k = 0; k < 8; ++k) {
-            static constexpr float dirs[8][2] = {{1, 0}, {0.7f, 0.7f}, {0, 1}, {-0.7f, 0.7f},
-                                                 {-1, 0}, {-0.7f, -0.7f}, {0, -1}, {0.7f, -0.7f}};
-            pass(oc, dirs[k][0] * w, dirs[k][1] * w);
-        }
     }
-    pass(text.color, 0, 0);
 }

@@ -55,6 +55,8 @@ private:
     void DrawWorld();
     void DrawCanvas();
     void DrawText(const UiNode& node);
+    // Lines of the decoded text at one size; returns false when a word had to break.
+    bool BreakLines(int fontSize, float maxWidth);
     void EmitRect(const Affine2& toCanvas, const AtlasRegion& region, Color color, Vector2 q0, Vector2 q1,
                   Vector2 s0, Vector2 s1, bool flipX, bool flipY);
     void EmitRadial(const Affine2& toCanvas, const AtlasRegion& region, Color color, float amount);
@@ -73,4 +75,9 @@ private:
     SpriteFrame missing_;
     std::vector<char32_t> codepoints_;
     std::vector<const GlyphFrame*> glyphs_;
+    struct Line {
+        int begin, end;
+        float width;
+    };
+    std::vector<Line> lines_;
 };
