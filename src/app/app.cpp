@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "app/balance.h"
 #include "app/bot.h"
+#include "app/first_hour.h"
 #include "app/options.h"
 #include "app/room_shots.h"
 #include "app/script.h"
@@ -257,6 +259,16 @@ int RunApp(int argc, char** argv) {
             return 2;
         }
         return RunSim(sim);
+    }
+    if (!args.empty() && args[0] == "first-hour") return RunFirstHour({args.begin() + 1, args.end()});
+    if (!args.empty() && args[0] == "balance") {
+        BalanceOptions balance;
+        std::string balanceError;
+        if (!ParseBalanceOptions({args.begin() + 1, args.end()}, balance, balanceError)) {
+            std::fprintf(stderr, "coopraid: %s\n", balanceError.c_str());
+            return 2;
+        }
+        return RunBalance(balance);
     }
     Options opt;
     std::string error;

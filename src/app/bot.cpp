@@ -6,6 +6,9 @@
 #include "lobby/Lobby_Manager.h"
 #include "platform/scene_object.h"
 #include "platform/ui.h"
+#include "skills/SkillBtn_Script.h"
+#include "skills/SkillSystem_Manager.h"
+#include "skills/Skill_Parent.h"
 
 void SteerHero(Battle_Manager& bm) {
     Player_Script* hero = bm.playerClass;
@@ -14,6 +17,16 @@ void SteerHero(Battle_Manager& bm) {
         bm.OnMoveOver_Func();
     else
         bm.OnMoveRight_Func();
+}
+
+void PressReadySkills(std::map<std::int32_t, int>& uses) {
+    SkillSystem_Manager* skills = SkillSystem_Manager::Instance;
+    if (!skills) return;
+    for (SkillBtn_Script* b : skills->skillBtnClassArr) {
+        if (!b || !b->isSkillOn) continue;
+        if (Button* button = b->gameObject()->GetComponent<Button>()) button->Click();
+        if (!b->isSkillOn && b->playerSkillClassArr) ++uses[b->playerSkillClassArr->skillID];
+    }
 }
 
 void BotPilot_Script::Update() {

@@ -3,6 +3,7 @@
 // as the game reaches the lobby.
 #pragma once
 #include <cstdint>
+#include <map>
 
 #include "data/Enums.h"
 #include "platform/behaviour.h"
@@ -10,6 +11,8 @@
 class Battle_Manager;
 
 void SteerHero(Battle_Manager& battle);
+// Taps every ready skill button, as a player's finger would, and counts the uses by skill id.
+void PressReadySkills(std::map<std::int32_t, int>& uses);
 
 class BotPilot_Script : public Cloneable<BotPilot_Script> {
 public:

@@ -87,7 +87,10 @@ const char* UsageText() {
            "                [--battle normal|special --stage N --seconds S] [--size WxH] [--paused]\n"
            "       coopraid sim [--type normal|special] [--stage N] [--battles K] [--seed S]\n"
            "                [--max-seconds T] [--data-dir DIR] [--skills]\n"
-           "                [--data-dir DIR] [--content DIR] [--lang ko|en] [--seed S]\n";
+           "                [--data-dir DIR] [--content DIR] [--lang ko|en] [--seed S]\n"
+           "       coopraid balance [--stages N] [--seeds K] [--out PREFIX] [--max-tries T] [--jobs J]\n"
+           "                [--content DIR]\n"
+           "       coopraid first-hour [--lang ko|en] [--shots DIR] [--seed S] [--content DIR] [--echo]\n";
 }
 
 bool ParseOptions(const std::vector<std::string>& args, Options& out, std::string& error) {

@@ -71,17 +71,6 @@ void ChooseEmptySkillGrades(Player_Data& p, int stage) {
     }
 }
 
-// Taps every ready skill button, as a player's finger would, and counts the uses.
-void PressReadySkills(std::map<std::int32_t, int>& uses) {
-    SkillSystem_Manager* skills = SkillSystem_Manager::Instance;
-    if (!skills) return;
-    for (SkillBtn_Script* b : skills->skillBtnClassArr) {
-        if (!b || !b->isSkillOn) continue;
-        if (Button* button = b->gameObject()->GetComponent<Button>()) button->Click();
-        if (!b->isSkillOn && b->playerSkillClassArr) ++uses[b->playerSkillClassArr->skillID];
-    }
-}
-
 // "skillUses":{"<name>":count,...} over the battle's skill slots, unused ones included.
 std::string SkillUsesJson(const std::map<std::int32_t, int>& uses) {
     std::string out = ",\"skillUses\":{";

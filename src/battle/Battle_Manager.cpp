@@ -1,5 +1,7 @@
 #include "battle/Battle_Manager.h"
 
+#include "services/TutorialSystem_Manager.h"
+
 #include <algorithm>
 #include <optional>
 
@@ -141,7 +143,13 @@ void Battle_Manager::HeroEnterStage_Func() {
     for (BattleSpawn_Script* s : spawnClassArr_Ally) s->Stop_CorFunc();
     for (BattleSpawn_Script* s : spawnClassArr_Enemy) s->Stop_CorFunc();
     BattlePlay_Func();
-    // The control guide and special-battle tutorials start here once tutorials exist.
+    Player_Data* p = Player_Data::Instance;
+    if (p && TutorialSystem_Manager::Instance) {
+        if (battleType == BattleType::Normal && !p->isTutorial_ControlGuide)
+            TutorialSystem_Manager::Instance->OnTutorial_Func(TutorialType::ControlGuide, true);
+        else if (battleType == BattleType::Special && !p->isTutorial_SpecialBattle)
+            TutorialSystem_Manager::Instance->OnTutorial_Func(TutorialType::SpecialBattle, true);
+    }
 }
 
 float Battle_Manager::HouseGrowth(float p, std::int32_t s) {

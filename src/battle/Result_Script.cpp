@@ -1,5 +1,7 @@
 #include "battle/Result_Script.h"
 
+#include "services/TutorialSystem_Manager.h"
+
 #include "battle/Battle_Manager.h"
 #include "characters/Player_Script.h"
 #include "core/TranslationSystem_Manager.h"
@@ -72,7 +74,8 @@ Routine Result_Script::RewardEffect_Cor(std::vector<Reward_Data> rewards) {
         co_await WaitSeconds(0.5f);
     }
     isRevealing = false;
-    // The battle-clear tutorial starts here once tutorials exist.
+    if (Player_Data::Instance && !Player_Data::Instance->isTutorial_BattleClear && TutorialSystem_Manager::Instance)
+        TutorialSystem_Manager::Instance->OnTutorial_Func(TutorialType::BattleClear, true);
 }
 
 void Result_Script::FillCard(int index, const Reward_Data& reward) {

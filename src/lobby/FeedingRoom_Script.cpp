@@ -93,8 +93,12 @@ std::int32_t FeedingRoom_Script::CurrentLevel() const {
 
 std::int32_t FeedingRoom_Script::LevelUpCost(std::int32_t level) const {
     if (level == -1) level = CurrentLevel();
-    if (IsHero()) return kHeroBaseCost + kHeroCostIncrease * (level - 1);
-    LobbyFigures::UnitShown u = LobbyFigures::Unit(selectUnitID);
+    return LevelUpCostOf(IsHero() ? Player_Data::kHeroId : selectUnitID, level);
+}
+
+std::int32_t FeedingRoom_Script::LevelUpCostOf(std::int32_t unitID, std::int32_t level) {
+    if (unitID == Player_Data::kHeroId) return kHeroBaseCost + kHeroCostIncrease * (level - 1);
+    LobbyFigures::UnitShown u = LobbyFigures::Unit(unitID);
     return u.charGrade + u.charGradeIncrease * (level - 1);
 }
 

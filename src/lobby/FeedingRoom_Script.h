@@ -68,6 +68,9 @@ public:
 
     // The gold a level-up costs from `level` (-1: the character's current level).
     std::int32_t LevelUpCost(std::int32_t level) const;
+    // The same price for any kind (Player_Data::kHeroId: the hero) at `level`, for callers
+    // outside the room.
+    static std::int32_t LevelUpCostOf(std::int32_t unitID, std::int32_t level);
 
 protected:
     bool BackKeyCloses() const override;

@@ -284,6 +284,11 @@ void PartySetting_Script::DragEnd_Func(UnitCard_Script* card) {
         target->JoinParty_Func(card, false);
         contactCardClass = nullptr;
         selectCardClass = nullptr;
+        // A drop is the party-setting tutorial's real action; it never advances another sequence.
+        TutorialSystem_Manager* t = TutorialSystem_Manager::Instance;
+        if (Player_Data::Instance && !Player_Data::Instance->isTutorial_PartySetting && t &&
+            t->activeTutorialType == TutorialType::PartySetting)
+            t->OnButton_Func();
         return;
     }
     if (card->cardState == CardState::Active_Party && !disbandCardClass) {

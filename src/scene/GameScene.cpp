@@ -20,6 +20,7 @@
 #include "platform/animator.h"
 #include "scene/LobbyBuilder.h"
 #include "scene/ScreenBuilder.h"
+#include "scene/TutorialBuilder.h"
 #include "skills/SkillSystemBuilder.h"
 #include "skills/SkillTemplates.h"
 
@@ -115,6 +116,7 @@ bool GameScene::Build(Engine& engine, const GameSetup& setup, std::string& error
     BuildBattleHud(canvas, field.battle, scenery.camera, scenery.follow, skills);
     SoundSystem_Manager* sound = managers->CreateChild("SoundSystem_Manager")->AddComponent<SoundSystem_Manager>();
     TutorialSystem_Manager* tutorials = managers->CreateChild("TutorialSystem_Manager")->AddComponent<TutorialSystem_Manager>();
+    if (!BuildTutorials(canvas, tutorials, dir, rules, error)) return false;  // over every other widget
 
     loading->SetAsLastSibling();  // the loading screen covers every other widget
 

@@ -303,8 +303,19 @@ Played Play(const TempDir& dir, const std::string& script, const std::string& ar
     return out;
 }
 
+// A profile made by a first run whose player has been through the eight tutorials, so no
+// tutorial window covers the battle screen.
+void SeedTutorialsDone(const TempDir& dir) {
+    ASSERT_EQ(Play(dir, "wait-shown Canvas/Loading\n", "").code, 0);
+    auto store = SettingsStore::Open(dir.path() / "save");
+    for (const char* key : {"Tutorial_FirstTutorial", "Tutorial_ControlGuide", "Tutorial_BattleClear", "Tutorial_PartySetting",
+                            "Tutorial_Feeding", "Tutorial_SpecialBattle", "Tutorial_Museum", "Tutorial_Skill"})
+        store->SetString(key, "T");
+}
+
 TEST(ScriptGame, TapsIntoABattlePausesItResumesWithTheBackKeyAndShootsIt) {
     TempDir dir;
+    SeedTutorialsDone(dir);
     std::string png = (dir.path() / "paused.png").string();
     Played p = Play(dir,
                     "wait-shown Canvas/Loading\ntap Canvas/Loading\nwait 3\n"
@@ -328,7 +339,7 @@ TEST(ScriptGame, TapsIntoABattlePausesItResumesWithTheBackKeyAndShootsIt) {
 // the result back to the lobby, and out of the game with the back key twice.
 TEST(ScriptGame, TheWindowLoopHeadlessThroughTheSameButtons) {
     TempDir dir;
-    ASSERT_EQ(Play(dir, "wait-shown Canvas/Loading\n", "").code, 0);  // a first run makes the profile
+    SeedTutorialsDone(dir);  // a first run makes the profile
     {
         auto store = SettingsStore::Open(dir.path() / "save");
         ASSERT_EQ(store->GetInt("Stage_Normal", -1), 0);
@@ -362,6 +373,7 @@ TEST(ScriptGame, TheWindowLoopHeadlessThroughTheSameButtons) {
 // starts from the raid button and ends back in the lobby, and the back key twice quits.
 TEST(ScriptGame, ANewPlayerPlaysTenBattlesInARowFromTheLobby) {
     TempDir dir;
+    SeedTutorialsDone(dir);  // the tutorials' own walk is the first hour's test
     std::string script = "wait-shown Canvas/Loading\ntap Canvas/Loading\n";
     for (int battle = 0; battle < 10; ++battle) {
         const bool idle = battle == 0;

@@ -33,6 +33,7 @@
 #include "platform/ui.h"
 #include "skills/SkillBtn_Script.h"
 #include "skills/SkillSystem_Manager.h"
+#include "services/TutorialSystem_Manager.h"
 #include "support/game_fixture.h"
 
 namespace {
@@ -44,6 +45,11 @@ struct Screen {
 
     explicit Screen(const char* lang) : game(dir, lang) {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
+        // A player past the tutorials: no tutorial window over the battle screen or the result.
+        if (TutorialSystem_Manager* t = TutorialSystem_Manager::Instance) {
+            t->Deactive_Func();
+            for (int k = 0; k < TutorialSystem_Manager::kTypes; ++k) t->hooks.complete(static_cast<TutorialType>(k));
+        }
         std::string error;
         renderer = OffscreenRenderer::Install(game.engine(), {}, error);
         EXPECT_NE(renderer, nullptr) << error;

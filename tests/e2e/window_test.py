@@ -225,6 +225,11 @@ class Game:
         self.binary, self.work, self.display = binary, work, display
         self.data = os.path.join(work, "save")
         self.env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy")
+        # Under a sanitizer build the windowed game's exit would report what the system's display
+        # and bus libraries keep until the end (libdbus, the X drivers); the headless tests keep
+        # checking our own leaks.
+        if "ASAN_OPTIONS" in self.env:
+            self.env["ASAN_OPTIONS"] += ":detect_leaks=0"
         self.env.pop("WAYLAND_DISPLAY", None)
         self.args = args
         self.proc = None
@@ -364,6 +369,13 @@ def frozen(game, gap=0.6):
 
 # ---- the loop ----
 
+def mark_tutorials_done(con):
+    """The player has been through the eight tutorials: no tutorial window covers the screens."""
+    for kind in ("FirstTutorial", "ControlGuide", "BattleClear", "PartySetting", "Feeding", "SpecialBattle", "Museum",
+                 "Skill"):
+        con.execute("INSERT OR REPLACE INTO settings(key, value) VALUES(?, 'T')", ("Tutorial_" + kind,))
+
+
 def seed_profile(binary, work, stage):
     """A player well into the normal battles, so the battle below ends within seconds: a first
     run makes the profile, then the store says the player has cleared `stage` stages."""
@@ -382,6 +394,7 @@ def seed_profile(binary, work, stage):
         # Gold and minerals to spend in the rooms after the battle.
         con.execute("UPDATE settings SET value=60000 WHERE key='Wealth_Gold'")
         con.execute("UPDATE settings SET value=500 WHERE key='Wealth_Mineral'")
+        mark_tutorials_done(con)
     con.close()
 
 
@@ -390,7 +403,14 @@ def check_widget_places(binary, work):
     script = os.path.join(work, "places.txt")
     with open(script, "w") as f:
         f.write(PLACES_SCRIPT)
-    r = subprocess.run([binary, "--headless", "--script", script, "--data-dir", os.path.join(work, "places-save")] +
+    places = os.path.join(work, "places-save")
+    subprocess.run([binary, "--headless", "--frames", "120", "--data-dir", places], capture_output=True, timeout=60,
+                   env=dict(os.environ, SDL_AUDIODRIVER="dummy"))  # the first run makes the profile
+    con = sqlite3.connect(os.path.join(places, "settings.db"))
+    with con:
+        mark_tutorials_done(con)
+    con.close()
+    r = subprocess.run([binary, "--headless", "--script", script, "--data-dir", places] +
                        GAME_ARGS, capture_output=True, timeout=60,
                        env=dict(os.environ, SDL_AUDIODRIVER="dummy"))
     out = r.stdout.decode(errors="replace")

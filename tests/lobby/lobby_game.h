@@ -15,12 +15,14 @@
 #include "platform/settings_store.h"
 #include "platform/ui.h"
 #include "scene/GameScene.h"
+#include "services/TutorialSystem_Manager.h"
 #include "support/game_fixture.h"
 #include "support/temp_dir.h"
 
 class LobbyGame {
 public:
-    explicit LobbyGame(std::string lang = "ko") {
+    // tutorialsDone: the player has been through the tutorials (none shows, the back key is free).
+    explicit LobbyGame(std::string lang = "ko", bool tutorialsDone = true) {
         store_ = SettingsStore::Open(dir_.path());
         engine_ = std::make_unique<Engine>(7);
         audio_ = HeadlessAudio::Install(*engine_);
@@ -29,6 +31,11 @@ public:
         built_ = scene_->Build(*engine_, {"", lang, store_.get()}, error);
         EXPECT_TRUE(built_) << error;
         EXPECT_TRUE(GameFixture::RunUntilLobby(*engine_));
+        if (tutorialsDone && TutorialSystem_Manager::Instance) {
+            TutorialSystem_Manager& t = *TutorialSystem_Manager::Instance;
+            t.Deactive_Func();
+            for (int k = 0; k < TutorialSystem_Manager::kTypes; ++k) t.hooks.complete(static_cast<TutorialType>(k));
+        }
         if (scene_->loadingBtn) scene_->loadingBtn->Click();
         Seconds(1);
     }

@@ -99,7 +99,7 @@ TEST(Lobby, BackKeyClosesARoomAndThatPressNeverCountsTowardsQuitting) {
 }
 
 TEST(Lobby, TheTutorialGateAsksOnEveryEntryAndHoldsTheBackKey) {
-    LobbyGame g;
+    LobbyGame g("ko", false);
     TutorialSystem_Manager& t = *TutorialSystem_Manager::Instance;
     t.hasTutorials = true;
     Player_Data& p = g.profile();

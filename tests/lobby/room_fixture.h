@@ -2,6 +2,7 @@
 // rooms where a player spends: widgets are reached by their paths below the room group, taps and
 // drags land where the canvas lays the widgets out, and the saved keys are read from the store.
 #pragma once
+#include "services/TutorialSystem_Manager.h"
 #include <gtest/gtest.h>
 
 #include <string>
@@ -45,6 +46,11 @@ protected:
         game = std::make_unique<GameFixture>(dir, lang);
         ASSERT_TRUE(game->built()) << game->error();
         router = PointerRouter::Install(game->engine());
+        // A player past the tutorials: no tutorial window covers the rooms.
+        if (TutorialSystem_Manager* t = TutorialSystem_Manager::Instance) {
+            t->Deactive_Func();
+            for (int k = 0; k < TutorialSystem_Manager::kTypes; ++k) t->hooks.complete(static_cast<TutorialType>(k));
+        }
         // Past the press-to-start screen, as a player taps past it.
         if (game->scene().loadingBtn) game->scene().loadingBtn->Click();
         Seconds(1);

@@ -1,2 +1,3 @@
 # tests of services
-list(APPEND TEST_SOURCES tests/services/SoundSystem_Manager_test.cpp tests/services/SoundManager_test.cpp)
+list(APPEND TEST_SOURCES tests/services/SoundSystem_Manager_test.cpp tests/services/SoundManager_test.cpp
+  tests/services/tutorial_test.cpp)

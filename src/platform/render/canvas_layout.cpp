@@ -169,6 +169,28 @@ bool CanvasPlacementOf(const SceneObject& object, Vector2& pivot, Vector2& scale
     return true;
 }
 
+bool CanvasBoundsOf(const SceneObject& object, CanvasRect& out) {
+    SceneObject* chain[64];
+    int depth = 0;
+    for (const SceneObject* o = &object; o; o = o->parent()) {
+        if (depth == 64) return false;
+        chain[depth++] = const_cast<SceneObject*>(o);
+    }
+    if (!IsCanvasRoot(*chain[depth - 1])) return false;
+    UiNode n = CanvasRootNode(chain[depth - 1]);
+    for (int i = depth - 2; i >= 0; --i) n = PlaceNode(n, chain[i], nullptr);
+    const CanvasRect& r = n.rect;
+    Vector2 corners[4] = {{r.x, r.y}, {r.x + r.width, r.y}, {r.x, r.y + r.height}, {r.x + r.width, r.y + r.height}};
+    Vector2 lo = n.toCanvas.Apply(corners[0]), hi = lo;
+    for (Vector2 c : corners) {
+        Vector2 p = n.toCanvas.Apply(c);
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+    }
+    out = {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+    return true;
+}
+
 void CanvasLayout::Walk(SceneObject* object, int parent, RenderAssets* assets) {
     if (!object->activeInHierarchy() || object->destroyPending()) return;
     nodes_.push_back(PlaceNode(nodes_[static_cast<std::size_t>(parent)], object, assets));

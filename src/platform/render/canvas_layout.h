@@ -103,3 +103,6 @@ bool IsCanvasRoot(const SceneObject& root);
 // Where a widget's pivot is on the canvas and how much its own and its parents' scales enlarge
 // it, with authored sizes (native picture sizes are not known here). False outside the canvas.
 bool CanvasPlacementOf(const SceneObject& object, Vector2& pivot, Vector2& scale);
+// The canvas rectangle a widget covers now (the bounds of its rectangle after its own and its
+// parents' scales and rotations), with authored sizes, shown or hidden. False outside the canvas.
+bool CanvasBoundsOf(const SceneObject& object, CanvasRect& out);
