@@ -1,4 +1,5 @@
-// The lobby as drawn: the ground is whole wherever the camera stands and at any window size.
+// The lobby as drawn: the ground is whole wherever the camera stands and at any window size, and
+// a held button sinks and darkens with what is drawn on it while the pointer keeps its place.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -55,6 +56,56 @@ TEST_F(LobbyPicture, NoSkyShowsThroughTheGroundAtAnyCameraPositionOrWindowSize) 
         game->engine().RemoveSystem(r);
     }
     camera->transform().SetPosition(home);
+}
+
+TEST_F(LobbyPicture, AHeldButtonSinksAndDarkensWithItsLabelAndComesBackOnRelease) {
+    std::string error;
+    OffscreenRenderer* r = OffscreenRenderer::Install(game->engine(), {}, error);
+    ASSERT_NE(r, nullptr) << error;
+    Seconds(0.5f);
+    const std::string path = "MainLobby/StoreRoom";
+    const Vector2 at = Point(path);
+    CanvasRect bounds;
+    ASSERT_TRUE(CanvasBoundsOf(*At(path), bounds));
+    auto inButton = [&](const DrawVertex& v) {
+        float cy = kCanvasHeight - v.y;  // draw list y runs down
+        return v.x >= bounds.x - 40 && v.x <= bounds.x + bounds.width + 40 && cy >= bounds.y - 40 &&
+               cy <= bounds.y + bounds.height + 40;
+    };
+    r->Build(game->engine().scene());
+    const std::vector<DrawVertex> before = r->drawList().vertices;
+
+    game->engine().input().QueuePointerDown(at);
+    Frames(1);
+    r->Build(game->engine().scene());
+    const std::vector<DrawVertex> held = r->drawList().vertices;
+    ASSERT_EQ(held.size(), before.size());
+    int sunk = 0, darker = 0;
+    for (std::size_t i = 0; i < held.size(); ++i) {
+        const DrawVertex &a = before[i], &b = held[i];
+        float dy = b.y - a.y;
+        if (dy > 5.5f && dy < 8.5f && b.x == a.x) {
+            EXPECT_TRUE(inButton(a)) << "vertex " << i << " at " << a.x << ", " << a.y;
+            ++sunk;
+            if (b.r < a.r && b.g <= a.g) ++darker;
+        } else if (inButton(a)) {
+            EXPECT_EQ(dy, 0.f) << "vertex " << i;
+        }
+    }
+    EXPECT_GE(sunk, 12) << "the picture, the icon and the label's letters";
+    EXPECT_GE(darker, 8) << "the button's pictures darken";
+    // Only the picture moves: the pointer still finds the button where it was laid out.
+    EXPECT_EQ(r->canvas().HitButton(at), At(path)->GetComponent<Button>());
+
+    game->engine().input().QueuePointerUp({bounds.x - 200, bounds.y - 200});  // slid off: no click
+    Frames(1);
+    r->Build(game->engine().scene());
+    const std::vector<DrawVertex>& after = r->drawList().vertices;
+    ASSERT_EQ(after.size(), before.size());
+    for (std::size_t i = 0; i < after.size(); ++i)
+        if (inButton(before[i])) {
+            EXPECT_EQ(after[i].y, before[i].y) << "vertex " << i;
+        }
 }
 
 }  // namespace
