@@ -106,18 +106,19 @@ void BattleSpawn_Script::FormFigures(SpawnRole role) {
     float n = static_cast<float>(battleID - 1);
     unitData.healthPoint = (1 + k * n * hpPer) * unitData.init_healthPoint;
     unitData.attackValue = (1 + k * n * atkPer) * unitData.init_attackValue;
-    int f = SaveSystem_Manager::Instance ? SaveSystem_Manager::Instance->LoadDataStageFailCount() : 0;
+    // The save and the profile are part of the checked start-up wiring: a missing one must not
+    // quietly leave the cuts out.
+    const int f = SaveSystem_Manager::Instance->LoadDataStageFailCount();
     if (f >= 1) {
         unitData.healthPoint -= unitData.healthPoint * static_cast<float>(f) * 0.02f;
         unitData.attackValue -= unitData.attackValue * static_cast<float>(f) * 0.02f;
     }
-    if (Player_Data* p = Player_Data::Instance) {
-        // The trophy factor is formed in double precision, then narrowed.
-        float h = static_cast<float>(p->GetCalcTrophyEffect_Func(TrophyType::HealthPoint_Monster, true) * 0.01);
-        float a = static_cast<float>(p->GetCalcTrophyEffect_Func(TrophyType::AttackValue_Monster, true) * 0.01);
-        unitData.healthPoint -= unitData.healthPoint * h;
-        unitData.attackValue -= unitData.attackValue * a;
-    }
+    const Player_Data& p = *Player_Data::Instance;
+    // The trophy factor is formed in double precision, then narrowed.
+    const float h = static_cast<float>(p.GetCalcTrophyEffect_Func(TrophyType::HealthPoint_Monster, true) * 0.01);
+    const float a = static_cast<float>(p.GetCalcTrophyEffect_Func(TrophyType::AttackValue_Monster, true) * 0.01);
+    unitData.healthPoint -= unitData.healthPoint * h;
+    unitData.attackValue -= unitData.attackValue * a;
 }
 
 void BattleSpawn_Script::ActiveSpawn_Func(BattleType type, std::int32_t stage, bool isDrinkHp, bool isTemporary) {

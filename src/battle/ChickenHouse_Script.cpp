@@ -21,6 +21,7 @@ void ChickenHouse_Script::Damaged_Func(float damageValue) {
 
 void ChickenHouse_Script::Die_Func(bool /*isImmediate*/) {
     isAlive = false;
+    WakeRecharge();  // it ends at its next step, as it would looking every step
     charState = CharacterState::Die;
     contactCharClassList.clear();
     if (Battle_Manager::Instance) Battle_Manager::Instance->OnResult_Func(true);

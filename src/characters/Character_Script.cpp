@@ -11,8 +11,10 @@
 #include "platform/animator.h"
 #include "platform/log.h"
 #include "platform/random.h"
+#include "platform/routine_scheduler.h"
 #include "platform/scene_object.h"
 #include "platform/sprite_renderer.h"
+#include "platform/time.h"
 #include "platform/trigger.h"
 #include "platform/tween.h"
 
@@ -53,7 +55,10 @@ int Character_Script::DepthBase() const { return static_cast<int>(-100.f * trans
 
 void Character_Script::SetAnimBool(const char* name, bool value) {
     if (animator) animator->SetBool(name, value);
+    if (std::string_view(name) == kAttackReady) WakeRecharge();
 }
+
+void Character_Script::WakeRecharge() { RoutineScheduler::Current().CutShort(rechargeRoutine_); }
 
 bool Character_Script::GetAnimBool(const char* name) const { return animator && animator->GetBool(name); }
 
@@ -124,7 +129,11 @@ void Character_Script::OnLanding_Func() {
 
     // The building is not excluded: it enters its attack state when an ally comes in reach.
     if (!IsHero()) {
-        StartRoutine("CheckAttackRate_Cor", CheckAttackRate_Cor());
+        // The building lands again at every battle without leaving the field: its last cycle
+        // goes first, or each battle it survives would add another beside it.
+        StopRoutine("CheckAttackRate_Cor");
+        StopRoutine("CheckAttack_Cor");
+        rechargeRoutine_ = StartRoutine("CheckAttackRate_Cor", CheckAttackRate_Cor());
         StartRoutine("CheckAttack_Cor", CheckAttack_Cor());
     }
 }
@@ -164,6 +173,7 @@ void Character_Script::SetDrinkBonus_Func(DrinkType _drinkType, bool _isOn) {
 void Character_Script::SetAttackSpeed_Func(float _hasteValue) {
     attackRate_AniSpeed = _hasteValue;
     attackRate_AddValue = 0.02f * _hasteValue;
+    WakeRecharge();
     if (charState == CharacterState::Attack) SetAnimSpeed(_hasteValue);
 }
 
@@ -264,20 +274,67 @@ Character_Script* Character_Script::GetCollideCharClass_Func(float _checkValue) 
 
 // ---- the attack cycle ----
 
+// Each fixed step, while in control and not armed, adds attackRate_AddValue until the recharge
+// reaches attackRate_Max, then arms the next strike. Rather than waking every step, the routine
+// sleeps while out of control, and while charging it counts the steps to full and sleeps through
+// them. A strike, a stun, a knock-back, regained control, a haste or the end of the building
+// wakes it (WakeRecharge) in the very place of that step a step-by-step routine would have run;
+// it then adds the steps slept so far with the figures they ran with. (attackRate_Max is set
+// before a life begins.) Armed, it looks every step, as the strike may come at any moment. Two of
+// them on one character (the building keeps the one of an earlier battle) share the figures, so
+// then each charges step by step.
 Routine Character_Script::CheckAttackRate_Cor() {
+    constexpr std::int64_t kUntilWoken = std::int64_t{1} << 40;
+    struct Running {
+        int& count;
+        explicit Running(int& c) : count(c) { ++count; }
+        ~Running() { --count; }
+        Running(const Running&) = delete;
+        Running& operator=(const Running&) = delete;
+    } running(rechargesRunning_);
     SetAnimBool(kAttackReady, true);  // the first strike is armed at once
     attackRate_Recent = 0;
+    ++rechargeResets_;
     attackRate_AddValue = 0.02f;
     while (isAlive) {
-        if (!isControlOut && !GetAnimBool(kAttackReady)) {
-            if (attackRate_Max > attackRate_Recent) {
-                attackRate_Recent += attackRate_AddValue;
-            } else {
-                SetAnimBool(kAttackReady, true);
-                attackRate_Recent = 0;
+        if (rechargesRunning_ > 1) {
+            if (!isControlOut && !GetAnimBool(kAttackReady)) {
+                if (attackRate_Max > attackRate_Recent) {
+                    attackRate_Recent += attackRate_AddValue;
+                } else {
+                    SetAnimBool(kAttackReady, true);
+                    attackRate_Recent = 0;
+                    ++rechargeResets_;
+                }
             }
+            co_await NextFixedStep();
+            continue;
         }
-        co_await NextFixedStep();
+        if (isControlOut || GetAnimBool(kAttackReady)) {
+            co_await FixedSteps(kUntilWoken);
+            continue;
+        }
+        if (!(attackRate_Max > attackRate_Recent)) {
+            SetAnimBool(kAttackReady, true);
+            attackRate_Recent = 0;
+            co_await NextFixedStep();
+            continue;
+        }
+        const float from = attackRate_Recent, add = attackRate_AddValue, max = attackRate_Max;
+        // Steps until full; never, if the adds cannot get there (no haste left, or too small to count).
+        std::int64_t toFull = add > 0 ? 0 : kUntilWoken;
+        for (float r = from; toFull < kUntilWoken && max > r; ++toFull) {
+            const float next = r + add;
+            if (next == r) toFull = kUntilWoken - 1;
+            r = next;
+        }
+        const std::int64_t firstStep = Time::fixedStepCount();
+        const std::uint32_t resets = rechargeResets_;
+        co_await FixedSteps(toFull);
+        if (rechargeResets_ != resets) continue;  // set from outside meanwhile: that value stands
+        float r = from;
+        for (std::int64_t k = std::min(Time::fixedStepCount() - firstStep, toFull); k > 0; --k) r += add;
+        attackRate_Recent = r;
     }
 }
 
@@ -313,6 +370,7 @@ void Character_Script::AniEvent_OnAttack_Func() {
     if (!GetAnimBool(kAttackReady)) return;
     SetAnimBool(kAttackReady, false);
     attackRate_Recent = 0;  // the recharge starts again
+    ++rechargeResets_;
     effectData_AttackAniOn.ActiveEffect_Func();
 
     switch (shootType) {
@@ -498,6 +556,7 @@ void Character_Script::KnockBack_Func(KnockBackData _knockbackData) {
     SetAnimBool(kOnContact, false);
     SetAnimBool(kAttackReady, false);
     attackRate_Recent = 0;
+    ++rechargeResets_;
     isKnockBackState = true;
     knockbackHitterClass = _knockbackData.hitterClass;
     const Vector3 p = transform().position();
@@ -536,6 +595,7 @@ void Character_Script::Stun_Func() {
     SetAnimBool(kOnContact, false);
     SetAnimBool(kAttackReady, false);
     attackRate_Recent = 0;
+    ++rechargeResets_;
     stunData.isStunState = true;
 }
 
@@ -552,6 +612,7 @@ void Character_Script::RestoreControl_Func2() {
     isKnockBackState = false;
     stunData.isStunState = false;
     isControlOut = false;
+    WakeRecharge();
     Move_Func();
 }
 

@@ -89,7 +89,7 @@ public:
     TriggerVolume* sphereCol = nullptr;
     float attackValue_Calc = 0;
     float attackRate_AniSpeed = 1;
-    float attackRate_Recent = 0;
+    float attackRate_Recent = 0;  // brought up to date whenever the recharge wakes (see CheckAttackRate_Cor)
     float attackRate_AddValue = 0.02f;
     SceneObject* shellObj = nullptr;       // shell template; its name is the pool key
     Transform* shellPivotTrf = nullptr;
@@ -194,8 +194,14 @@ protected:
     void SetAnimSpeed(float speed);
     void ShowUnitSprite();
 
+    // The recharge sleeps through steps it can count; whatever changes its figures wakes it.
+    void WakeRecharge();
+    RoutineRef rechargeRoutine_;         // the latest started
+    std::uint32_t rechargeResets_ = 0;   // times attackRate_Recent was set from outside a recharge's count
+
 private:
     void FireShell(bool projectile);
+    int rechargesRunning_ = 0;           // the building lands anew each battle and gains one more
 };
 
 inline CharacterRef::CharacterRef(Character_Script* character)

@@ -143,6 +143,8 @@ Routine ObjectPool_Manager::InitObjectPool_Cor() {
         for (std::int32_t k = 0; k < defaultAmount; ++k) {
             pool.unusedList.push_back(MakeCopy(pool));
             ++pool.copies;
+        ++copiesMade_;
+            ++copiesMade_;
         }
         co_await NextFrame();
     }
@@ -159,6 +161,7 @@ SceneObject* ObjectPool_Manager::Get_Func(const std::string& name) {
     if (pool.unusedList.empty()) {
         copy = MakeCopy(pool);  // joins unusedList only when it comes back
         ++pool.copies;
+        ++copiesMade_;
     } else {
         copy = pool.unusedList.front();
         pool.unusedList.pop_front();

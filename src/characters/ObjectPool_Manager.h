@@ -76,10 +76,13 @@ public:
 
     const ObjectPool* FindPool(const std::string& name) const;
     std::size_t poolCount() const { return objectPoolDic.size(); }
+    // Copies every pool has made so far (they grow by one copy per draw past their size).
+    std::int64_t copiesMade() const { return copiesMade_; }
 
 private:
     void AddSample(SceneObject* templ);
     SceneObject* MakeCopy(const ObjectPool& pool);
 
     std::unordered_map<std::string, ObjectPool> objectPoolDic;
+    std::int64_t copiesMade_ = 0;
 };

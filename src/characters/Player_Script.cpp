@@ -68,7 +68,7 @@ void Player_Script::BattleEnter_Func() {
     attackRate_AniSpeed = 1;
 
     StopAllRoutines();
-    StartRoutine("Hero_CheckAttackRate_Cor", Hero_CheckAttackRate_Cor());
+    rechargeRoutine_ = StartRoutine("Hero_CheckAttackRate_Cor", Hero_CheckAttackRate_Cor());
     StartRoutine("CheckAttack_Cor", CheckAttack_Cor());
 
     limitPos_Left = kBattleLimitLeft;
@@ -238,6 +238,7 @@ void Player_Script::AniEvent_OnAttack_Func() {
     }
     SetAnimBool(kAttackReady, false);
     attackRate_Recent = 0;
+    ++rechargeResets_;
 
     // Unlike units, the hero rolls its critical at every strike.
     attackValue_Calc = attackValue;

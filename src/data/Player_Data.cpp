@@ -189,8 +189,8 @@ void Player_Data::Hero_SetLevel_Trophy_Func() {
 
 Routine Player_Data::LoadPlayData_Cor() {
     if (IsContinuePlayer()) {
-        isBgmOn = Save().LoadDataBool_Func(SaveType::Player_BGM);
-        isSfxOn = Save().LoadDataBool_Func(SaveType::Player_SFX);
+        isBgmOn = Save().LoadCheckedBool_Func(SaveType::Player_BGM, true);
+        isSfxOn = Save().LoadCheckedBool_Func(SaveType::Player_SFX, true);
         Save().FinishLoad_Func();
     } else {
         isBgmOn = isSfxOn = true;
@@ -204,14 +204,14 @@ Routine Player_Data::LoadPlayData_Cor() {
 
 Routine Player_Data::LoadTutorialData_Cor() {
     SaveSystem_Manager& s = Save();
-    isTutorial_FirstTutorial = s.LoadDataBool_Func(SaveType::Tutorial_FirstTutorial);
-    isTutorial_ControlGuide = s.LoadDataBool_Func(SaveType::Tutorial_ControlGuide);
-    isTutorial_BattleClear = s.LoadDataBool_Func(SaveType::Tutorial_BattleClear);
-    isTutorial_PartySetting = s.LoadDataBool_Func(SaveType::Tutorial_PartySetting);
-    isTutorial_Feeding = s.LoadDataBool_Func(SaveType::Tutorial_Feeding);
-    isTutorial_SpecialBattle = s.LoadDataBool_Func(SaveType::Tutorial_SpecialBattle);
-    isTutorial_Museum = s.LoadDataBool_Func(SaveType::Tutorial_Museum);
-    isTutorial_Skill = s.LoadDataBool_Func(SaveType::Tutorial_Skill);
+    isTutorial_FirstTutorial = s.LoadCheckedBool_Func(SaveType::Tutorial_FirstTutorial, false);
+    isTutorial_ControlGuide = s.LoadCheckedBool_Func(SaveType::Tutorial_ControlGuide, false);
+    isTutorial_BattleClear = s.LoadCheckedBool_Func(SaveType::Tutorial_BattleClear, false);
+    isTutorial_PartySetting = s.LoadCheckedBool_Func(SaveType::Tutorial_PartySetting, false);
+    isTutorial_Feeding = s.LoadCheckedBool_Func(SaveType::Tutorial_Feeding, false);
+    isTutorial_SpecialBattle = s.LoadCheckedBool_Func(SaveType::Tutorial_SpecialBattle, false);
+    isTutorial_Museum = s.LoadCheckedBool_Func(SaveType::Tutorial_Museum, false);
+    isTutorial_Skill = s.LoadCheckedBool_Func(SaveType::Tutorial_Skill, false);
     if (isTest_Stage)
         isTutorial_FirstTutorial = isTutorial_ControlGuide = isTutorial_BattleClear = isTutorial_PartySetting =
             isTutorial_Feeding = isTutorial_SpecialBattle = isTutorial_Museum = isTutorial_Skill = true;

@@ -132,6 +132,27 @@ int SaveSystem_Manager::LoadCheckedInt_Func(std::string_view key, int lo, int hi
     return value;
 }
 
+bool SaveSystem_Manager::LoadCheckedBool_Func(SaveType type, bool fallback) {
+    const std::string key = ToName(type);
+    const SettingsStore::Value* v = store ? store->Find(key) : nullptr;
+    if (!v) return false;
+    std::string was;
+    bool value = fallback;
+    if (const std::string* text = std::get_if<std::string>(v)) {
+        if (Vintrel_Library::ToBool(*text)) return true;
+        if (*text == "F" || *text == "FALSE" || *text == "False" || *text == "0") return false;
+        was = Shown(*text);
+    } else if (const int* i = std::get_if<int>(v)) {
+        was = std::to_string(*i);
+        if (*i == 0 || *i == 1) value = *i == 1;
+    } else {
+        was = FormatDouble(std::get<float>(*v));
+    }
+    LogBug("저장된 값의 형식이 잘못되었슴다 (" + key + ") : " + was + " -> " + (value ? "T" : "F"));
+    SaveData_Func(std::string_view(key), value);
+    return value;
+}
+
 std::string SaveSystem_Manager::SetRename_Func(SaveType saveType, int id) {
     const char* prefix = nullptr;
     const char* suffix = nullptr;

@@ -100,6 +100,11 @@ public:
         return LoadCheckedInt_Func(std::string_view(ToName(type)), lo, hi, fallback);
     }
 
+    // A stored flag as the loaders read it. Absent reads false, as always; "T"/"F" and the old
+    // spellings ("TRUE", "1", "False"...) are read as they were. The integers 0 and 1 read as the
+    // flag; anything else reads `fallback`. Each repair logs one "Bug : " line and is written back.
+    bool LoadCheckedBool_Func(SaveType type, bool fallback);
+
     static constexpr int kMaxFailCount = 5;
     void SaveDataStageFailCount(int value);
     int LoadDataStageFailCount() const;

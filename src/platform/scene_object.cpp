@@ -99,13 +99,17 @@ SceneObject::SceneObject(std::string name) : name_(std::move(name)), id_(g_nextI
 SceneObject::~SceneObject() {
     // Children first; behaviours stop their routines and delayed calls as they go.
     while (!children_.empty()) children_.pop_back();
-    while (!behaviours_.empty()) behaviours_.pop_back();
+    while (!behaviours_.empty()) {
+        lookupType_ = nullptr;
+        behaviours_.pop_back();
+    }
 }
 
 void SceneObject::Attach(std::unique_ptr<Behaviour> behaviour) {
     Behaviour* b = behaviour.get();
     b->object_ = this;
     behaviours_.push_back(std::move(behaviour));
+    lookupType_ = nullptr;  // a component that was missing may be here now
     if (activeInHierarchy_) ActivateBehaviour(b);
 }
 

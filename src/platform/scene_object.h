@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/behaviour.h"
@@ -121,11 +122,17 @@ public:
         Attach(std::move(b));
         return raw;
     }
+    // The answer for the type asked last is kept (behaviours are only ever added), so code that
+    // asks every object of a crowd for the same component each frame pays no dynamic_cast.
     template <class T>
     T* GetComponent() const {
+        if (lookupType_ == &typeid(T)) return static_cast<T*>(lookupResult_);
+        T* found = nullptr;
         for (const auto& b : behaviours_)
-            if (auto* t = dynamic_cast<T*>(b.get())) return t;
-        return nullptr;
+            if ((found = dynamic_cast<T*>(b.get()))) break;
+        lookupType_ = &typeid(T);
+        lookupResult_ = const_cast<void*>(static_cast<const void*>(found));
+        return found;
     }
     template <class T>
     T* GetComponentInChildren() const {
@@ -169,4 +176,6 @@ private:
     SceneObject* parent_ = nullptr;
     std::vector<std::unique_ptr<SceneObject>> children_;
     std::vector<std::unique_ptr<Behaviour>> behaviours_;
+    mutable const std::type_info* lookupType_ = nullptr;  // GetComponent's last question
+    mutable void* lookupResult_ = nullptr;                // and its answer (a T*)
 };

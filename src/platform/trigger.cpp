@@ -429,6 +429,8 @@ void TriggerSystem::Add(TriggerVolume* v) {
     } else {
         slot = static_cast<std::uint32_t>(s.slots.size());
         s.slots.emplace_back();
+        // Every slot may be free at once: the free list never grows when volumes leave play.
+        if (s.freeSlots.capacity() < s.slots.capacity()) s.freeSlots.reserve(s.slots.capacity());
         // Room for a crowded front's overlaps, grown with the volumes (made at start-up or when a
         // pool grows), so the pair lists never grow during a fight.
         const std::size_t room = s.slots.size() * 16;
@@ -436,6 +438,8 @@ void TriggerSystem::Add(TriggerVolume* v) {
             s.current.reserve(2 * room);
             s.previous.reserve(2 * room);
         }
+        // Every slot may be freed at once (a wave dying together): the free list has room for all.
+        if (s.freeSlots.capacity() < s.slots.size()) s.freeSlots.reserve(2 * s.slots.size());
     }
     State::Slot& entry = s.slots[slot];
     entry.made = false;

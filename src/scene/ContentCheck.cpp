@@ -135,6 +135,11 @@ bool CheckSprites(const fs::path& content, std::string& error) {
     const fs::path dir = content / "sprites";
     for (const auto& [name, place] : refs) {
         const fs::path file = dir / (name + ".svg");
+        // A sprite is a plain name in the sprites folder; a path could reach any file on the device.
+        if (name.empty() || name.find_first_of("/\\") != std::string::npos || name == "." || name == "..") {
+            error = place + ": \"" + name + "\" is no sprite name (a plain name in " + dir.string() + ")";
+            return false;
+        }
         std::error_code ec;
         if (!fs::is_regular_file(file, ec)) {
             error = place + ": no sprite \"" + name + "\" (" + file.string() + ")";

@@ -123,11 +123,12 @@ bool GameScene::Build(Engine& engine, const GameSetup& setup, std::string& error
     // A save that cannot be written is said on top of everything, loading screen included.
     SceneObject* warning = canvas->CreateChild("SaveWarning");
     RectTransform* wr = warning->AddComponent<RectTransform>();
-    wr->anchoredPosition = {0, 480};
-    wr->sizeDelta = {1800, 90};
+    // Left of the pause button, which stays in sight and in reach.
+    wr->anchoredPosition = {-110, 480};
+    wr->sizeDelta = {1660, 90};
     warning->AddComponent<Image>()->color = Color{0.45f, 0.05f, 0.05f, 0.92f};
-    Text* warningText = AddText(warning, "Text", {0, 0}, 34);
-    warningText->gameObject()->GetComponent<RectTransform>()->sizeDelta = {1760, 80};
+    Text* warningText = AddText(warning, "Text", {0, 0}, 30);
+    warningText->gameObject()->GetComponent<RectTransform>()->sizeDelta = {1620, 80};
     warning->SetActive(false);
     SaveWarning_Script* sw = managers->CreateChild("SaveWarning")->AddComponent<SaveWarning_Script>();
     sw->store = setup.store;

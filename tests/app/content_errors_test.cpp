@@ -52,6 +52,13 @@ TEST(ContentErrors, ABrokenAuthoredFileStopsStartUpNamingFileAndPlace) {
         {"a sprite the data names is missing",
          [](const ContentCopy& c) { std::filesystem::remove(c.Path("sprites/unit_raptor.svg")); },
          "units.json", "units[0].sprite"},
+        {"a sprite name that leaves the sprites folder",
+         [](const ContentCopy& c) {
+             // A drawing that exists, outside the folder: the name alone is refused.
+             std::filesystem::copy_file(c.Path("sprites/unit_raptor.svg"), c.Path("outside.svg"));
+             c.Edit("units.json", [](nlohmann::json& j) { j["units"][0]["sprite"] = "../data/../outside"; });
+         },
+         "units.json", "units[0].sprite"},
         {"a sprite that is no drawing",
          [](const ContentCopy& c) { Write(c.Path("sprites/unit_raptor.svg"), "<html></html>"); },
          "sprites/unit_raptor.svg", "svg"},

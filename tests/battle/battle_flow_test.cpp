@@ -2,6 +2,8 @@
 // driven headless with a fixed seed.
 #include <gtest/gtest.h>
 
+#include "platform/routine_scheduler.h"
+
 #include <filesystem>
 #include <map>
 #include <string>
@@ -220,6 +222,23 @@ TEST_F(BattleTest, DeathCountsAFailedAttemptASurrenderDoesNot) {
     EXPECT_EQ(bm.battleState(), BattleState::Result);
     EXPECT_FALSE(bm.lastVictory);
     EXPECT_EQ(SaveSystem_Manager::Instance->LoadDataStageFailCount(), 1);
+}
+
+// The building stays on the field between battles; a retry must not give it a second attack
+// cycle beside the first (it would strike twice as often in every battle it survives).
+TEST_F(BattleTest, ABuildingThatSurvivesABattleStrikesAtTheSamePaceInTheNext) {
+    Enter(BattleType::Normal, 1);
+    const ChickenHouse_Script& house = *bm.chickenHouseClass;
+    const int routines = RoutineScheduler::Current().CountOn(&house);
+    ASSERT_GT(routines, 0);
+    for (int battle = 0; battle < 3; ++battle) {
+        bm.GameOver_Func(true);
+        PlayUntilResult(5, false);
+        bm.resultClass->OnButton_Func(false);  // retry
+        for (int i = 0; i < 600 && bm.battleState() != BattleState::Play; ++i) game.engine().RunFrame(20000);
+        ASSERT_EQ(bm.battleState(), BattleState::Play);
+        EXPECT_EQ(RoutineScheduler::Current().CountOn(&house), routines) << "retry " << battle + 1;
+    }
 }
 
 TEST_F(BattleTest, LosingFocusPausesAndThePauseButtonBringsItBack) {

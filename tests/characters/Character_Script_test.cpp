@@ -2,6 +2,8 @@
 // and death back into the pool, knock-back, stun and flinches.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "battle/BattleSpawn_Script.h"
 #include "characters/Shell_Script.h"
 #include "platform/log.h"
@@ -118,6 +120,22 @@ TEST_F(Chars, TheFirstStrikeIsArmedAndTheRechargeRunsInFixedSteps) {
     u->AniEvent_OnAttack_Func();
     EXPECT_EQ(stepsUntilArmed(), StepsToArm(u->attackRate_Max, 0.04f));
     EXPECT_EQ(u->attackRate_AniSpeed, 2.f);
+
+    // Haste that starts or ends halfway: the steps so far count at the old rate, the rest at the
+    // new one, step by step as the rule reads.
+    for (const auto& [before, after] : {std::pair{1.f, 3.f}, std::pair{3.f, 1.f}}) {
+        SCOPED_TRACE(before);
+        u->SetAttackSpeed_Func(before);
+        u->AniEvent_OnAttack_Func();
+        float recent = 0;
+        int expected = 0;
+        for (int i = 0; i < 7; ++i, ++expected) recent += 0.02f * before;
+        engine().RunFrames(7, 20000);
+        u->SetAttackSpeed_Func(after);
+        for (; u->attackRate_Max > recent; ++expected) recent += 0.02f * after;
+        EXPECT_EQ(stepsUntilArmed() + 7, expected + 1);
+    }
+    u->SetAttackSpeed_Func(1);
 }
 
 TEST_F(Chars, TheCriticalIsRolledOncePerEngagement) {

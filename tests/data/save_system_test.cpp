@@ -307,4 +307,44 @@ TEST(SaveRepair, WrongTypesAndOutOfRangeValuesAreReadBoundedAndNamed) {
     }
 }
 
+// A flag of the wrong type: 0 and 1 read as the flag, the rest as the flag's default, with one
+// "Bug : " line naming the key and the flag written back as "T" or "F".
+TEST(SaveRepair, FlagsOfTheWrongTypeAreReadAndNamed) {
+    TempDir dir;
+    auto store = SettingsStore::Open(dir.path());
+    Engine engine;
+    SaveSystem_Manager* save = engine.scene().Create("save")->AddComponent<SaveSystem_Manager>();
+    save->store = store.get();
+    const std::string key = ToName(SaveType::Player_BGM);
+    struct Case {
+        const char* name;
+        std::function<void()> put;
+        bool fallback, expected, line;
+        const char* stored;  // what the store holds afterwards
+    };
+    const std::vector<Case> cases = {
+        {"T", [&] { store->SetString(key, "T"); }, false, true, false, "T"},
+        {"F", [&] { store->SetString(key, "F"); }, true, false, false, "F"},
+        {"an old spelling", [&] { store->SetString(key, "TRUE"); }, false, true, false, "TRUE"},
+        {"the integer 1", [&] { store->SetInt(key, 1); }, false, true, true, "T"},
+        {"the integer 0", [&] { store->SetInt(key, 0); }, true, false, true, "F"},
+        {"X", [&] { store->SetString(key, "X"); }, true, true, true, "T"},
+        {"X, default off", [&] { store->SetString(key, "X"); }, false, false, true, "F"},
+        {"a fraction", [&] { store->SetFloat(key, 0.5f); }, true, true, true, "T"},
+        {"the integer 7", [&] { store->SetInt(key, 7); }, false, false, true, "F"},
+    };
+    for (const Case& c : cases) {
+        LogCapture log;
+        c.put();
+        EXPECT_EQ(save->LoadCheckedBool_Func(SaveType::Player_BGM, c.fallback), c.expected) << c.name;
+        ASSERT_EQ(log.Bugs().size(), c.line ? 1u : 0u) << c.name;
+        if (c.line) {
+            EXPECT_NE(log.Bugs()[0].find("(" + key + ")"), std::string::npos) << log.Bugs()[0];
+        }
+        EXPECT_EQ(store->GetString(key, "?"), c.stored) << c.name;
+    }
+    store->DeleteKey(key);
+    EXPECT_FALSE(save->LoadCheckedBool_Func(SaveType::Player_BGM, true)) << "absent reads false, as always";
+}
+
 }  // namespace

@@ -13,8 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }();
     // The first byte picks: a new controller file, or the kinds table replaced.
     std::string name = size > 0 && data[0] % 4 == 0 ? "kinds.json" : "fuzzed.json";
-    std::filesystem::path original = fuzz::Scratch("animator") / "kinds.orig";
-    if (!std::filesystem::exists(original)) std::filesystem::copy_file(dir / "kinds.json", original);
+    static const std::string original = fuzz::ReadFile(dir / "kinds.json");
     fuzz::WriteFile(dir / name, size ? data + 1 : data, size ? size - 1 : 0);
     LogCapture quiet(LogLevel::Error);
     AnimatorLibrary library;
@@ -27,7 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         (void)library.Clips("fuzzed");
         (void)library.ControllerNameForKind("units", 3);
     }
-    std::filesystem::remove(dir / "fuzzed.json");
-    std::filesystem::copy_file(original, dir / "kinds.json", std::filesystem::copy_options::overwrite_existing);
+    std::error_code ec;
+    std::filesystem::remove(dir / "fuzzed.json", ec);
+    fuzz::WriteFile(dir / "kinds.json", original);
     return 0;
 }

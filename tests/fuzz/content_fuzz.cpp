@@ -1,6 +1,8 @@
 // The authored-data loader: the game's own data files, one of them replaced by the input (its
 // first byte picks which), read and checked as at start-up.
 #include <cstdint>
+#include <map>
+#include <string>
 
 #include "data/ContentLoader.h"
 #include "fuzz_support.h"
@@ -20,14 +22,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 1) return 0;
     const char* file = files[data[0] % (sizeof files / sizeof files[0])];
     const std::filesystem::path target = root / "data" / file;
-    std::filesystem::path original = fuzz::Scratch("content") / (std::string(file) + ".orig");
-    if (!std::filesystem::exists(original)) std::filesystem::copy_file(target, original);
+    static std::map<std::string, std::string> originals;
+    auto kept = originals.find(file);
+    if (kept == originals.end()) kept = originals.emplace(file, fuzz::ReadFile(target)).first;
+    const std::string& original = kept->second;
     fuzz::WriteFile(target, data + 1, size - 1);
     LogCapture quiet(LogLevel::Error);
     ContentData out;
     std::string error;
     bool ok = LoadContent(root.string(), out, error);
     if (!ok && error.empty()) __builtin_trap();  // a refusal always says why
-    std::filesystem::copy_file(original, target, std::filesystem::copy_options::overwrite_existing);
+    fuzz::WriteFile(target, original);
     return 0;
 }

@@ -88,6 +88,26 @@ TEST(Scene, HooksAndStartRunInTheOrderBehavioursWereEnabledWhateverHooksTheyHave
                                                "u2:Update", "private:Update", "f1:LateUpdate", "f2:LateUpdate"}));
 }
 
+// Lookups are kept per object: a component added later is found, the first match wins, and
+// asking by base and by derived type in turn gives each its own answer.
+TEST(Scene, GetComponentFindsTheFirstMatchAlsoAfterLaterAdditions) {
+    Engine engine;
+    SceneObject* o = engine.scene().Create("o");
+    EXPECT_EQ(o->GetComponent<UpdateOnly>(), nullptr);
+    StartOnly* s = o->AddComponent<StartOnly>();
+    EXPECT_EQ(o->GetComponent<UpdateOnly>(), nullptr);
+    UpdateOnly* u = o->AddComponent<UpdateOnly>();
+    EXPECT_EQ(o->GetComponent<UpdateOnly>(), u);  // missing a moment ago
+    o->AddComponent<UpdateOnly>();
+    EXPECT_EQ(o->GetComponent<UpdateOnly>(), u);  // still the first
+    EXPECT_EQ(o->GetComponent<Behaviour>(), s);
+    EXPECT_EQ(o->GetComponent<UpdateOnly>(), u);
+    EXPECT_EQ(o->GetComponent<const StartOnly>(), s);
+    SceneObject* copy = o->Instantiate(nullptr);
+    EXPECT_NE(copy->GetComponent<UpdateOnly>(), u);
+    EXPECT_EQ(copy->GetComponent<UpdateOnly>()->gameObject(), copy);
+}
+
 TEST(Scene, FindByNameAndPathAndSiblingOrder) {
     Engine engine;
     SceneObject* root = engine.scene().Create("Unit");

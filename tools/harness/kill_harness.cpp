@@ -126,7 +126,9 @@ int main(int argc, char** argv) {
         newProfile = harness::DumpFile(fresh.path() / "settings.db");
     }
 
-    for (int k = 0; k < kills; ++k) {
+    // A run that ends before its kill is checked all the same but does not count as a kill.
+    int landed = 0, k = 0;
+    for (; landed < kills && k < kills * 3; ++k) {
         if (k % 50 == 0) {
             // Now and then a new player: the first run is one commit as well.
             fs::remove_all(save);
@@ -160,7 +162,10 @@ int main(int argc, char** argv) {
         double at = std::uniform_real_distribution<double>(0, total * 1.05)(rng);
         if (k % 2 == 1 && lineAt > 0) at = std::max(0.0, lineAt - std::uniform_real_distribution<double>(0, 0.004)(rng));
         args[3] = save.string();
-        if (!RunAndKill(args, at)) ++missed;
+        if (RunAndKill(args, at))
+            ++landed;
+        else
+            ++missed;
 
         const State after = harness::DumpFile(save / "settings.db");
         // Killed before the first start made the file: there is nothing to check.
@@ -192,12 +197,12 @@ int main(int argc, char** argv) {
         if (!after.empty() && harness::DumpFile(save / "settings.db") != after) ++changedByStart;
     }
     double seconds = std::chrono::duration<double>(Clock::now() - started).count();
-    int failures = torn + broken + failedStarts + changedByStart;
-    std::printf("kill harness: %d kills (%d victories, %d defeats, %d surrenders played) in %.0f s: "
+    int failures = torn + broken + failedStarts + changedByStart + (landed < kills);
+    std::printf("kill harness: %d kills landed in %d runs (%d victories, %d defeats, %d surrenders played) in %.0f s: "
                 "%d left the save before the outcome, %d with the whole outcome, %d torn; "
                 "%d failed integrity checks or battles, %d failed starts, %d starts that changed a save, "
                 "%d processes ended before their kill\n",
-                kills, victories, defeats, surrenders, seconds, before, whole, torn, broken, failedStarts, changedByStart,
-                missed);
+                landed, k, victories, defeats, surrenders, seconds, before, whole, torn, broken, failedStarts,
+                changedByStart, missed);
     return failures == 0 ? 0 : 1;
 }

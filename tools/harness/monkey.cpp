@@ -98,9 +98,10 @@ int main(int argc, char** argv) {
     BattleState lastState = BattleState::None;
     for (long f = 0; f < frames; ++f) {
         Input& in = engine.input();
-        // Until the lobby rooms exist, the lobby sends the monkey into the next battle of a type.
+        // The lobby's rooms are played by the same taps; now and then the monkey is sent straight
+        // into a battle, so that battles make up a good share of the play.
         Game_Manager* gm = Game_Manager::Instance;
-        if (gm && gm->gameState == GameState::Lobby && f % 25 == 0 && chance(0.5))
+        if (gm && gm->gameState == GameState::Lobby && f % 250 == 0 && chance(0.3))
             gm->BattleEnter_Func(chance(0.7) ? BattleType::Normal : BattleType::Special, -1);
         if (dragLeft > 0) {
             dragAt.x += std::normal_distribution<float>(0, 30)(rng);

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <random>
@@ -61,6 +62,10 @@ std::vector<fs::path> Siblings(const fs::path& dir, const std::string& part) {
 // A continuing profile with values a player could have, closed cleanly.
 void MakeProfile(const fs::path& dir) {
     Game g(dir);
+    if (!g.started || !Player_Data::Instance) {
+        std::printf("store faults: the game does not start on a new save: %s\n", g.error.c_str());
+        std::exit(1);
+    }
     Player_Data& p = *Player_Data::Instance;
     p.AddWealth_Func(WealthType::Gold, 3321);
     p.SetStageID_Func(BattleType::Normal, 12);
@@ -225,7 +230,38 @@ void TamperedValues(const fs::path& base) {
         }
         tally.Check(log.Count("Player_IsContinuePlayer") == 1, "one line tells of it");
     }
-    (void)flagKeys;
+    // Every other flag (music, sounds, tutorials) of the wrong type: read as the flag where it can
+    // be, its default where not, named in a line, and a flag again; the rest of the save kept.
+    for (const std::string& variant : {std::string("i:1"), std::string("t:X"), std::string("f:0.5")}) {
+        tally.current = "tampered flags " + variant;
+        ++tally.cases;
+        ScratchDir dir("faults");
+        fs::copy(base, dir.path(), fs::copy_options::recursive);
+        const fs::path file = dir.path() / "settings.db";
+        std::vector<std::string> tampered;
+        for (const std::string& k : flagKeys)
+            if (k != "Player_IsContinuePlayer" && good.at(k).rfind("t:", 0) == 0) {
+                Tamper(file, k, variant);
+                tampered.push_back(k);
+            }
+        LogCapture log(LogLevel::Warning);
+        {
+            Game g(dir.path());
+            tally.Check(g.started, "the game starts");
+        }
+        std::map<std::string, std::string> after = DumpFile(file);
+        for (const auto& [k, v] : good) {
+            if (std::find(tampered.begin(), tampered.end(), k) == tampered.end()) {
+                bool kept = after.count(k) && after[k] == v;
+                if (!kept) ++tally.savesLost;
+                tally.Check(kept, "the valid value of " + k + " is kept (" + v + " -> " + after[k] + ")");
+                continue;
+            }
+            tally.Check(after[k] == "t:T" || after[k] == "t:F", k + " is a flag again: " + after[k].substr(0, 20));
+            if (variant == "i:1") tally.Check(after[k] == "t:T", "the integer 1 reads as true: " + k);
+            tally.Check(log.Contains("(" + k + ")"), "a line names the repaired key " + k);
+        }
+    }
 }
 
 bool FileUntouched(const fs::path& dir, const std::string& before) {
