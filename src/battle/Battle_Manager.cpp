@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 #include "battle/BattleSpawn_Script.h"
 #include "battle/ChickenHouse_Script.h"
@@ -133,9 +134,24 @@ void Battle_Manager::CheckSpawnMonsterID_Func() {
 void Battle_Manager::CheckDrink_Func() {
     Player_Data* p = Player_Data::Instance;
     if (!p) return;
+    // The icons' places, left to right, whichever icon stands in each now: the armed ones take the
+    // first places in drink order, so no gap stands where an unarmed drink would be.
+    std::vector<RectTransform*> rects;
+    std::vector<Vector2> slots;
+    for (SceneObject* o : drinkObjArr)
+        if (RectTransform* r = o ? o->GetComponent<RectTransform>() : nullptr) {
+            rects.push_back(r);
+            slots.push_back(r->anchoredPosition);
+        }
+    std::sort(slots.begin(), slots.end(), [](Vector2 a, Vector2 b) { return a.x < b.x; });
+    std::size_t next = 0, last = slots.size();
     for (int d = 0; d < 4; ++d) {
         bool armed = p->CheckDrinkUse_Func(d);
-        if (drinkObjArr[static_cast<std::size_t>(d)]) drinkObjArr[static_cast<std::size_t>(d)]->SetActive(armed);
+        if (SceneObject* o = drinkObjArr[static_cast<std::size_t>(d)]) {
+            o->SetActive(armed);
+            if (RectTransform* r = o->GetComponent<RectTransform>(); r && next < last)
+                r->anchoredPosition = armed ? slots[next++] : slots[--last];
+        }
         if (armed && p->GetDrinkNum_Func(d) < 1)
             LogBug(std::string("다음 드링크의 재고가 없습니다.") + ToName(static_cast<DrinkType>(d)));
     }

@@ -141,6 +141,7 @@ struct DrinkTemplate_Data {
     std::string drinkBtnSprite;
     Texts nameArr;
     Texts descArr;
+    Texts effectArr;  // the effect in a few words, under the name on the stage-select toggle
 };
 
 struct StoreGoods_Data {

@@ -323,6 +323,7 @@ void ReadDrinks(ContentData& out, JsonReader& r) {
         d.drinkBtnSprite = o.String("btnSprite");
         d.nameArr = o.Text("name");
         d.descArr = o.Text("desc");
+        d.effectArr = o.Text("effect");
         o.Finish();
     }
     top.Finish();

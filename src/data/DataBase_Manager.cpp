@@ -160,6 +160,7 @@ void DataBase_Manager::InitDrinkData() {
         d.drinkBtnSprite = s.drinkBtnSprite;
         d.nameArr = TextsRef(&s.nameArr);
         d.descArr = TextsRef(&s.descArr);
+        d.effectArr = TextsRef(&s.effectArr);
     }
 }
 

@@ -31,4 +31,5 @@ struct Drink_Data {
     std::string_view drinkBtnSprite;          // picture of the stage-select toggle
     TextsRef nameArr;                         // name per language
     TextsRef descArr;                         // description per language
+    TextsRef effectArr;                       // the effect in a few words, per language
 };

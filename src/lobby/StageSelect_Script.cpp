@@ -38,7 +38,7 @@ void StageSelect_Script::InitStageSelect_Func() {
         copy->SetName(std::to_string(i));
         copy->transform().SetLocalScale({1, 1, 1});
         if (RectTransform* r = copy->GetComponent<RectTransform>()) {
-            float w = r->sizeDelta.x + 60;  // the art's 30 px between neighbours, both sides
+            float w = r->sizeDelta.x + 30;  // the art's 30 px between neighbours
             r->anchoredPosition = {(static_cast<float>(i) - 1.5f) * w, 0};
         }
         copy->SetActive(true);

@@ -41,16 +41,16 @@ GAME_ARGS = ["--lang", "en", "--seed", "1"]
 WIDGETS = {
     "Canvas/Loading": (960, 540),
     "Canvas/MenuGroup/MainLobby/StageSelect": (1630, 150),
-    "Canvas/MenuGroup/StageSelect/Drinks/0": (630, 180),
+    "Canvas/MenuGroup/StageSelect/Drinks/0": (375, 180),
     "Canvas/MenuGroup/StageSelect/Normal/Start": (585, 435),
     "Canvas/BattleUI/Pause": (1815, 975),
     "Canvas/BattleUI/MoveRight": (325, 125),
     "Canvas/Pause/Resume": (960, 740),
     "Canvas/ResultPanel/LeftButton": (660, 210),
     "Canvas/ResultPanel/RightButton": (1260, 210),
-    "Canvas/MenuGroup/MainLobby/PartySetting": (585, 905),
-    "Canvas/MenuGroup/MainLobby/HeroManagement": (805, 905),
-    "Canvas/MenuGroup/MainLobby/StoreRoom": (1025, 905),
+    "Canvas/MenuGroup/MainLobby/PartySetting": (560, 905),
+    "Canvas/MenuGroup/MainLobby/HeroManagement": (770, 905),
+    "Canvas/MenuGroup/MainLobby/StoreRoom": (980, 905),
     "Canvas/MenuGroup/PartySetting/Cards/0": (800, 143),
     "Canvas/MenuGroup/PartySetting/Cards/1": (1000, 830),
     "Canvas/MenuGroup/PartySetting/Slots/1": (1005, 143),
@@ -462,7 +462,7 @@ def step_stage_select(game, s):
 
 
 def step_pack_a_drink(game, s):
-    marked = lambda: game.picture().share((670, 220, 702, 252), green) > 0.3
+    marked = lambda: game.picture().share((315, 220, 347, 252), green) > 0.3
     time.sleep(0.4)  # the room's opening pop
     until_it_takes(game, lambda: game.click("Canvas/MenuGroup/StageSelect/Drinks/0"), marked, 5,
                    "the gold drink never showed its packed mark")

@@ -3,8 +3,11 @@
 // builder refusing a bad file with one line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "core/Vintrel_Library.h"
 #include "data/DataBase_Manager.h"
@@ -139,4 +142,83 @@ TEST(Screens, WidgetsAreFoundByTheirPathsAndButtonsCarryTheirActions) {
     s->Find("Drinks/2")->GetComponent<Button>()->Click();
     EXPECT_EQ(got, "two");
     EXPECT_TRUE(UnboundActions(s).empty());
+}
+
+namespace {
+
+// A widget's extent on the canvas as the renderer lays it out: its own rectangle and every shown
+// picture below it (an icon may stand out of its box).
+struct Extent {
+    std::string name;
+    const SceneObject* object;
+    float x0, y0, x1, y1;
+};
+
+bool Below(const SceneObject* o, const SceneObject* top) {
+    for (; o; o = o->parent())
+        if (o == top) return true;
+    return false;
+}
+
+Extent ExtentOf(const std::vector<UiNode>& nodes, const SceneObject* top, const std::string& name) {
+    Extent e{name, top, 1e9f, 1e9f, -1e9f, -1e9f};
+    for (const UiNode& n : nodes) {
+        if (!Below(n.object, top) || (n.object != top && !n.image)) continue;
+        const CanvasRect& r = n.rect;
+        for (Vector2 c : {Vector2{r.x, r.y}, Vector2{r.x + r.width, r.y}, Vector2{r.x, r.y + r.height},
+                          Vector2{r.x + r.width, r.y + r.height}}) {
+            Vector2 p = n.toCanvas.Apply(c);
+            e.x0 = std::min(e.x0, p.x), e.y0 = std::min(e.y0, p.y);
+            e.x1 = std::max(e.x1, p.x), e.y1 = std::max(e.y1, p.y);
+        }
+    }
+    return e;
+}
+
+// The buttons of one screen and the wealth display over it, each pair at least the art's 30 px
+// apart (a button inside another, a card's price, is part of it). The cards of a list (copies
+// named by their number) are left out: they scroll and keep their own grid.
+void ExpectButtonsKeepClear(OffscreenRenderer& r, LobbyGame& g, const std::string& screen) {
+    r.Build(g.engine().scene());
+    const std::vector<UiNode>& nodes = r.canvas().nodes();
+    const SceneObject* root = g.Widget("MenuGroup/" + screen);
+    ASSERT_NE(root, nullptr) << screen;
+    std::vector<Extent> items;
+    for (const UiNode& n : nodes) {
+        const Button* b = n.object->GetComponent<Button>();
+        const std::string& name = n.object->name();
+        const bool listCopy = !name.empty() && name.find_first_not_of("0123456789") == std::string::npos;
+        if (b && n.handler == b && Below(n.object, root) && !listCopy) items.push_back(ExtentOf(nodes, n.object, n.object->name()));
+        if (n.object->name() == "Wealth") items.push_back(ExtentOf(nodes, n.object, "Wealth"));
+    }
+    EXPECT_GE(items.size(), 2u) << screen;
+    constexpr float kGap = 30;
+    for (std::size_t i = 0; i < items.size(); ++i)
+        for (std::size_t j = i + 1; j < items.size(); ++j) {
+            const Extent &a = items[i], &b = items[j];
+            if (Below(a.object, b.object) || Below(b.object, a.object)) continue;
+            float gapX = std::max(a.x0 - b.x1, b.x0 - a.x1), gapY = std::max(a.y0 - b.y1, b.y0 - a.y1);
+            EXPECT_GE(std::max(gapX, gapY), kGap - 0.5f)
+                << screen << ": " << a.name << " [" << a.x0 << ".." << a.x1 << " x " << a.y0 << ".." << a.y1 << "] and "
+                << b.name << " [" << b.x0 << ".." << b.x1 << " x " << b.y0 << ".." << b.y1 << "]";
+        }
+}
+
+}  // namespace
+
+TEST(Screens, ButtonsAndTheWealthDisplayKeepTheirDistance) {
+    LobbyGame g("en");
+    std::string error;
+    OffscreenRenderer* r = OffscreenRenderer::Install(g.engine(), {}, error);
+    ASSERT_NE(r, nullptr) << error;
+    for (int d = 0; d < 4; ++d) g.profile().AddDrink_Func(d, 3);
+    g.Seconds(0.5f);
+    ExpectButtonsKeepClear(*r, g, "MainLobby");
+    for (const char* room : {"StageSelect", "TrophyRoom", "QuestRoom", "PartySetting", "HeroManagement", "StoreRoom"}) {
+        g.lobby().Enter_Func(room);
+        g.Seconds(0.6f);
+        ExpectButtonsKeepClear(*r, g, room);
+        g.lobby().Exit_Func(Vintrel_Library::ToEnum<LobbyState>(room));
+        g.Seconds(0.4f);
+    }
 }

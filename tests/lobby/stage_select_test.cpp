@@ -8,7 +8,9 @@
 #include "lobby/StageSelect_Script.h"
 #include "lobby/TrophyRoom_Script.h"
 #include "lobby_game.h"
+#include "platform/render/canvas_layout.h"
 #include "platform/scene_object.h"
+#include "platform/ui.h"
 
 namespace {
 const std::string kDrinks = "MenuGroup/StageSelect/Drinks/";
@@ -28,6 +30,56 @@ TEST(StageSelect, ShowsTheNextStageOfEachTypeInTheRunsLanguage) {
         EXPECT_EQ(g.TextOf("MenuGroup/StageSelect/Normal/Title"), c.normal);
         EXPECT_EQ(g.TextOf("MenuGroup/StageSelect/Special/Title"), c.special);
     }
+}
+
+TEST(StageSelect, DrinksShowTheirNameAndEffectInTheRunsLanguage) {
+    for (int lang : {0, 1}) {
+        LobbyGame g(lang == 0 ? "ko" : "en");
+        const auto& catalogue = DataBase_Manager::Instance->drinkDataArr();
+        ASSERT_EQ(catalogue.size(), 4u);
+        g.lobby().Enter_Func(LobbyState::StageSelect, -1);
+        for (int d = 0; d < 4; ++d) {
+            const Drink_Data& drink = catalogue[static_cast<std::size_t>(d)];
+            const std::string at = kDrinks + std::to_string(d);
+            EXPECT_EQ(g.TextOf(at + "/Name"), drink.nameArr[lang]) << d;
+            EXPECT_EQ(g.TextOf(at + "/Effect"), drink.effectArr[lang]) << d;
+            EXPECT_FALSE(drink.effectArr[lang].empty()) << d;
+        }
+    }
+}
+
+TEST(StageSelect, ADrinkOutOfStockIsDimmedAndTakesNoPress) {
+    LobbyGame g;
+    Player_Data& p = g.profile();
+    p.AddDrink_Func(1, 1);
+    g.lobby().Enter_Func(LobbyState::StageSelect, -1);
+    auto picture = [&](int d) { return g.Widget(kDrinks + std::to_string(d) + "/Picture")->GetComponent<Image>()->color; };
+    auto button = [&](int d) { return g.Widget(kDrinks + std::to_string(d))->GetComponent<Button>(); };
+    auto name = [&](int d) { return g.Widget(kDrinks + std::to_string(d) + "/Name")->GetComponent<Text>()->color; };
+    EXPECT_LT(picture(0).a, 0.8f);
+    EXPECT_LT(picture(0).r, 0.8f);
+    EXPECT_LT(name(0).a, 0.8f);
+    EXPECT_FALSE(button(0)->interactable);
+    EXPECT_EQ(picture(1).a, 1.f);
+    EXPECT_EQ(name(1).a, 1.f);
+    EXPECT_TRUE(button(1)->interactable);
+
+    // The last one armed and then used up in a battle: unmarked and dimmed on the next visit.
+    g.Click(kDrinks + "1");
+    ASSERT_TRUE(Marked(g, 1));
+    p.UseDrink_Func(1);
+    g.lobby().Exit_Func(LobbyState::StageSelect);
+    g.lobby().Enter_Func(LobbyState::StageSelect, -1);
+    EXPECT_FALSE(Marked(g, 1));
+    EXPECT_LT(picture(1).a, 0.8f);
+    EXPECT_FALSE(button(1)->interactable);
+
+    // Stock bought later lights it up on the next visit.
+    p.AddDrink_Func(0, 2);
+    g.lobby().Exit_Func(LobbyState::StageSelect);
+    g.lobby().Enter_Func(LobbyState::StageSelect, -1);
+    EXPECT_EQ(picture(0).a, 1.f);
+    EXPECT_TRUE(button(0)->interactable);
 }
 
 TEST(StageSelect, DrinksArmOnlyFromStockAndShowAtMost99) {
@@ -76,6 +128,14 @@ TEST(StageSelect, ArmedDrinksAreShownInBattleAndUsedUpAtTheResult) {
     EXPECT_TRUE(g.battle().drinkObjArr[0]->activeSelf());
     EXPECT_FALSE(g.battle().drinkObjArr[1]->activeSelf());
     EXPECT_TRUE(g.battle().drinkObjArr[2]->activeSelf());
+    // Packed left to right: the second armed drink stands where the second icon's place is, next
+    // to the first, not where drink 2 would stand with drink 1 armed too.
+    CanvasRect first, second;
+    ASSERT_TRUE(CanvasBoundsOf(*g.battle().drinkObjArr[0], first));
+    ASSERT_TRUE(CanvasBoundsOf(*g.battle().drinkObjArr[2], second));
+    EXPECT_FLOAT_EQ(second.y, first.y);
+    EXPECT_GT(second.x, first.x + first.width);
+    EXPECT_LT(second.x, first.x + first.width + 0.5f * first.width) << "a drink's room is left empty between them";
     g.battle().GameOver_Func(true);
     EXPECT_EQ(p.GetDrinkNum_Func(0), 1);
     EXPECT_EQ(p.GetDrinkNum_Func(2), 0);

@@ -6,6 +6,7 @@
 #include "platform/camera.h"
 #include "platform/log.h"
 #include "platform/render/cpu_clock.h"
+#include "platform/render/pointer_router.h"
 #include "platform/render/utf8.h"
 #include "platform/scene.h"
 #include "platform/scene_object.h"
@@ -17,6 +18,11 @@ namespace {
 constexpr Color kMissingColor{1, 0, 1, 1};
 // Canvas (y up) -> draw list (y down).
 constexpr Affine2 kFlip{1, 0, 0, -1, 0, kCanvasHeight};
+
+// A held button sinks and darkens, with everything drawn on it; only the picture moves, so
+// what is under the finger stays the same.
+constexpr float kPressSink = 7;     // canvas pixels
+constexpr float kPressShade = 0.8f;  // colour multiplier of its pictures
 
 std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(Clamp01(v) * 255.f + 0.5f); }
 
@@ -70,9 +76,20 @@ void SceneRenderer::Build(const Scene& scene) {
         list_.clearColor = camera_->backgroundColor;
         DrawWorld();
     }
+    FindHeldButton(scene);
     canvas_.Build(scene, assets_);
     DrawCanvas();
     lastBuildUs_ = ThreadCpuMicros() - start;
+}
+
+void SceneRenderer::FindHeldButton(const Scene& scene) {
+    held_ = nullptr;
+    for (const auto& root : scene.roots()) {
+        if (!root->activeInHierarchy() || root->name() != "EventSystem") continue;
+        if (const PointerRouter* r = root->GetComponent<PointerRouter>())
+            if (!r->dragging()) held_ = r->pressed();  // a dragged card follows the finger instead
+        return;
+    }
 }
 
 void SceneRenderer::WalkWorld(const SceneObject* object, const float* parent) {
@@ -199,10 +216,14 @@ void SceneRenderer::EmitRadial(const Affine2& toDraw, const AtlasRegion& region,
 }
 
 void SceneRenderer::DrawCanvas() {
-    for (const UiNode& node : canvas_.nodes()) {
+    for (const UiNode& laid : canvas_.nodes()) {
+        const bool sunk = held_ && laid.handler == held_ && laid.handler->interactable;
+        UiNode node = laid;
+        if (sunk) node.toCanvas = Affine2::Translate({0, -kPressSink}) * laid.toCanvas;
         if (const Image* img = node.image) {
             AtlasRegion region;
             Color color = img->color;
+            if (sunk) color = {color.r * kPressShade, color.g * kPressShade, color.b * kPressShade, color.a};
             if (img->sprite.empty()) {
                 region = assets_ ? assets_->SolidRegion() : AtlasRegion{};
             } else if (const SpriteFrame* f = Resolve(img->sprite)) {

@@ -52,6 +52,7 @@ private:
         float m[12];  // world matrix, rows of 4
     };
     void WalkWorld(const SceneObject* object, const float* parent);
+    void FindHeldButton(const Scene& scene);
     void DrawWorld();
     void DrawCanvas();
     void DrawText(const UiNode& node);
@@ -68,6 +69,7 @@ private:
     CanvasLayout canvas_;
     std::vector<SpriteItem> items_;
     const Camera* camera_ = nullptr;
+    const Button* held_ = nullptr;  // the button the pointer holds down now (compared, never read)
     int sequence_ = 0;
     int spritesDrawn_ = 0;
     double lastBuildUs_ = 0;

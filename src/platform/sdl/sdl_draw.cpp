@@ -68,7 +68,12 @@ bool SdlDrawer::Blit(SDL_Renderer* renderer, SDL_Texture* page, const int* q) {
                  static_cast<int>(std::lround(std::min(t0, t1) * static_cast<float>(h))),
                  static_cast<int>(std::lround(std::fabs(u1 - u0) * static_cast<float>(w))),
                  static_cast<int>(std::lround(std::fabs(t1 - t0) * static_cast<float>(h)))};
-    SDL_FRect dst{std::min(x0, x1), std::min(y0, y1), std::fabs(x1 - x0), std::fabs(y1 - y0)};
+    // The copy lands on whole pixels: snapping each edge (not the corner and the size apart, as the
+    // software renderer truncates them) lets two pictures sharing an edge share its pixel, so no
+    // gap opens between tiles wherever the camera stands.
+    float left = std::round(std::min(x0, x1)), right = std::round(std::max(x0, x1));
+    float top = std::round(std::min(y0, y1)), bottom = std::round(std::max(y0, y1));
+    SDL_FRect dst{left, top, right - left, bottom - top};
     if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) return true;  // nothing to see
     Flush(renderer, page);  // keep the order of what came before
     SDL_SetTextureColorMod(page, v[0]->color.r, v[0]->color.g, v[0]->color.b);
