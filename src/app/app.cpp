@@ -25,6 +25,8 @@
 #include "core/Game_Manager.h"
 #include "platform/ui.h"
 #include "lobby/Lobby_Manager.h"
+#include "data/Player_Data.h"
+#include "services/TutorialSystem_Manager.h"
 #include "battle/Result_Script.h"
 #include "platform/render/pointer_router.h"
 #include "platform/text_format.h"
@@ -120,6 +122,14 @@ bool StageShotScreen(Engine& e, GameScene& scene, const std::string& screen) {
     auto run = [&e](float seconds) {
         for (int f = 0; f < static_cast<int>(seconds * 60); ++f) e.RunFrame(16667);
     };
+    // A picture of a screen shows it as a player past the tutorials sees it (`first-hour --shots`
+    // pictures the tutorials): the flags are set in memory only, so the save is left as it was.
+    if (Player_Data* p = Player_Data::Instance)
+        for (bool* flag : {&p->isTutorial_FirstTutorial, &p->isTutorial_ControlGuide, &p->isTutorial_BattleClear,
+                           &p->isTutorial_PartySetting, &p->isTutorial_Feeding, &p->isTutorial_SpecialBattle,
+                           &p->isTutorial_Museum, &p->isTutorial_Skill})
+            *flag = true;
+    if (TutorialSystem_Manager::Instance) TutorialSystem_Manager::Instance->Deactive_Func();
     run(1);
     Lobby_Manager& lobby = *Lobby_Manager::Instance;
     if (IsRoomShot(screen)) return StageRoomShot(e, screen);
