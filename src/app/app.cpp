@@ -197,7 +197,10 @@ int RunScriptMode(const Options& opt) {
 }
 
 int RunShotMode(const Options& opt) {
-    std::filesystem::path dataDir = opt.dataDir.empty() && IsRoomShot(opt.shot.screen) ? std::filesystem::path(RoomShotDataDir()) : ResolveDataDir(opt.dataDir);
+    // A picture never plays on a player's save (a battle shot would record its outcome there): it
+    // starts on a save of its own unless --data-dir names one.
+    const bool ownSave = opt.dataDir.empty();
+    std::filesystem::path dataDir = ownSave ? std::filesystem::path(RoomShotDataDir()) : ResolveDataDir(opt.dataDir);
     std::unique_ptr<SettingsStore> store = OpenSave(dataDir);
     if (!store) return kSaveUnusable;
     Engine engine(opt.seed);
@@ -247,7 +250,7 @@ int RunShotMode(const Options& opt) {
     });
     store->Flush();
     store.reset();
-    if (opt.dataDir.empty() && IsRoomShot(opt.shot.screen) && !dataDir.empty()) {
+    if (ownSave && !dataDir.empty()) {
         std::error_code ignored;
         std::filesystem::remove_all(dataDir, ignored);
     }

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "core/Game_Manager.h"
@@ -85,6 +86,19 @@ TEST(Shot, AMomentPastTheEndOfTheBattleStopsAtItsResult) {
     RgbaImage img;
     ASSERT_TRUE(ReadPng(png, img));
     EXPECT_EQ(img.width, 1920);
+}
+
+// A battle shot plays to its result; without --data-dir that must not reach the player's save.
+TEST(Shot, APictureNeverPlaysOnThePlayersSave) {
+    TempDir dir;
+    const std::filesystem::path save = dir.path() / "player";
+    std::string png = (dir.path() / "result.png").string();
+    std::string command = "SDL_AUDIODRIVER=dummy COOPRAID_DATA_DIR=" + save.string() + " " + std::string(COOPRAID_BIN) +
+                          " shot --out " + png + " --battle normal --stage 200 --seconds 100000 --seed 1 > /dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    RgbaImage img;
+    EXPECT_TRUE(ReadPng(png, img));
+    EXPECT_FALSE(std::filesystem::exists(save / "settings.db")) << "the shot wrote into the player's save folder";
 }
 
 TEST(Shot, LoadingScreenShowsItsCaptionOnBlack) {
