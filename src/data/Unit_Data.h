@@ -11,6 +11,23 @@
 #include "data/Texts.h"
 #include "platform/math.h"
 
+// The figures a unit or hero record shares with a fighter, paired field by field: the one place
+// the two sets of names meet. `op(recordField, figuresField)` copies one way or the other.
+template <class Record, class Figures, class Op>
+void EachSharedFigure(Record& r, Figures& f, Op op) {
+    op(r.healthPoint, f.healthPoint_Max);
+    op(r.attackValue, f.attackValue);
+    op(r.attackRate, f.attackRate_Max);
+    op(r.attackRange, f.attackRange);
+    op(r.moveSpeed, f.moveSpeed);
+    op(r.criticalPercent, f.criticalPercent);
+    op(r.criticalBonus, f.criticalBonus);
+    op(r.shootType, f.shootType);
+    op(r.shootSpeed, f.shootTime);
+    op(r.shootHeight, f.shootHeight);
+    op(r.attackType, f.attackType);
+}
+
 struct Unit_Data {
     std::int32_t unitId = -1;        // position in the unit or monster template array
     TextsRef charNameArr;            // name, per language
@@ -42,38 +59,17 @@ struct Unit_Data {
     Vector2 cardPortraitPos;         // picture offset on the card
     float cardImageSize = 1;         // picture scale on the card
 
-    // The record's figures under the fighters' names, and back: the one place the two sets of
-    // names meet.
+    // The record's figures under the fighters' names, and back.
     CharacterFigures Figures() const {
         CharacterFigures f;
-        f.healthPoint_Max = healthPoint;
-        f.attackValue = attackValue;
-        f.attackRate_Max = attackRate;
-        f.attackRange = attackRange;
-        f.moveSpeed = moveSpeed;
-        f.criticalPercent = criticalPercent;
-        f.criticalBonus = criticalBonus;
-        f.shootType = shootType;
-        f.shootTime = shootSpeed;
-        f.shootHeight = shootHeight;
-        f.attackType = attackType;
+        EachSharedFigure(*this, f, [](const auto& from, auto& to) { to = from; });
         f.spawnNum = spawnNum;
         f.spawnInterval = spawnInterval;
         f.spawnNum_Limit = spawnNum_Limit;
         return f;
     }
     void SetFigures(const CharacterFigures& f) {
-        healthPoint = f.healthPoint_Max;
-        attackValue = f.attackValue;
-        attackRate = f.attackRate_Max;
-        attackRange = f.attackRange;
-        moveSpeed = f.moveSpeed;
-        criticalPercent = f.criticalPercent;
-        criticalBonus = f.criticalBonus;
-        shootType = f.shootType;
-        shootSpeed = f.shootTime;
-        shootHeight = f.shootHeight;
-        attackType = f.attackType;
+        EachSharedFigure(*this, f, [](auto& to, const auto& from) { to = from; });
         spawnNum = f.spawnNum;
         spawnInterval = f.spawnInterval;
         spawnNum_Limit = f.spawnNum_Limit;
@@ -100,30 +96,10 @@ struct Hero_Data {
     // As Unit_Data's: the hero has no spawn figures.
     CharacterFigures Figures() const {
         CharacterFigures f;
-        f.healthPoint_Max = healthPoint;
-        f.attackValue = attackValue;
-        f.attackRate_Max = attackRate;
-        f.attackRange = attackRange;
-        f.moveSpeed = moveSpeed;
-        f.criticalPercent = criticalPercent;
-        f.criticalBonus = criticalBonus;
-        f.shootType = shootType;
-        f.shootTime = shootSpeed;
-        f.shootHeight = shootHeight;
-        f.attackType = attackType;
+        EachSharedFigure(*this, f, [](const auto& from, auto& to) { to = from; });
         return f;
     }
     void SetFigures(const CharacterFigures& f) {
-        healthPoint = f.healthPoint_Max;
-        attackValue = f.attackValue;
-        attackRate = f.attackRate_Max;
-        attackRange = f.attackRange;
-        moveSpeed = f.moveSpeed;
-        criticalPercent = f.criticalPercent;
-        criticalBonus = f.criticalBonus;
-        shootType = f.shootType;
-        shootSpeed = f.shootTime;
-        shootHeight = f.shootHeight;
-        attackType = f.attackType;
+        EachSharedFigure(*this, f, [](auto& to, const auto& from) { to = from; });
     }
 };

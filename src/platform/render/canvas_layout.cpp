@@ -150,8 +150,11 @@ void CanvasLayout::Build(const Scene& scene, RenderAssets* assets) {
     }
 }
 
+namespace {
 
-bool CanvasPlacementOf(const SceneObject& object, Vector2& pivot, Vector2& scale) {
+// Lays out the chain from the canvas root down to one object; false off the canvas (or deeper
+// than any screen goes).
+bool PlaceOnCanvas(const SceneObject& object, UiNode& n) {
     SceneObject* chain[64];
     int depth = 0;
     for (const SceneObject* o = &object; o; o = o->parent()) {
@@ -159,8 +162,16 @@ bool CanvasPlacementOf(const SceneObject& object, Vector2& pivot, Vector2& scale
         chain[depth++] = const_cast<SceneObject*>(o);
     }
     if (!IsCanvasRoot(*chain[depth - 1])) return false;
-    UiNode n = CanvasRootNode(chain[depth - 1]);
+    n = CanvasRootNode(chain[depth - 1]);
     for (int i = depth - 2; i >= 0; --i) n = PlaceNode(n, chain[i], nullptr);
+    return true;
+}
+
+}  // namespace
+
+bool CanvasPlacementOf(const SceneObject& object, Vector2& pivot, Vector2& scale) {
+    UiNode n;
+    if (!PlaceOnCanvas(object, n)) return false;
     const RectTransform* rt = object.GetComponent<RectTransform>();
     Vector2 pv = rt ? rt->pivot : Vector2{0.5f, 0.5f};
     pivot = n.toCanvas.Apply({n.rect.x + n.rect.width * pv.x, n.rect.y + n.rect.height * pv.y});
@@ -170,15 +181,8 @@ bool CanvasPlacementOf(const SceneObject& object, Vector2& pivot, Vector2& scale
 }
 
 bool CanvasBoundsOf(const SceneObject& object, CanvasRect& out) {
-    SceneObject* chain[64];
-    int depth = 0;
-    for (const SceneObject* o = &object; o; o = o->parent()) {
-        if (depth == 64) return false;
-        chain[depth++] = const_cast<SceneObject*>(o);
-    }
-    if (!IsCanvasRoot(*chain[depth - 1])) return false;
-    UiNode n = CanvasRootNode(chain[depth - 1]);
-    for (int i = depth - 2; i >= 0; --i) n = PlaceNode(n, chain[i], nullptr);
+    UiNode n;
+    if (!PlaceOnCanvas(object, n)) return false;
     const CanvasRect& r = n.rect;
     Vector2 corners[4] = {{r.x, r.y}, {r.x + r.width, r.y}, {r.x, r.y + r.height}, {r.x + r.width, r.y + r.height}};
     Vector2 lo = n.toCanvas.Apply(corners[0]), hi = lo;
