@@ -124,7 +124,11 @@ void Character_Script::OnLanding_Func() {
     if (!isHouse && !IsHero()) SetSortingOrder_Func();
 
     isAlive = true;
-    if (sphereCol) sphereCol->SetEnabled(true);
+    if (sphereCol) {
+        // A side's fighters only look for the other side (OnTriggerEnter), so they need not meet.
+        sphereCol->team = groupType == GroupType::Ally ? 1 : groupType == GroupType::Enemy ? 2 : 0;
+        sphereCol->SetEnabled(true);
+    }
     Move_Func();
 
     // The building is not excluded: it enters its attack state when an ally comes in reach.
