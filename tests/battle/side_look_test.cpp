@@ -157,6 +157,20 @@ protected:
         return {sum.l / n, sum.a / n, sum.b / n};
     }
 
+    // How far right the mask's row at `heightShare` of its height from the top starts, less the
+    // start of the row as far from the bottom: a slanted end leans, a round one does not.
+    static int Lean(const Mask& m, double heightShare) {
+        const int top = *std::min_element(m.ys.begin(), m.ys.end()), bottom = *std::max_element(m.ys.begin(), m.ys.end());
+        auto left = [&](int y) {
+            int lo = 1 << 30;
+            for (int i = 0; i < m.size(); ++i)
+                if (m.ys[static_cast<std::size_t>(i)] == y) lo = std::min(lo, m.xs[static_cast<std::size_t>(i)]);
+            return lo;
+        };
+        const int off = static_cast<int>((bottom - top) * heightShare);
+        return left(top + off) - left(bottom - off);
+    }
+
     // The width the mask spans on its row `rows` above (negative: below) its middle row, as a
     // share of its width there.
     static double WidthShareAt(const Mask& m, double heightShare) {
@@ -206,6 +220,13 @@ TEST_F(SideLook, SidesDifferByMarkerShapeAndStayApartForRedGreenColourBlindEyes)
     // By shape: half-way up from its middle, a round marker keeps most of its width, a diamond half.
     for (const Mask* m : {&ally.marker, &heroMarker}) EXPECT_GT(WidthShareAt(*m, 0.5), 0.76) << "an ally's marker is not round";
     EXPECT_LT(WidthShareAt(enemy.marker, 0.5), 0.66) << "a monster's marker is not pointed";
+
+    // The bars' ends: round for an ally, slanted for a monster.
+    const Mask allyBack = PixelsOf(normal, ally.fighter->hpRendBG), enemyBack = PixelsOf(normal, enemy.fighter->hpRendBG);
+    ASSERT_GT(allyBack.size(), 50);
+    ASSERT_GT(enemyBack.size(), 50);
+    EXPECT_LE(std::abs(Lean(allyBack, 0.2)), 1) << "an ally's bar leans";
+    EXPECT_GE(std::abs(Lean(enemyBack, 0.2)), 3) << "a monster's bar has round ends";
 
     // By colour too, as each eye sees it.
     for (Vision v : {Vision::Normal, Vision::Deuteranopia, Vision::Protanopia}) {
