@@ -191,6 +191,7 @@ Routine Player_Data::LoadPlayData_Cor() {
     if (IsContinuePlayer()) {
         isBgmOn = Save().LoadCheckedBool_Func(SaveType::Player_BGM, true);
         isSfxOn = Save().LoadCheckedBool_Func(SaveType::Player_SFX, true);
+        LoadSettings_Func();
         Save().FinishLoad_Func();
     } else {
         isBgmOn = isSfxOn = true;

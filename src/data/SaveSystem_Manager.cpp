@@ -160,8 +160,8 @@ int SaveSystem_Manager::LoadCheckedInt_Func(std::string_view key, int lo, int hi
     return value;
 }
 
-bool SaveSystem_Manager::LoadCheckedBool_Func(SaveType type, bool fallback) {
-    const std::string key = ToName(type);
+bool SaveSystem_Manager::LoadCheckedBool_Func(std::string_view keyName, bool fallback) {
+    const std::string key(keyName);
     const SettingsStore::Value* v = store ? store->Find(key) : nullptr;
     if (!v) return false;
     std::string was;

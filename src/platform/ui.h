@@ -82,3 +82,37 @@ private:
         for (auto& f : calls) f();
     }
 };
+
+// A whole-number value on a horizontal track, 0..maxValue. The pointer router moves it: a press
+// on the track jumps to that point and the held pointer drags it, with no threshold. The slider
+// touched last has the focus, and the left and right keys step it while it is shown (during a
+// pause only when its button is a pause control). It needs a Button on the same object, which
+// makes it the target of presses. `fill` and `handle` are drawn to follow the value.
+class Slider : public Cloneable<Slider> {
+public:
+    bool UsesFrameHooks() const override { return false; }
+    Slider() = default;
+    Slider(const Slider& other);  // a copy is never focused
+    ~Slider() override;
+
+    int value = 0;
+    int maxValue = 100;
+    int keyStep = 5;
+    Image* fill = nullptr;            // fillAmount = value / maxValue
+    RectTransform* handle = nullptr;  // anchored from the track's left end, moved along its width
+    std::vector<std::function<void(int)>> onValueChanged;  // after each change of the value
+
+    // Clamped; listeners hear only a value that changed (and only when notify).
+    void SetValue(int v, bool notify = true);
+    // The value at canvas x on a track whose ends are at canvas x left and right.
+    void SetFromPointer(float x, float left, float right);
+    // The track's width in its own rectangle (the rect transform's size).
+    float TrackWidth() const;
+
+    static Slider* Focused() { return focused_; }
+    void Focus() { focused_ = this; }
+
+private:
+    void Show();
+    static Slider* focused_;
+};

@@ -16,6 +16,25 @@ bool SfxOn() { return !Player_Data::Instance || Player_Data::Instance->isSfxOn; 
 
 }  // namespace
 
+float SoundSystem_Manager::MusicLevel() {
+    return Player_Data::Instance ? static_cast<float>(Player_Data::Instance->musicVolume) / Player_Data::kMaxVolume : 1.f;
+}
+
+float SoundSystem_Manager::EffectLevel() {
+    return Player_Data::Instance ? static_cast<float>(Player_Data::Instance->effectVolume) / Player_Data::kMaxVolume : 1.f;
+}
+
+void SoundSystem_Manager::ApplySoundSettings_Func() {
+    for (AudioPlayer* p : bgmSourceArr) p->SetVolume(MusicLevel());
+    for (AudioPlayer* p : sfxSourceArr) p->SetVolume(EffectLevel());
+    if (bgmSourceArr.empty()) return;
+    AudioPlayer* music = bgmSourceArr[0];
+    if (!BgmOn())
+        music->Stop();
+    else if (!music->isPlaying())
+        music->Play();
+}
+
 SoundSystem_Manager::~SoundSystem_Manager() {
     if (Instance == this) Instance = nullptr;
 }
@@ -49,6 +68,8 @@ void SoundSystem_Manager::InitAudio_Func() {
         sfxSourceArr.push_back(player);
     }
     currentSfxID = 0;
+    for (AudioPlayer* p : bgmSourceArr) p->SetVolume(MusicLevel());
+    for (AudioPlayer* p : sfxSourceArr) p->SetVolume(EffectLevel());
     for (const std::string& clip : audioClipArr) AudioPlayer::LoadClip(clip);
 }
 

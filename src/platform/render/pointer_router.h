@@ -7,6 +7,8 @@
 //   - a button with drag handlers that is held while the pointer moves more than kDragStart
 //     pixels is dragged (DragBegin, Drag per move, DragEnd at the release, and no click).
 //   - while game time stands still only buttons marked `pauseControl` take a press or a click.
+//   - a button carrying a Slider sets the slider's value where it is pressed and follows the held
+//     pointer along the track; the focused slider steps with the left and right keys.
 // It reads the frame's pointer state in its Update; install it before the game's behaviours so
 // buttons react in the same frame. Pointer positions are canvas pixels, origin bottom left.
 #pragma once
@@ -19,6 +21,7 @@
 
 class Button;
 class Engine;
+class Slider;
 class RenderAssets;
 
 class PointerRouter : public Cloneable<PointerRouter> {
@@ -48,6 +51,7 @@ private:
     void Up(Vector2 at);
     void Move(Vector2 at);
     Button* StillThere();
+    void Keys();
 
     CanvasLayout layout_;
     Button* pressed_ = nullptr;
@@ -55,5 +59,7 @@ private:
     bool dragging_ = false;
     Vector2 downAt_{}, lastAt_{};
     std::string pressedPath_;
+    Slider* slider_ = nullptr;  // the slider being moved by the held pointer
+    float sliderLeft_ = 0, sliderRight_ = 0;  // its track's ends on the canvas
     Record record_;
 };
