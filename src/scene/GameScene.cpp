@@ -9,6 +9,7 @@
 #include "data/SaveSystem_Manager.h"
 #include "data/SaveWarning_Script.h"
 #include "platform/engine.h"
+#include "platform/render/pointer_router.h"
 #include "platform/scene_object.h"
 #include "platform/ui.h"
 #include "scene/BattleHudBuilder.h"
@@ -51,6 +52,9 @@ bool GameScene::Build(Engine& engine, const GameSetup& setup, std::string& error
     SceneObject* managers = scene.Create("Managers");
     saveSystem = managers->CreateChild("SaveSystem_Manager")->AddComponent<SaveSystem_Manager>();
     saveSystem->store = setup.store;
+    // The pointer, installed before the game, writes each tap's consequences in one commit.
+    if (SceneObject* events = scene.Find("EventSystem"))
+        if (PointerRouter* router = events->GetComponent<PointerRouter>()) router->store = setup.store;
     saveSystem->isDeleteAll = content_.tuning.isDeleteAll;
     saveSystem->isTestInit = content_.tuning.isTestInit;
 

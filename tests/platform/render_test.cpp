@@ -19,6 +19,7 @@
 #include "platform/render/scene_renderer.h"
 #include "platform/scene_object.h"
 #include "platform/sdl/offscreen.h"
+#include "platform/settings_store.h"
 #include "platform/sprite_renderer.h"
 #include "platform/time.h"
 #include "platform/ui.h"
@@ -582,6 +583,25 @@ TEST_F(PointerRouting, TapWithinOneFrameStillClicks) {
     engine.input().QueuePointerUp({150, 150});
     engine.RunFrame(16667);
     EXPECT_EQ(log.events, (std::vector<std::string>{"left press", "left release", "left click"}));
+}
+
+// A click that pays and then hands over the goods is one commit: a kill between the two writes
+// must not leave the price paid and nothing bought.
+TEST_F(PointerRouting, WhatOneTapWritesLandsInOneCommit) {
+    TempDir dir;
+    auto store = SettingsStore::Open(dir.path());
+    ASSERT_TRUE(store);
+    engine.scene().Find("EventSystem")->GetComponent<PointerRouter>()->store = store.get();
+    SettingsStore* s = store.get();
+    left->onClick.push_back([s] {
+        s->SetInt("Wealth_Gold", 0);
+        s->SetInt("Inventory_3_FoodLevel", 1);
+    });
+    const int before = store->Commits();
+    Down({150, 150});
+    Up({150, 150});
+    EXPECT_EQ(store->Commits() - before, 1);
+    EXPECT_EQ(SettingsStore::Open(dir.path())->GetInt("Inventory_3_FoodLevel"), 1);  // and it is on disk
 }
 
 // ---- the offscreen renderer ----

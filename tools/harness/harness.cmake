@@ -11,7 +11,7 @@ add_test(NAME store_faults COMMAND coopraid_store_faults $<TARGET_FILE:coopraid>
 add_executable(coopraid_kill_harness tools/harness/kill_harness.cpp)
 target_link_libraries(coopraid_kill_harness PRIVATE coopraid_harness)
 # A short run in the suite; `coopraid_kill_harness --binary build/coopraid` alone makes 1000 kills.
-add_test(NAME kill_harness_short COMMAND coopraid_kill_harness --binary $<TARGET_FILE:coopraid> --kills 40)
+add_test(NAME kill_harness_short COMMAND coopraid_kill_harness --binary $<TARGET_FILE:coopraid> --kills 40 --lobby-kills 30)
 
 add_executable(coopraid_monkey tools/harness/monkey.cpp)
 target_link_libraries(coopraid_monkey PRIVATE coopraid_harness)

@@ -3,8 +3,11 @@
 // close to the battle's outcome. Each battle is first played to its end on a copy of the save, so
 // the harness knows the one state the battle may leave. After every kill the save must pass its
 // integrity check, hold either the state before the battle or the whole outcome (never a part),
-// and the game must start on it. Prints a summary; exit 1 on any failure.
-//   coopraid_kill_harness --binary build/coopraid [--kills 1000] [--seed 1]
+// and the game must start on it. Then the same for the lobby's spending (a unit levelled or fed,
+// the hero levelled, a skill chosen and levelled, a box bought, a party change), played by
+// scripts through the real buttons: after a kill the save holds the state after some whole step
+// of the script, never half of one. Prints a summary; exit 1 on any failure.
+//   coopraid_kill_harness --binary build/coopraid [--kills 1000] [--lobby-kills 300] [--seed 1]
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -14,6 +17,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <cstring>
 #include <random>
 #include <string>
@@ -37,7 +42,10 @@ struct Child {
 
 Child Spawn(const std::vector<std::string>& args) {
     int fds[2];
-    if (pipe(fds) != 0) return {};
+    if (pipe(fds) != 0) {
+        std::fprintf(stderr, "FAIL: no pipe for a child\n");
+        std::exit(1);
+    }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
@@ -47,22 +55,37 @@ Child Spawn(const std::vector<std::string>& args) {
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     Child c;
-    if (posix_spawn(&c.pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) c.pid = -1;
+    if (posix_spawn(&c.pid, argv[0], &actions, nullptr, argv.data(), environ) != 0 || c.pid <= 0) {
+        // Nothing to kill: go no further (a kill of pid -1 would reach every process).
+        std::fprintf(stderr, "FAIL: cannot start %s\n", argv[0]);
+        std::exit(1);
+    }
     posix_spawn_file_actions_destroy(&actions);
     close(fds[1]);
     c.out = fds[0];
     return c;
 }
 
-// Runs to the end; returns the exit code and when its first line came (seconds from the start).
-int RunToEnd(const std::vector<std::string>& args, double& lineAt, double& total) {
+// Runs to the end; returns the exit code and when the first line holding `marker` came (seconds
+// from the start; with no marker, the first line).
+int RunToEnd(const std::vector<std::string>& args, double& lineAt, double& total, const std::string& marker = "") {
     auto t0 = Clock::now();
     Child c = Spawn(args);
     lineAt = -1;
+    total = 0;
+    if (c.pid <= 0) {
+        if (c.out >= 0) close(c.out);
+        return -1;
+    }
+    std::string seen;
     char buf[4096];
-    for (ssize_t n; (n = read(c.out, buf, sizeof buf)) > 0;)
-        if (lineAt < 0 && memchr(buf, '\n', static_cast<std::size_t>(n)))
+    for (ssize_t n; (n = read(c.out, buf, sizeof buf)) > 0;) {
+        if (lineAt >= 0) continue;
+        seen.append(buf, static_cast<std::size_t>(n));
+        std::size_t at = marker.empty() ? seen.find('\n') : seen.find(marker);
+        if (at != std::string::npos && (marker.empty() || seen.find('\n', at) != std::string::npos))
             lineAt = std::chrono::duration<double>(Clock::now() - t0).count();
+    }
     close(c.out);
     int status = 0;
     waitpid(c.pid, &status, 0);
@@ -73,6 +96,11 @@ int RunToEnd(const std::vector<std::string>& args, double& lineAt, double& total
 // Starts it and kills it after `after` seconds (unless it ended first); true if the kill landed.
 bool RunAndKill(const std::vector<std::string>& args, double after) {
     Child c = Spawn(args);
+    if (c.pid <= 0) {
+        // kill(-1) would reach every process on the machine.
+        if (c.out >= 0) close(c.out);
+        return false;
+    }
     std::this_thread::sleep_for(std::chrono::duration<double>(after));
     bool landed = kill(c.pid, SIGKILL) == 0;
     char buf[4096];
@@ -90,24 +118,88 @@ void CopyDir(const fs::path& from, const fs::path& to) {
     fs::copy(from, to, fs::copy_options::recursive);
 }
 
+// One piece of spending in the lobby: the steps that reach it and do it, and the step whose
+// printed line says the spending button was pressed (kills cluster just after it).
+struct LobbyAction {
+    const char* name;
+    const char* marker;
+    std::vector<std::string> steps;
+};
+
+std::vector<LobbyAction> LobbyActions() {
+    const std::vector<std::string> enter{"wait-shown Canvas/Loading", "tap Canvas/Loading", "wait 1"};
+    auto with = [&](std::vector<std::string> more) {
+        std::vector<std::string> all = enter;
+        all.insert(all.end(), more.begin(), more.end());
+        all.push_back("wait 1");
+        return all;
+    };
+    return {
+        {"unit levelled", "clicked Canvas/MenuGroup/FeedingRoom/LevelUp/Button",
+         with({"tap Canvas/MenuGroup/MainLobby/PartySetting", "wait 0.5", "tap Canvas/MenuGroup/PartySetting/Cards/0",
+               "wait 0.4", "tap Canvas/MenuGroup/PartySetting/Feed", "wait 1",
+               "tap Canvas/MenuGroup/FeedingRoom/LevelUp/Button"})},
+        {"unit fed", "clicked Canvas/MenuGroup/FeedingRoom/Columns/0/Button",
+         with({"tap Canvas/MenuGroup/MainLobby/PartySetting", "wait 0.5", "tap Canvas/MenuGroup/PartySetting/Cards/0",
+               "wait 0.4", "tap Canvas/MenuGroup/PartySetting/Feed", "wait 1",
+               "tap Canvas/MenuGroup/FeedingRoom/Columns/0/Button"})},
+        {"party changed", "clicked Canvas/MenuGroup/PartySetting",
+         with({"tap Canvas/MenuGroup/MainLobby/PartySetting", "wait 0.5",
+               "drag Canvas/MenuGroup/PartySetting/Cards/1 Canvas/MenuGroup/PartySetting/Slots/1", "wait 1",
+               "tap Canvas/MenuGroup/PartySetting/Back"})},
+        {"hero levelled", "clicked Canvas/MenuGroup/FeedingRoom/LevelUp/Button",
+         with({"tap Canvas/MenuGroup/MainLobby/HeroManagement", "wait 0.5", "tap Canvas/MenuGroup/HeroManagement/Feed",
+               "wait 1", "tap Canvas/MenuGroup/FeedingRoom/LevelUp/Button"})},
+        {"skill chosen and levelled", "clicked Canvas/MenuGroup/HeroManagement/SkillInfo/Upgrade",
+         with({"tap Canvas/MenuGroup/MainLobby/HeroManagement", "wait 0.5", "tap Canvas/MenuGroup/HeroManagement/Cards/3",
+               "wait 0.3", "tap Canvas/MenuGroup/HeroManagement/SkillInfo/Upgrade"})},
+        {"food box bought", "clicked Canvas/MenuGroup/StoreRoom/PopUp/Panel/Pay",
+         with({"tap Canvas/MenuGroup/MainLobby/StoreRoom", "wait 0.5", "tap Canvas/MenuGroup/StoreRoom/Tabs/2",
+               "wait 0.3", "tap Canvas/MenuGroup/StoreRoom/List/2/0/Picture", "wait 0.4",
+               "tap Canvas/MenuGroup/StoreRoom/PopUp/Panel/Pay", "wait 2"})},
+    };
+}
+
+void WriteScript(const fs::path& file, const std::vector<std::string>& steps, std::size_t count) {
+    std::ofstream out(file);
+    for (std::size_t i = 0; i < count && i < steps.size(); ++i) out << steps[i] << "\n";
+}
+
+// A player past the tutorials with plenty to spend and foods to feed: every action above can be done.
+bool MakeRichProfile(const fs::path& dir) {
+    { harness::Game game(dir); if (!game.started) return false; }
+    auto store = SettingsStore::Open(dir);
+    if (!store) return false;
+    for (const char* key : {"Tutorial_FirstTutorial", "Tutorial_ControlGuide", "Tutorial_BattleClear",
+                            "Tutorial_PartySetting", "Tutorial_Feeding", "Tutorial_SpecialBattle", "Tutorial_Museum",
+                            "Tutorial_Skill"})
+        store->SetString(key, "T");
+    store->SetInt("Stage_Normal", 79);
+    store->SetInt("Wealth_Gold", 5000000);
+    store->SetInt("Wealth_Mineral", 500000);
+    store->SetInt("Inventory_0_FoodLevel", 9);
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::string binary;
-    int kills = 1000;
+    int kills = 1000, lobbyKills = 300;
     unsigned seed = 1;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--binary" && i + 1 < argc) binary = argv[++i];
         else if (a == "--kills" && i + 1 < argc) kills = std::atoi(argv[++i]);
+        else if (a == "--lobby-kills" && i + 1 < argc) lobbyKills = std::atoi(argv[++i]);
         else if (a == "--seed" && i + 1 < argc) seed = static_cast<unsigned>(std::atoi(argv[++i]));
         else {
-            std::fprintf(stderr, "usage: coopraid_kill_harness --binary PATH [--kills N] [--seed S]\n");
+            std::fprintf(stderr, "usage: coopraid_kill_harness --binary PATH [--kills N] [--lobby-kills N] [--seed S]\n");
             return 2;
         }
     }
-    if (binary.empty() || kills < 1) {
-        std::fprintf(stderr, "usage: coopraid_kill_harness --binary PATH [--kills N] [--seed S]\n");
+    if (binary.empty() || kills < 1 || lobbyKills < 0) {
+        std::fprintf(stderr, "usage: coopraid_kill_harness --binary PATH [--kills N] [--lobby-kills N] [--seed S]\n");
         return 2;
     }
     harness::ScratchDir work("kill");
@@ -196,13 +288,106 @@ int main(int argc, char** argv) {
         }
         if (!after.empty() && harness::DumpFile(save / "settings.db") != after) ++changedByStart;
     }
+    // The lobby's spending. Each action's script, played on copies of one rich profile up to the
+    // end of each of its steps, gives every state a kill may leave; the spending step's own line
+    // tells when to aim at.
+    int lobbyLanded = 0, lobbyRuns = 0, lobbyUntouched = 0, lobbyWhole = 0, lobbyBetween = 0;
+    if (lobbyKills > 0) {
+        const fs::path rich = work.path() / "rich", lobby = work.path() / "lobby", script = work.path() / "script.txt";
+        auto scriptArgs = [&](const fs::path& dir) {
+            return std::vector<std::string>{binary, "--headless", "--script", script.string(), "--data-dir", dir.string(),
+                                            "--seed", "5"};
+        };
+        const std::vector<LobbyAction> actions = LobbyActions();
+        struct Known {
+            std::vector<State> states;  // before, then after each step that changed the save
+            double lineAt = -1, total = 0;
+        };
+        std::vector<Known> known(actions.size());
+        if (!MakeRichProfile(rich)) {
+            std::printf("FAIL lobby: the game did not make a profile to spend\n");
+            ++broken;
+            known.clear();
+        }
+        const State richState = harness::DumpFile(rich / "settings.db");
+        for (std::size_t a = 0; a < known.size(); ++a) {
+            const LobbyAction& action = actions[a];
+            known[a].states.push_back(richState);
+            for (std::size_t n = 1; n <= action.steps.size(); ++n) {
+                CopyDir(rich, reference);
+                WriteScript(script, action.steps, n);
+                double lineAt = 0, total = 0;
+                const bool last = n == action.steps.size();
+                if (RunToEnd(scriptArgs(reference), lineAt, total, last ? action.marker : "") != 0) {
+                    std::printf("FAIL lobby %s: step \"%s\" could not be done\n", action.name, action.steps[n - 1].c_str());
+                    ++broken;
+                    break;
+                }
+                State state = harness::DumpFile(reference / "settings.db");
+                if (state != known[a].states.back()) known[a].states.push_back(std::move(state));
+                if (last) known[a].lineAt = lineAt, known[a].total = total;
+            }
+            if (known[a].states.size() < 2) {
+                std::printf("FAIL lobby %s: the script spent nothing\n", action.name);
+                ++broken;
+            }
+        }
+        for (; !known.empty() && lobbyLanded < lobbyKills && lobbyRuns < lobbyKills * 3; ++lobbyRuns) {
+            const std::size_t a = static_cast<std::size_t>(lobbyRuns) % actions.size();
+            const Known& k2 = known[a];
+            if (k2.states.size() < 2) continue;
+            CopyDir(rich, lobby);
+            WriteScript(script, actions[a].steps, actions[a].steps.size());
+            double at = std::uniform_real_distribution<double>(0, k2.total * 1.05)(rng);
+            if (lobbyRuns % 2 == 1 && k2.lineAt > 0)
+                at = std::max(0.0, k2.lineAt - std::uniform_real_distribution<double>(0, 0.004)(rng));
+            if (RunAndKill(scriptArgs(lobby), at))
+                ++lobbyLanded;
+            else
+                ++missed;
+            std::string verdict = harness::IntegrityCheck(lobby / "settings.db");
+            if (verdict != "ok") {
+                std::printf("FAIL lobby %s: integrity check says %s\n", actions[a].name, verdict.c_str());
+                ++broken;
+            }
+            const State after = harness::DumpFile(lobby / "settings.db");
+            std::size_t which = 0;
+            while (which < k2.states.size() && k2.states[which] != after) ++which;
+            if (which == 0) {
+                ++lobbyUntouched;
+            } else if (which + 1 == k2.states.size()) {
+                ++lobbyWhole;
+            } else if (which < k2.states.size()) {
+                ++lobbyBetween;
+            } else {
+                ++torn;
+                std::printf("FAIL lobby %s killed at %.4f s: the save holds part of a step\n", actions[a].name, at);
+                const State& whole = k2.states.back();
+                for (const auto& [key, v] : whole)
+                    if (!after.count(key) || after.at(key) != v)
+                        std::printf("    %s: before %s, after the script %s, after the kill %s\n", key.c_str(),
+                                    richState.count(key) ? richState.at(key).c_str() : "-", v.c_str(),
+                                    after.count(key) ? after.at(key).c_str() : "-");
+            }
+            double unused1, unused2;
+            if (RunToEnd({binary, "--headless", "--frames", "3", "--data-dir", lobby.string()}, unused1, unused2) != 0) {
+                std::printf("FAIL lobby %s: the game does not start on the save\n", actions[a].name);
+                ++failedStarts;
+            }
+            if (harness::DumpFile(lobby / "settings.db") != after) ++changedByStart;
+        }
+    }
     double seconds = std::chrono::duration<double>(Clock::now() - started).count();
-    int failures = torn + broken + failedStarts + changedByStart + (landed < kills);
+    int failures = torn + broken + failedStarts + changedByStart + (landed < kills) + (lobbyLanded < lobbyKills);
     std::printf("kill harness: %d kills landed in %d runs (%d victories, %d defeats, %d surrenders played) in %.0f s: "
                 "%d left the save before the outcome, %d with the whole outcome, %d torn; "
                 "%d failed integrity checks or battles, %d failed starts, %d starts that changed a save, "
                 "%d processes ended before their kill\n",
                 landed, k, victories, defeats, surrenders, seconds, before, whole, torn, broken, failedStarts,
                 changedByStart, missed);
+    if (lobbyKills > 0)
+        std::printf("kill harness, lobby: %d kills landed in %d runs of spending: %d left the save untouched, "
+                    "%d after a whole step between, %d with the whole script\n",
+                    lobbyLanded, lobbyRuns, lobbyUntouched, lobbyBetween, lobbyWhole);
     return failures == 0 ? 0 : 1;
 }

@@ -1,9 +1,12 @@
 #include "platform/render/pointer_router.h"
 
+#include <optional>
+
 #include "platform/engine.h"
 #include "platform/render/scene_renderer.h"
 #include "platform/render/widget_probe.h"
 #include "platform/scene_object.h"
+#include "platform/settings_store.h"
 #include "platform/time.h"
 #include "platform/ui.h"
 
@@ -139,6 +142,10 @@ void PointerRouter::Update() {
         if (in.pointerHeld()) Move(at);
         return;
     }
+    // One tap is one player action: a purchase that pays and then hands over the goods, or a
+    // food eaten from the inventory, must never be half on disk when the game is killed.
+    std::optional<SettingsStore::Transaction> action;
+    if (store) action.emplace(*store);
     if (down && up) {
         // Both in one frame: still held means the old press ended first, then a new one began.
         if (in.pointerHeld()) {
@@ -154,4 +161,5 @@ void PointerRouter::Update() {
         Move(at);
         Up(at);
     }
+    if (action) action->Commit();
 }

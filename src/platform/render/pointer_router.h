@@ -6,7 +6,8 @@
 //   - a press that began elsewhere clicks nothing when released over a button;
 //   - a button with drag handlers that is held while the pointer moves more than kDragStart
 //     pixels is dragged (DragBegin, Drag per move, DragEnd at the release, and no click).
-//   - while game time stands still only buttons marked `pauseControl` take a press or a click.
+//   - while game time stands still only buttons marked `pauseControl` take a press or a click;
+//   - with a store, whatever one frame's press or release sets off is written in one commit;
 //   - a button carrying a Slider sets the slider's value where it is pressed and follows the held
 //     pointer along the track; the focused slider steps with the left and right keys.
 // It reads the frame's pointer state in its Update; install it before the game's behaviours so
@@ -23,10 +24,12 @@ class Button;
 class Engine;
 class Slider;
 class RenderAssets;
+class SettingsStore;
 
 class PointerRouter : public Cloneable<PointerRouter> {
 public:
     RenderAssets* assets = nullptr;  // native image sizes; null: the renderer's, if any
+    SettingsStore* store = nullptr;  // the save a click may write to
 
     // A scene root "EventSystem" carrying the router.
     static PointerRouter* Install(Engine& engine, RenderAssets* assets = nullptr);
