@@ -82,6 +82,7 @@ public:
     std::int32_t musicVolume = kMaxVolume, effectVolume = kMaxVolume;
     std::int32_t languageChoice = -1;  // 0 Korean, 1 English, -1 never chosen (the device decides)
     bool isLargeText = false;
+    static constexpr float kLargeTextScale = 1.2f;
     bool isReducedMotion = false;
     bool mainLobbyActive = false;
     bool storePopupActive = false;

@@ -6,6 +6,7 @@
 #include "data/Player_Data.h"
 #include "data/ProfileKeys.h"
 #include "data/SaveSystem_Manager.h"
+#include "platform/ui.h"
 
 void Player_Data::SetBgmOn_Func(bool on) {
     isBgmOn = on;
@@ -42,6 +43,7 @@ void Player_Data::SetLanguageChoice_Func(std::int32_t languageID) {
 
 void Player_Data::SetLargeText_Func(bool large) {
     isLargeText = large;
+    Text::sizeScale = large ? kLargeTextScale : 1.f;
     Save().SaveData_Func(std::string_view(kTextSizeKey), large ? 1 : 0);
 }
 
@@ -58,4 +60,5 @@ void Player_Data::LoadSettings_Func() {
     languageChoice = held(kLanguageKey) ? s.LoadCheckedInt_Func(kLanguageKey, 0, 1, 0) : -1;
     isLargeText = held(kTextSizeKey) && s.LoadCheckedInt_Func(kTextSizeKey, 0, 1, 0) == 1;
     isReducedMotion = held(kReducedMotionKey) && s.LoadCheckedBool_Func(kReducedMotionKey, false);
+    Text::sizeScale = isLargeText ? kLargeTextScale : 1.f;
 }

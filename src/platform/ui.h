@@ -32,6 +32,11 @@ public:
     float outline = 0;
     Color outlineColor{0.169f, 0.106f, 0.071f, 1};  // the art's dark brown
     std::string captionKey;  // the caption it shows, filled in the run's language; "" = set by code
+
+    // The player's text size, a scale on every text's fontSize. The fit rule still holds: a
+    // scaled text shrinks back (down to its own minFontSize) and wraps before it leaves its box.
+    static inline float sizeScale = 1;
+    int ScaledFontSize() const { return fontSize > 0 ? static_cast<int>(static_cast<float>(fontSize) * sizeScale + 0.5f) : fontSize; }
 };
 
 class Image : public Cloneable<Image> {
@@ -108,6 +113,11 @@ public:
     void SetFromPointer(float x, float left, float right);
     // The track's width in its own rectangle (the rect transform's size).
     float TrackWidth() const;
+
+    void RemapReferences(const CloneMap& map) override {
+        map.Remap(fill);
+        map.Remap(handle);
+    }
 
     static Slider* Focused() { return focused_; }
     void Focus() { focused_ = this; }
