@@ -72,11 +72,7 @@ void HeroManagement_Script::InitUI_Func() {
     // Which skills are owned is the profile's rule (it reads the saved progress at load); the
     // cards follow its records.
     InitCards(true);
-    if (const TranslationSystem_Manager* t = T()) {
-        SetText(feedText, t->Feed());
-        SetText(backText, t->Back());
-        SetText(upgradeText, t->Upgrade());
-    }
+    Relocalize_Func();
     BindAction(gameObject(), "SkillLevelUp", [this] { SkillLevelUp_Func(); });
     BindAction(gameObject(), "OnFeedingRoom", [this] { OnFeedingRoom_Func(); });
     if (LevelupText) LevelupText->gameObject()->SetActive(false);
@@ -259,4 +255,12 @@ void HeroManagement_Script::LevelUp_Func() {
     s.Append(DOScaleY(t, h * 1.5f * kFeedScale, 0.2f));
     s.Append(DOScaleY(t, h * kFeedScale, 0.2f));
     PrintInfoUI_Func();
+}
+
+void HeroManagement_Script::Relocalize_Func() {
+    if (const TranslationSystem_Manager* t = T()) {
+        SetText(feedText, t->Feed());
+        SetText(backText, t->Back());
+        SetText(upgradeText, t->Upgrade());
+    }
 }

@@ -1,5 +1,6 @@
 #include "lobby/Settings_Script.h"
 
+#include <algorithm>
 #include <ctime>
 
 #include "core/Game_Manager.h"
@@ -64,8 +65,23 @@ void Settings_Script::Init_Func() {
     normalMark_ = W("TextSize/Normal/Mark");
     largeMark_ = W("TextSize/Large/Mark");
     motionOn_ = W("Motion/Switch/On");
-    if (musicSlider_) musicSlider_->onValueChanged.push_back([this](int v) { SetMusicVolume_Func(v); });
-    if (effectSlider_) effectSlider_->onValueChanged.push_back([this](int v) { SetEffectVolume_Func(v); });
+    // Heard while the finger moves; saved (and the switch set) where it lets go, so a drag down to
+    // 0 keeps the level it started from as the one the switch brings back.
+    auto preview = [this](Slider* s, Text* shown, bool music) {
+        s->onValueChanged.push_back([this, shown, music](int v) {
+            if (importDone) return;
+            if (SoundSystem_Manager* sound = SoundSystem_Manager::Instance) sound->PreviewVolume_Func(music, v);
+            if (shown) shown->text = std::to_string(v);
+        });
+    };
+    if (musicSlider_) {
+        preview(musicSlider_, musicValue_, true);
+        musicSlider_->onValueCommitted.push_back([this](int v) { SetMusicVolume_Func(v); });
+    }
+    if (effectSlider_) {
+        preview(effectSlider_, effectValue_, false);
+        effectSlider_->onValueCommitted.push_back([this](int v) { SetEffectVolume_Func(v); });
+    }
     SceneObject* o = gameObject();
     // The sliders take presses and drags through their own buttons; a click there is no action.
     BindAction(o, "MusicVolume", [] {});
@@ -152,6 +168,7 @@ void Settings_Script::SetLanguage_Func(std::int32_t languageID) {
     if (importDone) return;
     if (Game_Manager* g = Game_Manager::Instance) g->SetLanguage_Func(languageID);
     ShowValues_Func();
+    ShowMessage_Func();
 }
 
 void Settings_Script::SetLargeText_Func(bool large) {
@@ -188,7 +205,7 @@ void Settings_Script::ShowMessage_Func() {
     case Message::NoFile: format = &t->Settings_NoExport(); break;
     case Message::None: break;
     }
-    messageText_->text = format ? FormatText(*format, {FormatArg(messageArg_)}) : std::string();
+    messageText_->text = format ? FormatText(*format, {FormatArg(messageArg_), FormatArg(SaveFolder().string())}) : std::string();
 }
 
 void Settings_Script::Export_Func() {
@@ -206,7 +223,7 @@ void Settings_Script::Export_Func() {
         return;
     }
     Log("settings: exported the profile to " + written.string());
-    Say(Message::Exported, written.string());
+    Say(Message::Exported, written.filename().string());
 }
 
 void Settings_Script::Import_Func() {
@@ -216,7 +233,7 @@ void Settings_Script::Import_Func() {
     const std::filesystem::path folder = SaveFolder();
     const std::optional<std::filesystem::path> file = profile_files::NewestExport(folder);
     if (!file) {
-        Say(Message::NoFile, folder.string());
+        Say(Message::NoFile, "");
         return;
     }
     std::string why;

@@ -44,7 +44,8 @@ public:
     void Import_Func();
     // The profile's choices on the controls.
     void ShowValues_Func();
-    // The line under the buttons, in the language shown (re-formatted when it changes).
+    // The lines under the buttons, in the language shown (re-formatted when it changes); {1} of
+    // a message is the save's folder.
     void ShowMessage_Func();
     // An import replaced the save: the run's profile is stale, so closing the panel ends the game.
     bool importDone = false;

@@ -106,9 +106,16 @@ public:
     Image* fill = nullptr;            // fillAmount = value / maxValue
     RectTransform* handle = nullptr;  // anchored from the track's left end, moved along its width
     std::vector<std::function<void(int)>> onValueChanged;  // after each change of the value
+    // The value the player settled on: at the end of a press (however far it dragged), or at once
+    // for a change made while no pointer holds the slider (a key step). Heard once per new value.
+    std::vector<std::function<void(int)>> onValueCommitted;
+    bool held = false;  // a pointer holds it (set by the pointer router)
 
-    // Clamped; listeners hear only a value that changed (and only when notify).
+    // Clamped; listeners hear only a value that changed (and only when notify). Without notify
+    // the value also counts as settled (the owner shows what it already holds).
     void SetValue(int v, bool notify = true);
+    // The holding pointer let go: a value not yet settled is committed.
+    void Release();
     // The value at canvas x on a track whose ends are at canvas x left and right.
     void SetFromPointer(float x, float left, float right);
     // The track's width in its own rectangle (the rect transform's size).
@@ -124,5 +131,7 @@ public:
 
 private:
     void Show();
+    void Commit();
+    int committed_ = 0;
     static Slider* focused_;
 };

@@ -12,7 +12,8 @@ Slider::Slider(const Slider& other)
       maxValue(other.maxValue),
       keyStep(other.keyStep),
       fill(other.fill),
-      handle(other.handle) {}
+      handle(other.handle),
+      committed_(other.committed_) {}
 
 Slider::~Slider() {
     if (focused_ == this) focused_ = nullptr;
@@ -34,8 +35,24 @@ void Slider::SetValue(int v, bool notify) {
     const bool changed = v != value;
     value = v;
     Show();
-    if (!changed || !notify) return;
-    for (auto& f : onValueChanged) f(value);
+    if (!notify) {
+        committed_ = value;
+        return;
+    }
+    if (changed)
+        for (auto& f : onValueChanged) f(value);
+    if (!held) Commit();
+}
+
+void Slider::Release() {
+    held = false;
+    Commit();
+}
+
+void Slider::Commit() {
+    if (value == committed_) return;
+    committed_ = value;
+    for (auto& f : onValueCommitted) f(value);
 }
 
 void Slider::SetFromPointer(float x, float left, float right) {

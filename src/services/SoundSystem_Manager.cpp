@@ -1,5 +1,7 @@
 #include "services/SoundSystem_Manager.h"
 
+#include <algorithm>
+
 #include "data/Player_Data.h"
 #include "platform/audio.h"
 #include "platform/log.h"
@@ -33,6 +35,11 @@ void SoundSystem_Manager::ApplySoundSettings_Func() {
         music->Stop();
     else if (!music->isPlaying())
         music->Play();
+}
+
+void SoundSystem_Manager::PreviewVolume_Func(bool music, std::int32_t level) {
+    const float v = static_cast<float>(std::clamp(level, 0, Player_Data::kMaxVolume)) / Player_Data::kMaxVolume;
+    for (AudioPlayer* p : music ? bgmSourceArr : sfxSourceArr) p->SetVolume(v);
 }
 
 SoundSystem_Manager::~SoundSystem_Manager() {

@@ -50,6 +50,9 @@ public:
     // switched off stops. The settings panel and the pause panel's switches call it after a change.
     void ApplySoundSettings_Func();
     // Channel volumes (0..1) the profile asks for; 1 without a profile.
+    // A level (0..100) heard on the music or the effect channels for now, saving nothing: a
+    // slider being dragged. The next ApplySoundSettings_Func goes back to the profile's.
+    void PreviewVolume_Func(bool music, std::int32_t level);
     static float MusicLevel();
     static float EffectLevel();
 

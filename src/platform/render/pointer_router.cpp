@@ -62,6 +62,7 @@ void PointerRouter::Down(Vector2 at) {
     }
     pressed_->Press();
     if (slider_) {
+        slider_->held = true;
         slider_->Focus();
         slider_->SetFromPointer(at.x, sliderLeft_, sliderRight_);  // a tap jumps to the point
     }
@@ -90,6 +91,7 @@ void PointerRouter::Up(Vector2 at) {
     Layout();
     Button* b = StillThere();
     if (b && slider_) slider_->SetFromPointer(at.x, sliderLeft_, sliderRight_);
+    if (slider_) slider_->Release();
     slider_ = nullptr;
     pressed_ = nullptr;
     bool dragged = dragging_;
