@@ -69,6 +69,10 @@ TEST(Screens, EveryTextFitsItsBoxInBothLanguages) {
             ExpectTextsFit(g, *r, std::string(lang) + " " + room);
             g.lobby().Exit_Func(Vintrel_Library::ToEnum<LobbyState>(room));
         }
+        g.Click("MenuGroup/MainLobby/Settings");
+        g.Click("Settings/Export");  // the longest line the panel writes
+        ExpectTextsFit(g, *r, std::string(lang) + " settings");
+        g.Click("Settings/Close");
         g.StartBattle();
         g.battle().Pause_Func();
         ExpectTextsFit(g, *r, std::string(lang) + " pause");
@@ -181,7 +185,9 @@ Extent ExtentOf(const std::vector<UiNode>& nodes, const SceneObject* top, const 
 void ExpectButtonsKeepClear(OffscreenRenderer& r, LobbyGame& g, const std::string& screen) {
     r.Build(g.engine().scene());
     const std::vector<UiNode>& nodes = r.canvas().nodes();
-    const SceneObject* root = g.Widget("MenuGroup/" + screen);
+    // The settings panel hangs on the canvas over everything, the wealth display under its dim.
+    const bool overAll = screen == "Settings";
+    const SceneObject* root = g.Widget(overAll ? screen : "MenuGroup/" + screen);
     ASSERT_NE(root, nullptr) << screen;
     std::vector<Extent> items;
     for (const UiNode& n : nodes) {
@@ -189,7 +195,7 @@ void ExpectButtonsKeepClear(OffscreenRenderer& r, LobbyGame& g, const std::strin
         const std::string& name = n.object->name();
         const bool listCopy = !name.empty() && name.find_first_not_of("0123456789") == std::string::npos;
         if (b && n.handler == b && Below(n.object, root) && !listCopy) items.push_back(ExtentOf(nodes, n.object, n.object->name()));
-        if (n.object->name() == "Wealth") items.push_back(ExtentOf(nodes, n.object, "Wealth"));
+        if (n.object->name() == "Wealth" && !overAll) items.push_back(ExtentOf(nodes, n.object, "Wealth"));
     }
     EXPECT_GE(items.size(), 2u) << screen;
     constexpr float kGap = 30;
@@ -221,4 +227,6 @@ TEST(Screens, ButtonsAndTheWealthDisplayKeepTheirDistance) {
         g.lobby().Exit_Func(Vintrel_Library::ToEnum<LobbyState>(room));
         g.Seconds(0.4f);
     }
+    g.Click("MenuGroup/MainLobby/Settings");
+    ExpectButtonsKeepClear(*r, g, "Settings");
 }
