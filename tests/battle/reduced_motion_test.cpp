@@ -67,18 +67,14 @@ TEST(ReducedMotion, TheViewHoldsStillAndHitsDoNotFlash) {
         house.Damaged_Func(house.healthPoint_Max * 0.2f);
         b.game.engine().RunFrame(20000);
         const SpriteRenderer* flash = house.unitRend->gameObject()->FindChild("Flash")->GetComponent<SpriteRenderer>();
+        EXPECT_EQ(flash->enabled(), !reduced);
         const float kicked = b.LargestJump(10);
         if (reduced) {
             EXPECT_LE(shaken, calm + 0.005f);
             EXPECT_LE(kicked, calm + 0.005f);
-            EXPECT_FALSE(flash->enabled());
         } else {
             EXPECT_GT(shaken, calm + 0.03f);
             EXPECT_GT(kicked, calm + 0.03f);
-        }
-        if (!reduced) {
-            // The flash was shown in the frame after the hit (and is gone by now).
-            EXPECT_FALSE(flash->enabled());
         }
     }
 }

@@ -217,6 +217,17 @@ TEST_F(SettingsTest, PauseSwitchesMeanZeroOrTheLastVolume) {
     EXPECT_EQ(SavedFlag("Player_SFX"), "T");
     Tap("Settings/Close");
     EXPECT_TRUE(Shown("Pause/Sfx/Switch/On"));
+
+    // Dragged down to 0 the music goes off; its switch brings back the level the drag began at.
+    Tap("Pause/SettingsBtn");
+    Drag({Along("Settings/Music/Slider", 0.4f), Along("Settings/Music/Slider", 0.1f), Along("Settings/Music/Slider", -0.1f)});
+    EXPECT_FALSE(music().isPlaying());
+    EXPECT_EQ(SavedFlag("Player_BGM"), "F");
+    Tap("Settings/Close");
+    EXPECT_FALSE(Shown("Pause/Bgm/Switch/On"));
+    Tap("Pause/Bgm/Switch");
+    EXPECT_TRUE(music().isPlaying());
+    EXPECT_NEAR(audio->VolumeOf(music().id()), 0.40f, 1e-4);
     EXPECT_EQ(engine->time().timeScale, 0.f);  // the battle still stands still
 }
 
