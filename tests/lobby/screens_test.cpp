@@ -104,6 +104,9 @@ TEST(Screens, ABadScreenFileStopsWithOneLineNamingTheField) {
         {R"({"name": "T", "size": [1, 1]})", "the root must be named after its file"},
         {R"({"name": "S", "size": [1, 1], "anchor": "middle"})", "unknown anchor \"middle\""},
         {R"({"name": "S", "size": [1, 1], "image": {"color": "red"}})", "image.color"},
+        {R"({"name": "S", "size": [1, 1], "slider": {"max": 10}})", "a slider needs a button on the same widget"},
+        {R"({"name": "S", "size": [1, 1], "button": {}, "slider": {"fill": "Fill"}})", "slider.fill: no child \"Fill\""},
+        {R"({"name": "S", "size": [1, 1], "button": {}, "slider": {"max": 0}})", "slider.max"},
     };
     for (const Case& c : cases) {
         std::ofstream(dir.path().string() + "/screens/S.json") << c.json;
