@@ -214,17 +214,17 @@ void SaveSystem_Manager::SaveData_Func(std::string_view key, bool value) {
     SaveData_Func(key, std::string_view(value ? "T" : "F"));
 }
 void SaveSystem_Manager::SaveData_Func(std::string_view key, int value) {
-    if (!store) return;
+    if (!store || profileReplaced) return;
     store->SetInt(key, value);
     store->Flush();
 }
 void SaveSystem_Manager::SaveData_Func(std::string_view key, float value) {
-    if (!store) return;
+    if (!store || profileReplaced) return;
     store->SetFloat(key, value);
     store->Flush();
 }
 void SaveSystem_Manager::SaveData_Func(std::string_view key, std::string_view value) {
-    if (!store) return;
+    if (!store || profileReplaced) return;
     store->SetString(key, value);
     store->Flush();
 }

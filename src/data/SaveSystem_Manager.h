@@ -59,6 +59,9 @@ public:
     SettingsStore* store = nullptr;  // set by the scene builder
     bool isDeleteAll = false;        // test switch: wipe at every start
     bool isTestInit = false;         // test switch: wipe at every start
+    // The store's profile was replaced under the running game (an import from the settings
+    // panel): the profile in memory is the old one, so from now on nothing of it is written.
+    bool profileReplaced = false;
     bool isContinuePlayer = false;
 
     Routine Init_Cor();

@@ -244,6 +244,7 @@ void Settings_Script::Import_Func() {
     }
     Log("settings: imported the profile from " + file->string());
     importDone = true;
+    s->profileReplaced = true;
     Say(Message::Imported, file->filename().string());
     // Only the close button (which ends the game) still answers.
     for (const char* path : {"Music/Slider", "Effects/Slider", "Language/Korean", "Language/English", "TextSize/Normal",

@@ -487,6 +487,11 @@ TEST_F(SettingsTest, ThePanelExportsIntoTheSaveFolderAndRefusesABadFileChangingN
     Tap("Settings/Import");
     EXPECT_TRUE(settings().importDone);
     EXPECT_EQ(Saved("Wealth_Gold"), gold);  // the export's gold, not the later spending
+    // The run's own profile is the old one now: nothing of it reaches the save any more.
+    profile().AddWealth_Func(WealthType::Gold, 77);
+    EXPECT_EQ(Saved("Wealth_Gold"), gold);
+    Finger().Key(KeyCode::Escape);  // the panel stays; it only ends the game
+    EXPECT_TRUE(Shown("Settings"));
     Tap("Settings/Close");
     EXPECT_TRUE(engine->device().quitRequested);
     Restart("ko");
