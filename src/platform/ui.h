@@ -60,6 +60,9 @@ public:
     bool actionBound = false;
     // While game time stands still (a pause), only buttons marked so take a press.
     bool pauseControl = false;
+    // The least size of the area that takes its presses, in the widget's own pixels, centred on
+    // its rectangle: a finger-sized target around a smaller picture. Zero: the rectangle itself.
+    Vector2 touchSize{0, 0};
     std::vector<std::function<void()>> onClick, onPress, onRelease;
     std::vector<std::function<void()>> onDragBegin, onDrag, onDragEnd;
 

@@ -96,6 +96,7 @@ public:
             button->action = btn.OptString("action");
             button->interactable = btn.OptBool("interactable", true);
             button->pauseControl = btn.OptBool("pauseControl", false);
+            button->touchSize = btn.OptVec2("touch", {0, 0});
             btn.Finish();
         }
         JsonArrayReader children = o.OptArray("children");

@@ -8,3 +8,4 @@ list(APPEND TEST_SOURCES tests/battle/steady_frame_test.cpp tests/support/alloc_
 list(APPEND TEST_SOURCES tests/battle/battle_screen_test.cpp)
 list(APPEND TEST_SOURCES tests/battle/records_test.cpp)
 list(APPEND TEST_SOURCES tests/battle/reduced_motion_test.cpp)
+list(APPEND TEST_SOURCES tests/battle/side_look_test.cpp)
