@@ -339,6 +339,16 @@ TEST_F(LanguageSwitch, EveryShownTextChangesAtOnceAndTheChoiceIsUsedAtTheNextSta
         Lobby_Manager::Instance->Exit_Func(Vintrel_Library::ToEnum<LobbyState>(room));
         Seconds(0.6f);
     }
+    Lobby_Manager::Instance->Enter_Func("PartySetting");
+    Seconds(0.6f);
+    Tap("MenuGroup/PartySetting/Feed");
+    Seconds(1);
+    ASSERT_TRUE(Shown("MenuGroup/FeedingRoom"));
+    ExpectAllIn(1, "FeedingRoom");
+    Tap("MenuGroup/FeedingRoom/Back");
+    Seconds(1);
+    Lobby_Manager::Instance->Exit_Func(LobbyState::PartySetting);
+    Seconds(0.6f);
 
     // Over the pause panel, back to Korean: the battle screen's texts follow.
     PauseBattle();
