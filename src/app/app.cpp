@@ -25,6 +25,7 @@
 #include "core/Game_Manager.h"
 #include "platform/ui.h"
 #include "lobby/Lobby_Manager.h"
+#include "lobby/Settings_Script.h"
 #include "data/Player_Data.h"
 #include "services/TutorialSystem_Manager.h"
 #include "battle/Result_Script.h"
@@ -141,12 +142,15 @@ bool StageShotScreen(Engine& e, GameScene& scene, const std::string& screen) {
     if (screen == "trophy-room") lobby.Enter_Func("TrophyRoom");
     if (screen == "quest-room") lobby.Enter_Func("QuestRoom");
     if (screen == "statistics") lobby.Enter_Func("Statistics");
-    if (screen == "pause" || screen == "opening") lobby.BattleEnter_Func(BattleType::Normal);
+    if (screen == "settings" && Settings_Script::Instance) Settings_Script::Instance->Open_Func();
+    const bool paused = screen == "pause" || screen == "pause-settings";
+    if (paused || screen == "opening") lobby.BattleEnter_Func(BattleType::Normal);
     if (screen == "opening") return true;  // the shot's own frames run it half-way
-    if (screen == "pause") {
+    if (paused) {
         for (int f = 0; f < 2000 && Battle_Manager::Instance->battleState() != BattleState::Play; ++f) e.RunFrame(16667);
         run(2);
         Battle_Manager::Instance->Pause_Func();
+        if (screen == "pause-settings" && Settings_Script::Instance) Settings_Script::Instance->Open_Func();
     }
     return true;
 }

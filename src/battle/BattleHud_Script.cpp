@@ -9,6 +9,7 @@
 #include "battle/ChickenHouse_Script.h"
 #include "characters/Player_Script.h"
 #include "core/TranslationSystem_Manager.h"
+#include "data/Player_Data.h"
 #include "platform/camera.h"
 #include "platform/render/canvas_layout.h"
 #include "platform/scene_object.h"
@@ -88,8 +89,9 @@ void BattleHud_Script::OnHit(Character_Script& target, float damage, bool critic
         t->fontSize = critical ? kCriticalSize : kNumberSize;
         t->color = critical ? criticalNumberColor : target.groupType == GroupType::Ally ? allyHurtNumberColor : numberColor;
     }
-    // The flash: the same picture again, tinted, over the body for a moment.
-    if (target.unitRend) {
+    // The flash: the same picture again, tinted, over the body for a moment (none with reduced motion).
+    const bool still = Player_Data::Instance && Player_Data::Instance->isReducedMotion;
+    if (target.unitRend && !still) {
         if (SceneObject* f = target.unitRend->gameObject()->FindChild("Flash")) {
             if (SpriteRenderer* r = f->GetComponent<SpriteRenderer>()) {
                 Flash* slot = nullptr;

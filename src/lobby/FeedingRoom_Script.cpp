@@ -80,10 +80,7 @@ void FeedingRoom_Script::InitUI_Func() {
             b->actionBound = true;
         }
     }
-    if (const TranslationSystem_Manager* t = T()) {
-        SetText(upgradeText, t->Upgrade());
-        SetText(backText, t->Back());
-    }
+    Relocalize_Func();
     BindAction(gameObject(), "CharLevelUp", [this] { OnCharLevelUp_Func(); });
     BindAction(gameObject(), "FoodUpgrade", [this](std::string_view column) {
         int id = -1;
@@ -418,4 +415,11 @@ void FeedingRoom_Script::UpgradeEnd_Func() {
 void FeedingRoom_Script::ResetLevelUpBtn_Func() {
     if (Text* t = charLevelUpText)
         TweenTo([t] { return t->color; }, [t](Color c) { t->color = c; }, TextColor(), 0.2f, t->gameObject());
+}
+
+void FeedingRoom_Script::Relocalize_Func() {
+    if (const TranslationSystem_Manager* t = T()) {
+        SetText(upgradeText, t->Upgrade());
+        SetText(backText, t->Back());
+    }
 }

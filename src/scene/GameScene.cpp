@@ -6,6 +6,8 @@
 #include "data/ContentLoader.h"
 #include "data/PlayTime_Script.h"
 #include "data/PlayerWealth_Script.h"
+#include "data/ProfileKeys.h"
+#include "lobby/Settings_Script.h"
 #include "data/Player_Data.h"
 #include "data/SaveSystem_Manager.h"
 #include "data/SaveWarning_Script.h"
@@ -116,6 +118,7 @@ bool GameScene::Build(Engine& engine, const GameSetup& setup, std::string& error
     Battlefield field = BuildBattlefield(managers, canvas, content_, player, placeCharacters);
     LobbyParts lobby;
     if (!BuildLobby(managers, canvas, dir, rules, screenClips, player, field.battle, lobby, error)) return false;
+    lobby.settings->profileTable = ProfileKeyTable(ProfileShape::Of(content_));
     Scenery scenery = BuildScenery(managers, content_.scenery, field.camera);
     placeCharacters = FollowHeroWhenPlaced(scenery.follow, field.battle, std::move(placeCharacters));
     InstallGameTemplates(*pool, animators_, std::move(placeCharacters));

@@ -122,6 +122,11 @@ TEST(TouchSize, EveryButtonIsAtLeastNineMillimetresOnASixInchPhone) {
     Walk walk{g, *r};
     g.Seconds(0.5f);
     walk.Measure("the main lobby");
+    g.Click("MenuGroup/MainLobby/Settings");
+    g.Frames(2);
+    walk.Measure("the settings panel");
+    g.Click("Settings/Close");
+    g.Frames(2);
     for (const char* room : {"StageSelect", "TrophyRoom", "QuestRoom", "Statistics", "PartySetting", "HeroManagement", "StoreRoom"}) {
         g.lobby().Enter_Func(room);
         g.Seconds(0.7f);
@@ -188,6 +193,7 @@ TEST(TouchSize, EveryButtonIsAtLeastNineMillimetresOnASixInchPhone) {
         {"Canvas/Pause/Bgm/Switch", "the pause panel's rows stand 120 px apart"},
         {"Canvas/Pause/Sfx/Switch", "the pause panel's rows stand 120 px apart"},
         {"Canvas/Pause/CreditsBtn", "under the last switch row, above the panel's edge"},
+        {"Canvas/Pause/SettingsBtn", "beside the credits, under the last switch row, above the panel's edge"},
     };
     for (const auto& [path, what] : walk.small) {
         Gap* gap = nullptr;
@@ -208,7 +214,7 @@ TEST(TouchSize, EveryButtonIsAtLeastNineMillimetresOnASixInchPhone) {
     for (const std::string& path : walk.seen) screens.insert(ScreenOf(path));
     for (const char* s : {"Canvas/MenuGroup/MainLobby", "Canvas/MenuGroup/StageSelect", "Canvas/MenuGroup/PartySetting",
                           "Canvas/MenuGroup/FeedingRoom", "Canvas/MenuGroup/HeroManagement", "Canvas/MenuGroup/StoreRoom",
-                          "Canvas/BattleUI", "Canvas/Pause", "Canvas/ResultPanel"})
+                          "Canvas/BattleUI", "Canvas/Pause", "Canvas/ResultPanel", "Canvas/Settings"})
         EXPECT_TRUE(screens.count(s)) << s << " was never measured";
 }
 
