@@ -264,7 +264,7 @@ Character_Script* Character_Script::GetCollideCharClass_Func(float _checkValue) 
         if (!c || !c->isAlive) continue;
         if (kept != i) contactCharClassList[kept] = contactCharClassList[i];
         const std::size_t at = kept++;
-        const float cx = c->transform().position().x;
+        const float cx = c->gameObject()->transform().position().x;
         if (groupType == GroupType::Ally && cx < x) continue;  // only what is in front
         if (groupType == GroupType::Enemy && cx > x) continue;
         const float d = std::fabs(cx - x);

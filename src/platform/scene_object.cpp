@@ -54,8 +54,7 @@ Vector3 Transform::TransformPoint(Vector3 local) const {
     return p;
 }
 
-Vector3 Transform::position() const {
-    if (kept_ & kPositionKept) return worldPosition_;
+Vector3 Transform::MakePosition() const {
     SceneObject* parent = owner_->parent();
     worldPosition_ = parent ? parent->transform().TransformPoint(localPosition_) : localPosition_;
     Kept(kPositionKept);

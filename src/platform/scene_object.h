@@ -38,7 +38,8 @@ public:
         Changed();
     }
 
-    Vector3 position() const;
+    // Read for every contact of every fighter each frame: the kept figure is returned in place.
+    Vector3 position() const { return (kept_ & kPositionKept) ? worldPosition_ : MakePosition(); }
     void SetPosition(Vector3 world);
     Quaternion rotation() const;
     Vector3 eulerAngles() const { return rotation().ToEuler(); }
@@ -62,6 +63,7 @@ private:
     void DropKept();
     // A figure was just kept here: the transforms above learn that someone below keeps figures.
     void Kept(std::uint8_t which) const;
+    Vector3 MakePosition() const;
 
     SceneObject* owner_;
     Vector3 localPosition_{};

@@ -1,8 +1,9 @@
 // Trigger bookkeeping. Every registered volume holds a slot (stable while it stays registered)
 // and a proxy in an array kept sorted by min x; an insertion sort re-sorts it each step, which
-// is near-linear because volumes move little between steps. The sweep emits this step's touching
-// pairs, which a radix sort orders by the slots of their volumes; slots do not move while volumes
-// stay, so last step's list is still in that order and one merge yields the exits and enters.
+// is near-linear because volumes move little between steps. The sweep, split by team so that a
+// side never walks its own volumes, emits this step's touching pairs, which a radix sort orders
+// by the slots of their volumes; slots do not move while volumes stay, so last step's list is
+// still in that order and one merge yields the exits and enters.
 // Pairs and events carry the registration serials of their volumes: a volume removed (or removed
 // and added again) never matches its old pairs or queued events, so forgetting it costs nothing.
 #include "platform/trigger.h"
@@ -310,21 +311,64 @@ struct TriggerSystem::State {
         return dx * dx + dy * dy <= circle.r * circle.r;
     }
 
+    // This step's proxies of one team, in the order of the sweep.
+    struct Group {
+        std::uint8_t team = 0;
+        std::vector<Proxy> list;
+    };
+    std::vector<Group> groups;  // kept between steps, so their room stays
+
+    void Emit(const Proxy& a, const Proxy& b) {
+        // An object does not touch itself.
+        if (b.objectId == a.objectId || !Touch(a, b)) return;
+        if (a.slot < b.slot)
+            current.push_back({a.slot, b.slot, a.serial, b.serial});
+        else
+            current.push_back({b.slot, a.slot, b.serial, a.serial});
+    }
+
+    // Team 0 meets itself; other teams only meet each other.
+    void SweepWithin(const std::vector<Proxy>& list) {
+        for (std::size_t i = 0, n = list.size(); i < n; ++i)
+            for (std::size_t j = i + 1; j < n && list[j].minX <= list[i].maxX; ++j) Emit(list[i], list[j]);
+    }
+
+    // Two teams' lists walked together by min x: each proxy meets the other list's proxies that
+    // start within its reach and have not been walked yet, so a pile's own side is never visited.
+    void SweepBetween(const std::vector<Proxy>& a, const std::vector<Proxy>& b) {
+        std::size_t i = 0, j = 0;
+        const std::size_t na = a.size(), nb = b.size();
+        while (i < na && j < nb) {
+            if (a[i].minX <= b[j].minX) {
+                const Proxy& p = a[i++];
+                for (std::size_t k = j; k < nb && b[k].minX <= p.maxX; ++k) Emit(p, b[k]);
+            } else {
+                const Proxy& p = b[j++];
+                for (std::size_t k = i; k < na && a[k].minX <= p.maxX; ++k) Emit(p, a[k]);
+            }
+        }
+    }
+
     void Sweep() {
         current.clear();
-        const std::size_t n = proxies.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            const Proxy& a = proxies[i];
-            if (a.kind == Kind::Void) continue;
-            for (std::size_t j = i + 1; j < n && proxies[j].minX <= a.maxX; ++j) {
-                const Proxy& b = proxies[j];
-                // An object does not touch itself, nor a team its own.
-                if (b.objectId == a.objectId || (a.team != 0 && a.team == b.team) || !Touch(a, b)) continue;
-                if (a.slot < b.slot)
-                    current.push_back({a.slot, b.slot, a.serial, b.serial});
-                else
-                    current.push_back({b.slot, a.slot, b.serial, a.serial});
+        for (Group& g : groups) {
+            g.list.clear();
+            if (g.list.capacity() < proxies.size()) g.list.reserve(proxies.capacity());
+        }
+        for (const Proxy& p : proxies) {
+            if (p.kind == Kind::Void) continue;  // touches nothing (and sorts last)
+            std::size_t g = 0;
+            while (g < groups.size() && groups[g].team != p.team) ++g;
+            if (g == groups.size()) {
+                groups.emplace_back();
+                groups.back().team = p.team;
+                groups.back().list.reserve(proxies.capacity());
             }
+            groups[g].list.push_back(p);
+        }
+        for (std::size_t g = 0; g < groups.size(); ++g) {
+            if (groups[g].team == 0) SweepWithin(groups[g].list);
+            for (std::size_t h = g + 1; h < groups.size(); ++h) SweepBetween(groups[g].list, groups[h].list);
         }
     }
 

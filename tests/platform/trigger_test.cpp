@@ -350,6 +350,30 @@ TEST(Trigger, AStillFieldKeepsItsPairsAndTheLastVolumeLeavesCleanly) {
     EXPECT_EQ(log, (Log{"C+D", "D+C"}));
 }
 
+// Two sides alternating along a row, each circle just the sum of radii from the next: contact
+// counts whichever side's volume comes first along x, and one side never meets itself.
+TEST(Trigger, AlternatingSidesTouchEdgeToEdge) {
+    Engine engine;
+    const int n = 6;
+    std::vector<TriggerVolume*> row;
+    for (int i = 0; i < n; ++i) {
+        TriggerVolume* v = Place(engine, "R" + std::to_string(i), static_cast<float>(i))->AddComponent<CircleTrigger2D>();
+        v->radius = 0.5f;
+        v->team = static_cast<std::uint8_t>(1 + i % 2);
+        row.push_back(v);
+    }
+    TriggerVolume* loner = Place(engine, "Same", 2)->AddComponent<CircleTrigger2D>();  // on R2, its own side
+    loner->radius = 0.5f;
+    loner->team = 1;
+    engine.RunFrame(0);
+    Step(engine);
+    for (int i = 0; i < n; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(row[static_cast<std::size_t>(i)]->touching().size(), i == 0 || i == n - 1 ? 1u : 2u + (i == 1 || i == 3));
+    }
+    EXPECT_EQ(loner->touching().size(), 2u);  // R1 and R3, not R2
+}
+
 // Teams: a side's volumes (same team other than 0) never meet; team 0 meets everyone.
 TEST(Trigger, SweepMatchesBruteForceOnALongMovingRow) {
     Engine engine;
