@@ -421,7 +421,11 @@ struct TriggerSystem::State {
             } else if (i == np || current[j].Key() < previous[i].Key()) {
                 QueuePair(out, current[j++], true);
             } else {
-                if (!Live(previous[i])) QueuePair(out, current[j], true);  // the slot's new volume
+                // This step's pairs carry the serials the slots hold now, so a pair whose serials
+                // match last step's is the same two volumes: a pile's staying pairs cost no lookup.
+                const Pair &was = previous[i], &now = current[j];
+                if (was.serialLo != now.serialLo || was.serialHi != now.serialHi)
+                    QueuePair(out, now, true);  // the slot's new volume
                 ++i;
                 ++j;
             }

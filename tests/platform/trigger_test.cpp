@@ -213,6 +213,14 @@ TEST(Trigger, LeavingPlayRaisesTheOwedExitsOnceAndComingBackEntersAgain) {
         EXPECT_TRUE(log.empty());
         Step(engine);
         EXPECT_EQ(log, (Log{"Body+B", "B+Body"}));
+
+        // Out and back between two steps: the new registration (same slot, same partner) is met afresh.
+        log.clear();
+        c.leave(engine, rig);
+        engine.RunFrame(0);
+        c.back(engine, rig);
+        Step(engine);
+        EXPECT_EQ(log, (Log{"Body-B", "B-Body", "Body+B", "B+Body"}));
     }
 }
 
