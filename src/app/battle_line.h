@@ -45,7 +45,7 @@ bool BattleResultShown(const Battle_Manager& bm);
 // returns the JSON summary line.
 std::string FinishBattleLine(Battle_Manager& bm, BattleLine& line, bool draw);
 
-// The same line for a battle the player fought by hand, taken as the result panel has shown
-// every card, without pressing a button (the player chooses which); "surrender" when the player
+// The same line for a battle the player fought by hand, taken as the result panel comes up,
+// without pressing a button (the player chooses which); "surrender" when the player
 // gave the battle up from the pause panel.
 std::string ResultBattleLine(const Battle_Manager& bm, BattleLine& line, bool surrendered);

@@ -16,8 +16,11 @@
 #include <nlohmann/json.hpp>
 
 #include "battle/BattleSpeed_Script.h"
+#include "battle/BattleStartDirection_Script.h"
+#include "battle/Enviroment_Manager.h"
 #include "battle/Battle_Manager.h"
 #include "battle/Pause_Script.h"
+#include "battle/Result_Script.h"
 #include "core/Game_Manager.h"
 #include "data/ContentLoader.h"
 #include "data/DataBase_Manager.h"
@@ -137,6 +140,9 @@ json BattleJson(const Replay::Battle& b) {
     head["speed"] = b.speed;
     head["tutorial"] = b.tutorial;
     head["tutorialStep"] = b.tutorialStep;
+    head["openingRng"] = RngHex(b.openingRng);
+    head["gameFrame"] = b.gameFrame;
+    head["clouds"] = b.clouds;
     head["crc"] = BattleCrc(head);
     return head;
 }
@@ -251,6 +257,14 @@ bool Replay::FromJson(std::string_view text, Replay& out, std::string& why) {
                 if (battle.tutorial < -1 || battle.tutorial >= TutorialSystem_Manager::kTypes || battle.tutorialStep < 0 ||
                     battle.tutorialStep > 64)
                     return why = which + "\"tutorial\" must be -1 to " + std::to_string(TutorialSystem_Manager::kTypes - 1), false;
+                if (!RngFromHex(b.at("openingRng").get<std::string>(), battle.openingRng))
+                    return why = which + "\"openingRng\" must be 32 hex digits, not all 0", false;
+                battle.gameFrame = b.at("gameFrame").get<std::int64_t>();
+                if (battle.gameFrame < 1) return why = which + "\"gameFrame\" must be 1 or more", false;
+                battle.clouds = b.at("clouds").get<std::vector<std::vector<float>>>();
+                for (const std::vector<float>& layer : battle.clouds)
+                    if (layer.size() % 3 != 0 || layer.size() > 3000)
+                        return why = which + "each cloud layer must be whole x y z triples", false;
             }
             out.battles.push_back(std::move(battle));
         }
@@ -385,6 +399,55 @@ std::vector<BattleButton> BattleButtons(Engine& engine) {
     return out;
 }
 
+// The clouds as they stand: per layer its position, then every cloud's in sibling order (the
+// last one is the next to wrap round).
+std::vector<std::vector<float>> TakeClouds() {
+    std::vector<std::vector<float>> out;
+    const Enviroment_Manager* env = Enviroment_Manager::Instance;
+    if (!env) return out;
+    for (SceneObject* layer : env->cloudGroupTrfArr) {
+        std::vector<float> v;
+        if (layer) {
+            Vector3 p = layer->transform().position();
+            v = {p.x, p.y, p.z};
+            for (int i = 0; i < layer->childCount(); ++i) {
+                Vector3 c = layer->GetChild(i)->transform().position();
+                v.insert(v.end(), {c.x, c.y, c.z});
+            }
+        }
+        out.push_back(std::move(v));
+    }
+    return out;
+}
+
+// False when the game's clouds are not the recorded ones (another count).
+bool PutClouds(const std::vector<std::vector<float>>& clouds) {
+    Enviroment_Manager* env = Enviroment_Manager::Instance;
+    if (!env) return clouds.empty();
+    if (clouds.size() != env->cloudGroupTrfArr.size()) return false;
+    for (std::size_t l = 0; l < clouds.size(); ++l) {
+        SceneObject* layer = env->cloudGroupTrfArr[l];
+        const std::vector<float>& v = clouds[l];
+        if (!layer) {
+            if (!v.empty()) return false;
+            continue;
+        }
+        if (v.size() != 3 * static_cast<std::size_t>(layer->childCount() + 1)) return false;
+        layer->transform().SetPosition({v[0], v[1], v[2]});
+        for (int i = 0; i < layer->childCount(); ++i) {
+            const std::size_t at = 3 * static_cast<std::size_t>(i + 1);
+            layer->GetChild(i)->transform().SetPosition({v[at], v[at + 1], v[at + 2]});
+        }
+    }
+    return true;
+}
+
+// A hand-played battle ends as its result panel comes up: the player may leave it before every
+// card has turned, and the line is settled by then.
+bool ResultPanelUp(const Battle_Manager& bm) {
+    return bm.battleState() == BattleState::Result && bm.resultClass && bm.resultClass->gameObject()->activeSelf();
+}
+
 // The key events that take a key from `before` to what the frame saw (held, pressed, released).
 std::vector<bool> KeyEvents(bool before, bool held, bool down, bool up) {
     std::vector<bool> downs;  // true: down, false: up
@@ -457,6 +520,9 @@ struct PlayRecorder::State : std::enable_shared_from_this<PlayRecorder::State> {
         b.skills.assign(p.selectSkillIDArr.begin(), p.selectSkillIDArr.end());
         for (int d = 0; d < static_cast<int>(p.drinkDataArr.size()); ++d)
             if (p.CheckDrinkUse_Func(d)) b.drinks.push_back(d);
+        if (Game_Manager* gm = Game_Manager::Instance; gm && gm->directionClass) b.openingRng = gm->directionClass->cageRandom.GetState();
+        b.clouds = TakeClouds();
+        b.gameFrame = engine.time().frameCount;
         replay.battles.push_back(std::move(b));
         line = BattleLine{};
         line.type = replay.battles.back().type;
@@ -487,7 +553,8 @@ struct PlayRecorder::State : std::enable_shared_from_this<PlayRecorder::State> {
         ++b.frames;
         if (b.frames == 1) TakeStart();
         Battle_Manager* bm = Battle_Manager::Instance;
-        if (bm && BattleResultShown(*bm)) Finish(*bm);
+        if (std::getenv("RTRACE")) std::fprintf(stderr, "T %lld %s %lld %lld %lld\n", (long long)(b.frames-1), RngHex(engine.random().GetState()).c_str(), (long long)(engine.time().timeUs - engine.time().fixedTimeUs), (long long)engine.time().unscaledDeltaUs, (long long)engine.time().deltaUs);
+        if (bm && ResultPanelUp(*bm)) Finish(*bm);
     }
 
     // The profile and the tutorial as the entry frame leaves them: a tutorial that entered the
@@ -808,7 +875,7 @@ public:
                     error_ = "the battle is not part of this build";
                     return;
                 }
-                // As the player did: past the press-to-start screen, then a second in the lobby.
+                // As the player did: past the press-to-start screen, then a while in the lobby.
                 if (gm->loadingBtn && gm->loadingBtn->gameObject()->activeSelf()) gm->loadingBtn->Click();
                 stage_ = Stage::Settle;
             } else if (engine.time().frameCount > 10000) {
@@ -816,7 +883,9 @@ public:
             }
             break;
         case Stage::Settle:
-            if (++settled_ < kSettleFrames) break;
+            // The start-up's last routines (the scenery grows a tree a frame) may still run as a
+            // quick player enters: the entry comes at the same frame of the game as it came.
+            if (engine.time().frameCount + 2 < std::min(b_.gameFrame, kSettleFrames)) break;
             Prepare(engine);
             stage_ = Stage::Adjust;
             break;
@@ -826,7 +895,8 @@ public:
             break;
         case Stage::Battle: {
             Battle_Manager* bm = Battle_Manager::Instance;
-            if (bm && entered_ && BattleResultShown(*bm)) {
+            if (std::getenv("RTRACE")) std::fprintf(stderr, "T %lld %s %lld %lld %lld\n", (long long)k_, RngHex(engine.random().GetState()).c_str(), (long long)(engine.time().timeUs - engine.time().fixedTimeUs), (long long)engine.time().unscaledDeltaUs, (long long)engine.time().deltaUs);
+            if (bm && entered_ && ResultPanelUp(*bm)) {
                 line_ = ResultBattleLine(*bm, battleLine_, surrendered_);
                 stage_ = Stage::Over;
                 return;
@@ -848,7 +918,7 @@ public:
 
 private:
     enum class Stage { StartUp, Settle, Adjust, Battle, Over };
-    static constexpr int kSettleFrames = 60;
+    static constexpr std::int64_t kSettleFrames = 1200;  // by then every start-up routine has ended
 
     std::int64_t FrameUs(std::int64_t k) const {
         std::int64_t at = 0;
@@ -891,6 +961,12 @@ private:
                 }
             }
         }
+        if (!PutClouds(b_.clouds)) {
+            error_ = "battle " + std::to_string(index_) + ": the game's clouds are not the recorded ones";
+            return;
+        }
+        if (Game_Manager* gm = Game_Manager::Instance; gm && gm->directionClass && b_.openingRng != Random::State{})
+            gm->directionClass->cageRandom.SetState(b_.openingRng);
         engine.random().SetState(b_.rng);
         Time::SetTimeScale(b_.timeScale);
         battleLine_ = BattleLine{};
@@ -903,7 +979,6 @@ private:
     const Replay::Battle& b_;
     int index_;
     Stage stage_ = Stage::StartUp;
-    int settled_ = 0;
     std::int64_t adjustUs_ = 0;
     std::int64_t k_ = 0;
     bool entered_ = false, surrendered_ = false;

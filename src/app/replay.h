@@ -57,6 +57,11 @@ struct Replay {
         std::vector<std::int32_t> keysHeld;  // keys already down as it was entered
         std::int32_t speed = 1;           // the battle speed chosen before it
         std::int32_t tutorial = -1, tutorialStep = 0;  // a tutorial showing at the entry
+        std::int64_t gameFrame = 0;       // the game's frames since its start, at the entry
+        // The world the lobby's time left: the opening's own random stream, and the clouds, which
+        // drift all along and draw from the game's stream as each one wraps round.
+        Random::State openingRng{};
+        std::vector<std::vector<float>> clouds;  // per layer: its x y z, then each cloud's x y z
     };
     std::uint64_t seed = 1;   // the run's seed (the start-up before the first battle)
     std::int64_t frameUs = 20000;
