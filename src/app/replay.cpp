@@ -553,7 +553,6 @@ struct PlayRecorder::State : std::enable_shared_from_this<PlayRecorder::State> {
         ++b.frames;
         if (b.frames == 1) TakeStart();
         Battle_Manager* bm = Battle_Manager::Instance;
-        if (std::getenv("RTRACE")) std::fprintf(stderr, "T %lld %s %lld %lld %lld\n", (long long)(b.frames-1), RngHex(engine.random().GetState()).c_str(), (long long)(engine.time().timeUs - engine.time().fixedTimeUs), (long long)engine.time().unscaledDeltaUs, (long long)engine.time().deltaUs);
         if (bm && ResultPanelUp(*bm)) Finish(*bm);
     }
 
@@ -895,7 +894,6 @@ public:
             break;
         case Stage::Battle: {
             Battle_Manager* bm = Battle_Manager::Instance;
-            if (std::getenv("RTRACE")) std::fprintf(stderr, "T %lld %s %lld %lld %lld\n", (long long)k_, RngHex(engine.random().GetState()).c_str(), (long long)(engine.time().timeUs - engine.time().fixedTimeUs), (long long)engine.time().unscaledDeltaUs, (long long)engine.time().deltaUs);
             if (bm && entered_ && ResultPanelUp(*bm)) {
                 line_ = ResultBattleLine(*bm, battleLine_, surrendered_);
                 stage_ = Stage::Over;
