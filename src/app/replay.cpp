@@ -910,6 +910,7 @@ public:
     }
 
     bool finished() const { return stage_ == Stage::Over; }
+    bool beforeBattle() const { return error_.empty() && stage_ != Stage::Battle && stage_ != Stage::Over; }
     const std::string& error() const { return error_; }
     const std::string& line() const { return line_; }
     std::int64_t framesPlayed() const { return k_ + 1; }
@@ -1027,6 +1028,7 @@ int RunHandReplay(const Replay& r, const ReplayOptions& opt, const std::vector<P
                 setup.allowFullScreen = false;
                 setup.watchOnly = true;
                 setup.nextFrameUs = [&player] { return player.NextFrameUs(); };
+                setup.fastForward = [&player] { return player.beforeBattle(); };  // the watcher sees the battle only
                 setup.beforeFrame = [&player](Engine& e) { player.BeforeFrame(e); };
                 int linger = 0;
                 setup.afterFrame = [&](Engine& e) {

@@ -27,6 +27,7 @@ struct WindowSetup {
     // Else, when set, the length of the next frame (a recording's own lengths), run as real time
     // makes it due.
     std::function<std::int64_t()> nextFrameUs;
+    std::function<bool()> fastForward;  // while true, those frames run unpaced (a replay's way to its battle)
     bool watchOnly = false;           // a replay watched: clicks and keys reach nothing
     std::function<void(Engine&)> beforeFrame, afterFrame;  // around every game frame
 };

@@ -134,7 +134,10 @@ int RunWindowed(Engine& engine, const WindowSetup& setup, const SceneBuilder& bu
         // At double speed every shown frame is two game frames of the usual length, never one
         // longer frame, so the game plays the same at either speed.
         int perShown = std::clamp(engine.device().framesPerShown, 1, 4);
-        if (setup.nextFrameUs) {
+        if (setup.nextFrameUs && setup.fastForward && setup.fastForward()) {
+            for (int n = 0; n < 200 && setup.fastForward() && !engine.device().quitRequested; ++n) gameFrame(setup.nextFrameUs());
+            dueUs = 0;
+        } else if (setup.nextFrameUs) {
             // Each game frame of a recording stood for its length of real time, at x2 half of it.
             dueUs = std::min(dueUs + realUs * perShown, 4 * TimeState::kMaxDeltaUs);
             // Frames of no length (there should be none) never hold the window up.
