@@ -498,7 +498,7 @@ struct PlayRecorder::State : std::enable_shared_from_this<PlayRecorder::State> {
     }
 
     void Enter(BattleType type) {
-        // A battle left without a result (none is) would have no line: it is not kept.
+        // A battle left without a result (the game offers no way) would have no line: not kept.
         if (inBattle) replay.battles.pop_back();
         inBattle = true;
         surrendered = false;
@@ -529,9 +529,9 @@ struct PlayRecorder::State : std::enable_shared_from_this<PlayRecorder::State> {
         line.seed = replay.seed;
     }
 
-    // After every frame's last phase.
     void Attach();  // once the game's manager and catalogue stand (the first frames of start-up)
 
+    // After every frame's last phase.
     void EndOfFrame() {
         if (!alive) return;
         Attach();
