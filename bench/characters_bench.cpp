@@ -15,6 +15,7 @@
 
 #include "alloc_counter.h"
 #include "characters/ObjectPool_Manager.h"
+#include "platform/frame_allocator.h"
 #include "platform/log.h"
 #include "support/character_field.h"
 
@@ -63,13 +64,16 @@ void BM_CharactersFighting(benchmark::State& state) {
         const auto start = std::chrono::steady_clock::now();
         const double cpuStart = ThreadCpuSeconds();
         state.ResumeTiming();
-        // Frames in which a pool made a copy (one per draw past its size, as authored) are told apart.
+        // Frames in which a pool made a copy (one per draw past its size, as authored) or the routine
+        // frames doubled their store at a new peak are told apart.
         std::size_t growthAllocs = 0;
         for (int f = 0; f < frames; ++f) {
             const std::size_t a = AllocCounter::Count();
             const std::int64_t copies = ObjectPool_Manager::Instance->copiesMade();
+            const std::size_t frameBlocks = FrameAllocator::HeapBlocks();
             field.Frame();
-            if (ObjectPool_Manager::Instance->copiesMade() != copies) growthAllocs += AllocCounter::Count() - a;
+            if (ObjectPool_Manager::Instance->copiesMade() != copies || FrameAllocator::HeapBlocks() != frameBlocks)
+                growthAllocs += AllocCounter::Count() - a;
         }
         state.PauseTiming();
         const double cpu = ThreadCpuSeconds() - cpuStart;
@@ -85,7 +89,7 @@ void BM_CharactersFighting(benchmark::State& state) {
                                                          allocs, frames};
         std::printf("characters: %d %s, fighting for %.0f s of game time: %.3f ms of CPU time (%.3f ms of wall time) per "
                     "simulated second, %.3f heap allocations per frame (%zu in %d frames; %zu more in frames where "
-                    "a pool made a copy), %d monsters killed\n",
+                    "a pool grew), %d monsters killed\n",
                     characters, oneFront ? "on one front" : "in lanes of 40", simulated, cpu * 1000 / simulated,
                     wall * 1000 / simulated, static_cast<double>(allocs) / frames, allocs, frames, growthAllocs,
                     field.kills() - killsBefore);

@@ -25,6 +25,7 @@
 #include "core/Game_Manager.h"
 #include "platform/ui.h"
 #include "lobby/Lobby_Manager.h"
+#include "lobby/Settings_Script.h"
 #include "data/Player_Data.h"
 #include "services/TutorialSystem_Manager.h"
 #include "battle/Result_Script.h"
@@ -120,6 +121,17 @@ int RunPlay(const Options& opt) {
     return code;
 }
 
+// A picture shows the game as a player past the tutorials sees it (`first-hour --shots` pictures
+// the tutorials): the flags are set in memory only, so the save is left as it was.
+void PastTheTutorials() {
+    if (Player_Data* p = Player_Data::Instance)
+        for (bool* flag : {&p->isTutorial_FirstTutorial, &p->isTutorial_ControlGuide, &p->isTutorial_BattleClear,
+                           &p->isTutorial_PartySetting, &p->isTutorial_Feeding, &p->isTutorial_SpecialBattle,
+                           &p->isTutorial_Museum, &p->isTutorial_Skill})
+            *flag = true;
+    if (TutorialSystem_Manager::Instance) TutorialSystem_Manager::Instance->Deactive_Func();
+}
+
 // Brings the game to a lobby screen (or the pause panel, or the middle of the opening) as a
 // player would reach it: past the loading screen, through the room buttons.
 bool StageShotScreen(Engine& e, GameScene& scene, const std::string& screen) {
@@ -130,14 +142,7 @@ bool StageShotScreen(Engine& e, GameScene& scene, const std::string& screen) {
     auto run = [&e](float seconds) {
         for (int f = 0; f < static_cast<int>(seconds * 60); ++f) e.RunFrame(16667);
     };
-    // A picture of a screen shows it as a player past the tutorials sees it (`first-hour --shots`
-    // pictures the tutorials): the flags are set in memory only, so the save is left as it was.
-    if (Player_Data* p = Player_Data::Instance)
-        for (bool* flag : {&p->isTutorial_FirstTutorial, &p->isTutorial_ControlGuide, &p->isTutorial_BattleClear,
-                           &p->isTutorial_PartySetting, &p->isTutorial_Feeding, &p->isTutorial_SpecialBattle,
-                           &p->isTutorial_Museum, &p->isTutorial_Skill})
-            *flag = true;
-    if (TutorialSystem_Manager::Instance) TutorialSystem_Manager::Instance->Deactive_Func();
+    PastTheTutorials();
     run(1);
     Lobby_Manager& lobby = *Lobby_Manager::Instance;
     if (IsRoomShot(screen)) return StageRoomShot(e, screen);
@@ -145,12 +150,15 @@ bool StageShotScreen(Engine& e, GameScene& scene, const std::string& screen) {
     if (screen == "trophy-room") lobby.Enter_Func("TrophyRoom");
     if (screen == "quest-room") lobby.Enter_Func("QuestRoom");
     if (screen == "statistics") lobby.Enter_Func("Statistics");
-    if (screen == "pause" || screen == "opening") lobby.BattleEnter_Func(BattleType::Normal);
+    if (screen == "settings" && Settings_Script::Instance) Settings_Script::Instance->Open_Func();
+    const bool paused = screen == "pause" || screen == "pause-settings";
+    if (paused || screen == "opening") lobby.BattleEnter_Func(BattleType::Normal);
     if (screen == "opening") return true;  // the shot's own frames run it half-way
-    if (screen == "pause") {
+    if (paused) {
         for (int f = 0; f < 2000 && Battle_Manager::Instance->battleState() != BattleState::Play; ++f) e.RunFrame(16667);
         run(2);
         Battle_Manager::Instance->Pause_Func();
+        if (screen == "pause-settings" && Settings_Script::Instance) Settings_Script::Instance->Open_Func();
     }
     return true;
 }
@@ -223,6 +231,7 @@ int RunShotMode(const Options& opt) {
     setup.frameUs = opt.frameUs;
     setup.width = opt.shot.width;
     setup.height = opt.shot.height;
+    setup.vision = opt.shot.vision;
     int code = RunShot(engine, setup, [&](Engine& e, RenderAssets& assets) {
         if (opt.shot.screen == "stress") {
             BuildStressScene(e, assets.SpriteNames(), 300, opt.seed);
@@ -231,7 +240,10 @@ int RunShotMode(const Options& opt) {
         if (!BuildGame(e, opt, store.get(), scene)) return false;
         if (opt.shot.screen != "loading") return StageShotScreen(e, scene, opt.shot.screen);
         if (opt.shot.battle.empty()) return true;  // "loading": the start-up as a player sees it
-        // A battle in progress: the bot plays it until the moment asked for.
+        // A battle in progress: the bot plays it until the moment asked for, with no tutorial over it.
+        for (int f = 0; f < 2000 && !(Game_Manager::Instance && Game_Manager::Instance->gameState == GameState::Lobby); ++f)
+            e.RunFrame(16667);
+        PastTheTutorials();
         AddPilot(e, BattleTypeOf(opt.shot.battle), opt.shot.stage, true);
         // A battle that ends before that moment stops at its result, once the panel has shown
         // every card, and says so.

@@ -42,6 +42,13 @@ int ParseShotOption(const std::vector<std::string>& args, std::size_t& i, Option
         error = "--seconds: not a duration: " + v;
         return -1;
     }
+    if (a == "--vision") {
+        std::string v;
+        if (!value(v)) return -1;
+        if (ParseVision(v, shot.vision)) return 1;
+        error = "--vision: normal, deuteranopia or protanopia, not " + v;
+        return -1;
+    }
     if (a == "--paused") {
         shot.paused = true;
         return 1;
@@ -72,7 +79,7 @@ int ParseShotOption(const std::vector<std::string>& args, std::size_t& i, Option
 const std::vector<std::string>& ShotScreens() {
     // "stress" is a debug battlefield of 300 walking sprites and a battle-like canvas, for measuring frames.
     static const std::vector<std::string> screens{"loading", "stress", "lobby", "stage-select", "trophy-room",
-                                                 "quest-room", "statistics", "pause", "opening", "party-setting", "feeding",
+                                                 "quest-room", "statistics", "settings", "pause", "pause-settings", "opening", "party-setting", "feeding",
                                                  "hero-management", "store", "gacha"};
     return screens;
 }
@@ -82,9 +89,10 @@ const char* UsageText() {
            "                [--lang ko|en] [--seed S] [--record FILE]\n"
            "       coopraid --headless [--frames N] [--frame-ms MS] [--data-dir DIR] [--content DIR]\n"
            "       coopraid --headless --script FILE [--start-battle normal|special] [--frame-ms MS] [--record FILE]\n"
-           "       coopraid shot --out FILE.png [--screen loading|lobby|stage-select|trophy-room|quest-room|statistics|pause|\n"
-           "                opening|party-setting|feeding|hero-management|store|gacha|stress] [--frames F] [--frame-ms MS]\n"
+           "       coopraid shot --out FILE.png [--screen loading|lobby|stage-select|trophy-room|quest-room|statistics|settings|\n"
+           "                pause|pause-settings|opening|party-setting|feeding|hero-management|store|gacha|stress] [--frames F] [--frame-ms MS]\n"
            "                [--battle normal|special --stage N --seconds S] [--size WxH] [--paused]\n"
+           "                [--vision normal|deuteranopia|protanopia]\n"
            "       coopraid export --out FILE [--data-dir DIR] [--content DIR]\n"
            "       coopraid import FILE [--data-dir DIR] [--content DIR]\n"
            "       coopraid replay FILE [--window] [--speed 1|2] [--content DIR]\n"

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/vision.h"
+
 struct Options {
     enum class Mode { Play, Headless, Shot };
     Mode mode = Mode::Play;
@@ -31,6 +33,7 @@ struct Options {
         float seconds = 20;              // --seconds S of play before the shot
         int width = 1920, height = 1080;  // --size WxH of the picture (a wide phone: 2340x1080)
         bool paused = false;              // --paused: the battle's pause button pressed before the shot
+        Vision vision = Vision::Normal;   // --vision deuteranopia|protanopia: the picture as such an eye sees it
     } shot;
     std::string startBattle;          // play: --start-battle normal|special skips the lobby
     std::string script;               // headless: --script FILE of steps to play

@@ -58,6 +58,8 @@ bool KeyCodeOf(const std::string& word, int& key) {
     if (word == "back" || word == "escape" || word == "esc") return key = KeyCode::Escape, true;
     if (word == "enter" || word == "return") return key = KeyCode::Return, true;
     if (word == "space") return key = KeyCode::Space, true;
+    if (word == "left") return key = KeyCode::Left, true;
+    if (word == "right") return key = KeyCode::Right, true;
     if (word.size() == 1 && word[0] > ' ' && word[0] < 127 && (word[0] < '0' || word[0] > '9')) {
         char c = word[0];
         key = c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c;  // letters arrive lower case, as SDL names them

@@ -9,6 +9,7 @@
 #include "battle/ChickenHouse_Script.h"
 #include "characters/Player_Script.h"
 #include "core/TranslationSystem_Manager.h"
+#include "data/Player_Data.h"
 #include "platform/camera.h"
 #include "platform/render/canvas_layout.h"
 #include "platform/scene_object.h"
@@ -18,9 +19,6 @@
 
 namespace {
 
-constexpr Color kNumberColor{1, 1, 1, 1};
-constexpr Color kCriticalColor{1, 0.86f, 0.2f, 1};
-constexpr Color kAllyHurtColor{1, 0.55f, 0.5f, 1};
 constexpr int kNumberSize = 40, kCriticalSize = 60;
 constexpr Color kFlashTint{1, 0.25f, 0.2f, 0.55f};
 constexpr Color kDimmed{0.42f, 0.42f, 0.42f, 1};
@@ -89,10 +87,11 @@ void BattleHud_Script::OnHit(Character_Script& target, float damage, bool critic
     if (Text* t = numbers[static_cast<std::size_t>(index)]) {
         t->text = std::to_string(static_cast<int>(std::lround(damage)));
         t->fontSize = critical ? kCriticalSize : kNumberSize;
-        t->color = critical ? kCriticalColor : target.groupType == GroupType::Ally ? kAllyHurtColor : kNumberColor;
+        t->color = critical ? criticalNumberColor : target.groupType == GroupType::Ally ? allyHurtNumberColor : numberColor;
     }
-    // The flash: the same picture again, tinted, over the body for a moment.
-    if (target.unitRend) {
+    // The flash: the same picture again, tinted, over the body for a moment (none with reduced motion).
+    const bool still = Player_Data::Instance && Player_Data::Instance->isReducedMotion;
+    if (target.unitRend && !still) {
         if (SceneObject* f = target.unitRend->gameObject()->FindChild("Flash")) {
             if (SpriteRenderer* r = f->GetComponent<SpriteRenderer>()) {
                 Flash* slot = nullptr;

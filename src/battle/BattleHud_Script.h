@@ -51,7 +51,10 @@ public:
     };
     std::vector<SkillLook> skillLooks;
     std::vector<Image*> playLooks;  // the move and pause buttons: lit only while a battle is played
-    Color heroBarColor{0.2f, 0.8f, 0.25f, 1};
+    // Authored colours, set by the builder: the hero's bar, and the damage numbers of a hit on a
+    // monster, of a critical hit, of a hit on an ally.
+    Color heroBarColor{0.2f, 0.85f, 0.6f, 1};
+    Color numberColor{1, 1, 1, 1}, criticalNumberColor{1, 0.86f, 0.2f, 1}, allyHurtNumberColor{1, 0.78f, 0.74f, 1};
 
     ~BattleHud_Script() override;
     void OnEnable() override;

@@ -29,7 +29,7 @@ void BattleSpeed_Script::OnDisable() {
 void BattleSpeed_Script::OnButton_Func() {
     speed_ = speed_ % kSpeeds + 1;
     if (SaveSystem_Manager* save = SaveSystem_Manager::Instance; save && save->store)
-        save->store->SetInt(kBattleSpeedKey, speed_);
+        if (!save->profileReplaced) save->store->SetInt(kBattleSpeedKey, speed_);
     Show();
     Update();  // from this frame on, not the next
 }

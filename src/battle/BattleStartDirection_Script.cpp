@@ -50,7 +50,9 @@ void BattleStartDirection_Script::DirectionCage_Func(GameState s) {
 void BattleStartDirection_Script::DirectionEntrance_Func(GameState s) { PlayDirection(entranceAni, "EntranceFallanim", s); }
 
 void BattleStartDirection_Script::DirectionParty_Func(GameState s) {
-    if (s == GameState::Lobby && Battle_Manager::Instance && Battle_Manager::Instance->playerClass)
+    // The hero starts every battle at the party's door: a retry or the next stage is entered
+    // from the result, where the hero stands where it fell or won, at the monsters' side.
+    if (Battle_Manager::Instance && Battle_Manager::Instance->playerClass)
         Battle_Manager::Instance->playerClass->transform().SetPosition({2.45f, 0, 0});
     PlayDirection(partyAni, "Party", s);
 }

@@ -427,6 +427,8 @@ void Battle_Manager::Update() {
     bool tutorialDone = !hasTutorials ||
                         (p && (battleType == BattleType::Normal ? p->isTutorial_ControlGuide : p->isTutorial_SpecialBattle));
     if (!tutorialDone || !Engine::Current().input().GetKeyUp(27)) return;
+    // The settings panel over the pause panel takes the key first: it closes, the pause stays.
+    if (pauseClass && pauseClass->settingsHoldBackKey && pauseClass->settingsHoldBackKey()) return;
     // On the open pause panel the back key goes back to the fight, as a phone's back key closes a dialog.
     if (pauseClass && pauseClass->isShown())
         pauseClass->Resume_Func();

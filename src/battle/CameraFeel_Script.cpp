@@ -7,6 +7,7 @@
 #include "battle/ChickenHouse_Script.h"
 #include "battle/SmoothFollow_Script.h"
 #include "characters/Player_Script.h"
+#include "data/Player_Data.h"
 #include "platform/scene_object.h"
 #include "platform/time.h"
 
@@ -33,6 +34,7 @@ bool Foremost(const SceneObject* side, bool ally, float from, float& out) {
 }  // namespace
 
 void CameraFeel_Script::Kick(float strength) {
+    if (Player_Data::Instance && Player_Data::Instance->isReducedMotion) return;  // the player asked for a still view
     strength = std::clamp(strength, 0.f, 1.f);
     if (shakeLeft_ > 0 && strength < shakeStrength_) return;
     shakeStrength_ = strength;

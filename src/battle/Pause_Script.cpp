@@ -40,14 +40,15 @@ void Pause_Script::Init_Func(Battle_Manager* _battleManager) {
         if (bgmText) bgmText->text = t->Bgm();
         if (sfxText) sfxText->text = t->Sfx();
     }
-    const Player_Data* p = Player_Data::Instance;
-    if (bgmObj) bgmObj->SetActive(p && p->isBgmOn);
-    if (sfxObj) sfxObj->SetActive(p && p->isSfxOn);
+    ShowSwitches_Func();
     // Bound once: Init_Func runs once, with the battle manager's start-up.
     BindAction(o, "Resume", [this] { Resume_Func(); });
     BindAction(o, "Retreat", [this] { Retreat_Func(); });
     BindAction(o, "ToggleBgm", [this] { SetBGM_Func(!(bgmObj && bgmObj->activeSelf())); });
     BindAction(o, "ToggleSfx", [this] { SetSFX_Func(!(sfxObj && sfxObj->activeSelf())); });
+    BindAction(o, "Settings", [this] {
+        if (openSettings) openSettings();
+    });
     BindAction(o, "Credits", [this] {
         if (creditObj) creditObj->SetActive(!creditObj->activeSelf());
     });
@@ -55,6 +56,12 @@ void Pause_Script::Init_Func(Battle_Manager* _battleManager) {
 }
 
 bool Pause_Script::isShown() const { return gameObject()->activeSelf(); }
+
+void Pause_Script::ShowSwitches_Func() {
+    const Player_Data* p = Player_Data::Instance;
+    if (bgmObj) bgmObj->SetActive(p && p->isBgmOn);
+    if (sfxObj) sfxObj->SetActive(p && p->isSfxOn);
+}
 
 void Pause_Script::Active_Func() {
     gameObject()->SetActive(true);
@@ -80,22 +87,16 @@ void Pause_Script::Retreat_Func() {
     gameObject()->SetActive(false);
 }
 
+// A switch turned on is heard again at the level it had before it was turned off.
 void Pause_Script::SetBGM_Func(bool _isON) {
     if (bgmObj) bgmObj->SetActive(_isON);
-    Player_Data* p = Player_Data::Instance;
-    if (p) p->isBgmOn = _isON;
-    if (SaveSystem_Manager::Instance) SaveSystem_Manager::Instance->SaveData_Func(SaveType::Player_BGM, _isON);
-    if (SoundSystem_Manager* s = SoundSystem_Manager::Instance) {
-        if (_isON)
-            s->PlayBGM_Func();
-        else
-            s->StopBGM_Func();
-    }
+    if (Player_Data* p = Player_Data::Instance) p->SetBgmOn_Func(_isON);
+    // Music switched on starts again from its beginning (it was stopped), as the switch always did.
+    if (SoundSystem_Manager* s = SoundSystem_Manager::Instance) s->ApplySoundSettings_Func();
 }
 
 void Pause_Script::SetSFX_Func(bool _isON) {
     if (sfxObj) sfxObj->SetActive(_isON);
-    Player_Data* p = Player_Data::Instance;
-    if (p) p->isSfxOn = _isON;
-    if (SaveSystem_Manager::Instance) SaveSystem_Manager::Instance->SaveData_Func(SaveType::Player_SFX, _isON);
+    if (Player_Data* p = Player_Data::Instance) p->SetSfxOn_Func(_isON);
+    if (SoundSystem_Manager* s = SoundSystem_Manager::Instance) s->ApplySoundSettings_Func();
 }

@@ -2,6 +2,7 @@
 // animator and fixed step waits), resumes, surrenders, and switches music and sound effects.
 #pragma once
 #include <array>
+#include <functional>
 
 #include "platform/behaviour.h"
 
@@ -29,5 +30,12 @@ public:
     void SetBGM_Func(bool _isON);
     void SetSFX_Func(bool _isON);
     bool isShown() const;
+    // The switches' marks as the profile holds them (the settings panel may have changed them).
+    void ShowSwitches_Func();
+
+    // The settings panel over the pause panel (set by the scene builder): opening it, and whether
+    // it holds the back key this frame (it is open, or closed itself with this very press).
+    std::function<void()> openSettings;
+    std::function<bool()> settingsHoldBackKey;
     bool UsesFrameHooks() const override { return false; }
 };

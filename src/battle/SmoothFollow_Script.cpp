@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "data/Player_Data.h"
 #include "platform/random.h"
 #include "platform/scene_object.h"
 #include "platform/smoothing.h"
@@ -57,8 +58,12 @@ void SmoothFollow_Script::FixedUpdate() {
     if (!CameraShaking) return;
     Transform& t = transform();
     if (shakes > 0) {
-        t.SetLocalPosition(originalPos + Random::insideUnitSphere() * shakeAmount);
-        t.SetPosition(t.position() + Vector3{0, 0, kShakePullZ});
+        // The draw is made with reduced motion too: the shared random stream, and so the battle,
+        // must not depend on how the screen moves.
+        const Vector3 jolt = Random::insideUnitSphere() * shakeAmount;
+        const bool still = Player_Data::Instance && Player_Data::Instance->isReducedMotion;
+        t.SetLocalPosition(still ? originalPos : originalPos + jolt);
+        if (!still) t.SetPosition(t.position() + Vector3{0, 0, kShakePullZ});
         shakes -= Time::deltaTime() * decreaseFactor;
     } else {
         shakes = 0;

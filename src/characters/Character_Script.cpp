@@ -124,7 +124,11 @@ void Character_Script::OnLanding_Func() {
     if (!isHouse && !IsHero()) SetSortingOrder_Func();
 
     isAlive = true;
-    if (sphereCol) sphereCol->SetEnabled(true);
+    if (sphereCol) {
+        // A side's fighters only look for the other side (OnTriggerEnter), so they need not meet.
+        sphereCol->team = groupType == GroupType::Ally ? 1 : groupType == GroupType::Enemy ? 2 : 0;
+        sphereCol->SetEnabled(true);
+    }
     Move_Func();
 
     // The building is not excluded: it enters its attack state when an ally comes in reach.
@@ -249,23 +253,27 @@ void Character_Script::OnTriggerExit(TriggerVolume* other) {
 
 Character_Script* Character_Script::GetCollideCharClass_Func(float _checkValue) {
     const float reach = _checkValue == -1 ? attackRange : _checkValue;
-    // Gone back to the pool, or fallen: no longer a candidate.
-    std::erase_if(contactCharClassList, [](const CharacterRef& c) { return !c || !c->isAlive; });
-    if (contactCharClassList.empty()) return nullptr;
-
     const float x = transform().position().x;
+    // One pass: contacts gone back to the pool or fallen leave the list (the rest keep their
+    // order), and the nearest in front among the rest is found; ties keep the earlier one.
+    std::size_t kept = 0;
     int best = -1;
     float bestDistance = 0;
-    for (std::size_t i = 0; i < contactCharClassList.size(); ++i) {
-        const float cx = contactCharClassList[i]->transform().position().x;
+    for (std::size_t i = 0, n = contactCharClassList.size(); i < n; ++i) {
+        Character_Script* c = contactCharClassList[i].Get();
+        if (!c || !c->isAlive) continue;
+        if (kept != i) contactCharClassList[kept] = contactCharClassList[i];
+        const std::size_t at = kept++;
+        const float cx = c->transform().position().x;
         if (groupType == GroupType::Ally && cx < x) continue;  // only what is in front
         if (groupType == GroupType::Enemy && cx > x) continue;
         const float d = std::fabs(cx - x);
-        if (best < 0 || d < bestDistance) {  // ties keep the earlier one
-            best = static_cast<int>(i);
+        if (best < 0 || d < bestDistance) {
+            best = static_cast<int>(at);
             bestDistance = d;
         }
     }
+    contactCharClassList.resize(kept);
     if (best < 0 || bestDistance > reach) return nullptr;
     // Later steps strike the first contact, so the chosen one goes to the front.
     std::swap(contactCharClassList[0], contactCharClassList[static_cast<std::size_t>(best)]);

@@ -104,7 +104,26 @@
     X(Stat_Kills, statKillsArr)                                               \
     X(Stat_Gold, statGoldArr)                                                 \
     X(Stat_Minerals, statMineralsArr)                                         \
-    X(Stat_Time, statTimeArr)
+    X(Stat_Time, statTimeArr) \
+    X(Settings_Title, settingsTitleArr) \
+    X(Lobby_Settings, lobbySettingsArr) \
+    X(Settings_Music, settingsMusicArr) \
+    X(Settings_Effects, settingsEffectsArr) \
+    X(Settings_Language, settingsLanguageArr) \
+    X(Settings_Korean, settingsKoreanArr) \
+    X(Settings_English, settingsEnglishArr) \
+    X(Settings_TextSize, settingsTextSizeArr) \
+    X(Settings_TextNormal, settingsTextNormalArr) \
+    X(Settings_TextLarge, settingsTextLargeArr) \
+    X(Settings_ReducedMotion, settingsReducedMotionArr) \
+    X(Settings_Export, settingsExportArr) \
+    X(Settings_Import, settingsImportArr) \
+    X(Settings_Exported, settingsExportedArr) \
+    X(Settings_ExportFailed, settingsExportFailedArr) \
+    X(Settings_Imported, settingsImportedArr) \
+    X(Settings_ImportRefused, settingsImportRefusedArr) \
+    X(Settings_NoExport, settingsNoExportArr) \
+    X(Pause_Settings, pauseSettingsArr)
 
 struct CaptionTable {
 #define COOPRAID_CAPTION_FIELD(property, array) Texts array;

@@ -11,7 +11,9 @@
 #include "data/PlayTime_Script.h"
 #include "data/DataBase_Manager.h"
 #include "data/Player_Data.h"
+#include "data/ProfileKeys.h"
 #include "data/SaveSystem_Manager.h"
+#include "platform/settings_store.h"
 #include "lobby/Lobby_Manager.h"
 #include "services/TutorialSystem_Manager.h"
 #include "platform/engine.h"
@@ -59,12 +61,16 @@ Routine Game_Manager::Init_Cor() {
     InitMain_Func();
     // The wiring was checked once when the scene was built; from here on it is whole.
     translationSystem->Init_Func(Engine::Current().device().systemLanguage, languageOverride);
+    // First among the listeners: the catalogue's texts are right before any room reads them.
+    translationSystem->onLanguageChanged.insert(translationSystem->onLanguageChanged.begin(),
+                                                [this] { Relocalize_Func(); });
     translationSystem->Localize_Func(canvasObj);
     loadingText->text = translationSystem->LoadingArr();
     if (loadingTitle) loadingTitle->text = translationSystem->GameTitle();
 
     // The bar moves by each step's rough share of the start-up's time (the pool takes most).
     co_await saveSystemManager->Init_Cor();
+    ApplySavedLanguage_Func();
     SetLoadingProgress(0.1f);
     co_await CatalogueInit_Cor();
     if (loadingFailed) co_return;
@@ -88,6 +94,33 @@ Routine Game_Manager::Init_Cor() {
 
     co_await Loading_Cor();
     LobbyEnter_Func();
+}
+
+void Game_Manager::ApplySavedLanguage_Func() {
+    const SettingsStore* store = saveSystemManager->store;
+    if (!languageOverride.empty() || !store || !store->HasKey(kLanguageKey)) return;
+    // A value the panel never writes is left to the profile's loader to repair; the device decides.
+    const int id = store->GetInt(kLanguageKey, -1);
+    if ((id != 0 && id != 1) || id == translationSystem->languageTypeID) return;
+    translationSystem->languageTypeID = id;
+    translationSystem->Localize_Func(canvasObj);
+    loadingText->text = translationSystem->LoadingArr();
+    if (loadingTitle) loadingTitle->text = translationSystem->GameTitle();
+}
+
+void Game_Manager::Relocalize_Func() {
+    if (databaseClass) databaseClass->Relocalize_Func();
+    translationSystem->Localize_Func(canvasObj);
+    // The loading screen writes its own texts (the press-to-start one once loading is done).
+    if (loadingText) loadingText->text = loadingBtn && loadingBtn->interactable ? translationSystem->PressToStartArr()
+                                                                                 : translationSystem->LoadingArr();
+    if (loadingTitle) loadingTitle->text = translationSystem->GameTitle();
+}
+
+void Game_Manager::SetLanguage_Func(std::int32_t languageID) {
+    if (languageID != 0 && languageID != 1) return;
+    if (playerDataClass) playerDataClass->SetLanguageChoice_Func(languageID);
+    translationSystem->ChangeLanguage_Func(languageID);
 }
 
 void Game_Manager::SetLoadingProgress(float progress) {

@@ -79,9 +79,15 @@ public:
     Routine Init_Cor();
     void BattleEnter_Func(BattleType battleType, std::int32_t stageID_Next);
     void LobbyEnter_Func();
+    // The player chose a language in the settings: saved for the next start and shown at once on
+    // every text of the run (captions, the catalogue's names, texts with figures).
+    void SetLanguage_Func(std::int32_t languageID);
 
 private:
     void InitMain_Func();
+    // The language the player chose in an earlier run, unless the command line names one.
+    void ApplySavedLanguage_Func();
+    void Relocalize_Func();
     Routine CatalogueInit_Cor();
     void SetLoadingProgress(float progress);
     Routine Loading_Cor();

@@ -77,3 +77,9 @@ void TranslationSystem_Manager::Localize_Func(SceneObject* root) const {
         if (const Texts* texts = FindCaption(t->captionKey)) t->text = PickText(*texts, languageTypeID);
     for (int i = 0; i < root->childCount(); ++i) Localize_Func(root->GetChild(i));
 }
+
+void TranslationSystem_Manager::ChangeLanguage_Func(int languageID) {
+    if ((languageID != 0 && languageID != 1) || languageID == languageTypeID) return;
+    languageTypeID = languageID;
+    for (const auto& listener : onLanguageChanged) listener();
+}

@@ -2,8 +2,10 @@
 // captions in that language. Korean is shown on a Korean device and English everywhere else; a
 // player's explicit choice ("ko" or "en", e.g. from the command line) wins over the device.
 #pragma once
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/CaptionTable.h"
 
@@ -38,6 +40,12 @@ public:
     static bool IsCaptionKey(std::string_view key);
     // Fills every text under root that names a caption, in the current language.
     void Localize_Func(SceneObject* root) const;
+
+    // The player chose another language during the run: the id changes and every listener
+    // re-reads or re-formats the texts it wrote (in the order they were added). Nothing happens
+    // for the language already shown or an id other than 0 and 1.
+    void ChangeLanguage_Func(int languageID);
+    std::vector<std::function<void()>> onLanguageChanged;
 
     // One property per caption: its text in the current language.
 #define COOPRAID_CAPTION_PROPERTY(property, array) \

@@ -187,6 +187,13 @@ struct Tuning_Data {
     std::array<std::string, 2> wealthSpriteArr;  // by WealthType: gold, mineral
     Color textColor;                    // normal text colour of the feeding room
     std::string gachaBoxSprite;         // icon of a food-box reward
+    // The sides told apart by shape as well as colour: the shadow under an ally and under a
+    // monster (drawn untinted), the monsters' bar fill and the hero's.
+    std::string allyMarkerSprite, enemyMarkerSprite;
+    Color enemyBarColor{0.9f, 0.15f, 0.15f, 1};
+    Color heroBarColor{0.2f, 0.85f, 0.6f, 1};
+    // Damage numbers (dark-outlined): a hit on a monster, a critical hit, a hit on an ally.
+    Color numberColor{1, 1, 1, 1}, criticalNumberColor{1, 0.86f, 0.2f, 1}, allyHurtNumberColor{1, 0.78f, 0.74f, 1};
     // Battle field (battle manager).
     Vector3 spawnPos_Ally;
     Vector3 spawnPos_Enemy;

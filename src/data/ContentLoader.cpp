@@ -89,6 +89,13 @@ void ReadTuning(ContentData& out, JsonReader& r) {
     }
     t.textColor = look.ColorValue("textColor");
     t.gachaBoxSprite = look.String("gachaBoxSprite");
+    t.allyMarkerSprite = look.String("allyMarkerSprite");
+    t.enemyMarkerSprite = look.String("enemyMarkerSprite");
+    t.enemyBarColor = look.ColorValue("enemyBarColor");
+    t.heroBarColor = look.ColorValue("heroBarColor");
+    t.numberColor = look.ColorValue("numberColor");
+    t.criticalNumberColor = look.ColorValue("criticalNumberColor");
+    t.allyHurtNumberColor = look.ColorValue("allyHurtNumberColor");
     look.Finish();
 
     JsonObjectReader b = top.Object("battle");

@@ -65,6 +65,17 @@ bool DataBase_Manager::Load(ContentData content) {
     return true;
 }
 
+void DataBase_Manager::Relocalize_Func() {
+    const int lang = LanguageID();
+    heroData_.unitName = PickText(content_.hero.charNameArr, lang);
+    heroData_.unitDesc = PickText(content_.hero.charDescArr, lang);
+    for (const StoreGoods_Data& g : content_.storeGoods) {
+        if (g.storeDataID < 0 || g.storeDataID >= kStoreDataCount) continue;
+        std::vector<std::string>& lines = m_StoreDataArr[static_cast<std::size_t>(g.storeDataID)].goodsDescArr;
+        if (!lines.empty()) lines[0] = PickText(g.goodsDescLine0, lang);
+    }
+}
+
 void DataBase_Manager::InitHeroData(int lang) {
     const HeroTemplate_Data& h = content_.hero;
     heroData_ = Hero_Data{};

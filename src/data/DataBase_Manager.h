@@ -31,6 +31,8 @@ public:
     // translation tables, which start-up chooses first. On bad content: one error line, false,
     // and the catalogue keeps what it held before.
     bool Load(ContentData content);
+    // The texts chosen at Load picked again in the language now shown (the player changed it).
+    void Relocalize_Func();
 
     // Samples (called by the object pool). One registry per side: the kind's behaviour and, in
     // the same entry, the figures it carries, which the profile rebuilds without knowing the

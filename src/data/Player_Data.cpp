@@ -191,9 +191,11 @@ Routine Player_Data::LoadPlayData_Cor() {
     if (IsContinuePlayer()) {
         isBgmOn = Save().LoadCheckedBool_Func(SaveType::Player_BGM, true);
         isSfxOn = Save().LoadCheckedBool_Func(SaveType::Player_SFX, true);
+        LoadSettings_Func();
         Save().FinishLoad_Func();
     } else {
         isBgmOn = isSfxOn = true;
+        LoadSettings_Func();  // a wiped store holds none: the defaults
         Save().SaveData_Func(SaveType::Player_BGM, true);
         Save().SaveData_Func(SaveType::Player_SFX, true);
         // The last default is written: from here on this run is a continuing player's.

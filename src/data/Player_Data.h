@@ -76,6 +76,14 @@ public:
          isTutorial_PartySetting = false, isTutorial_Feeding = false, isTutorial_SpecialBattle = false,
          isTutorial_Museum = false, isTutorial_Skill = false;
     bool isBgmOn = true, isSfxOn = true;
+    // The settings panel's choices (Player_Data_Settings.cpp). A volume is the last level above 0;
+    // the switch above says whether it is heard.
+    static constexpr std::int32_t kMaxVolume = 100;
+    std::int32_t musicVolume = kMaxVolume, effectVolume = kMaxVolume;
+    std::int32_t languageChoice = -1;  // 0 Korean, 1 English, -1 never chosen (the device decides)
+    bool isLargeText = false;
+    static constexpr float kLargeTextScale = 1.2f;
+    bool isReducedMotion = false;
     bool mainLobbyActive = false;
     bool storePopupActive = false;
 
@@ -98,6 +106,22 @@ public:
     Routine LoadDrink_Cor();
     Routine LoadPlayData_Cor();
     Routine LoadTutorialData_Cor();
+
+    // Settings: each changes memory and saves at once; what they mean for sound, texts and the
+    // battle view is applied by those who read them.
+    // A switch turned on is heard at the last level; a level of 0 turns the switch off and keeps
+    // the last level, one above 0 becomes the level and turns the switch on. Levels 0..100.
+    void SetBgmOn_Func(bool on);
+    void SetSfxOn_Func(bool on);
+    void SetMusicVolume_Func(std::int32_t level);
+    void SetEffectVolume_Func(std::int32_t level);
+    std::int32_t HeardMusicVolume() const { return isBgmOn ? musicVolume : 0; }
+    std::int32_t HeardEffectVolume() const { return isSfxOn ? effectVolume : 0; }
+    void SetLanguageChoice_Func(std::int32_t languageID);
+    void SetLargeText_Func(bool large);
+    void SetReducedMotion_Func(bool reduced);
+    // The choices of the panel as the store holds them (defaults where it holds none), bounded.
+    void LoadSettings_Func();
 
     void AddWealth_Func(WealthType wealthType, std::int32_t value);
     bool PayWealth_Func(WealthType wealthType, std::int32_t value, std::int32_t unitID, bool isJustCheck);

@@ -69,6 +69,11 @@ std::vector<ProfileKey> ProfileKeyTable(const ProfileShape& shape) {
         flag(ToName(tutorial), false);
     integer("failCount", 0, kMaxFailCount, false);
     integer(kBattleSpeedKey, 1, 2, false);
+    integer(kMusicVolumeKey, 1, Player_Data::kMaxVolume, false);
+    integer(kEffectVolumeKey, 1, Player_Data::kMaxVolume, false);
+    integer(kLanguageKey, 0, 1, false);
+    integer(kTextSizeKey, 0, 1, false);
+    flag(kReducedMotionKey, false);
     for (const char* stat : stage_records::kStatKeys) integer(stat, 0, kMaxAmount, false);
     return t;
 }

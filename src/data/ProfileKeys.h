@@ -19,6 +19,15 @@ inline constexpr const char* kSaveVersionKey = "Save_Version";
 // The battle speed the player chose (1 or 2); absent until the button is first pressed.
 inline constexpr const char* kBattleSpeedKey = "Player_BattleSpeed";
 
+// The settings panel's choices, each absent until the player first changes it. The volumes are
+// the last level above 0 (1..100); whether it is heard is the music or sound switch
+// ("Player_BGM", "Player_SFX"), so a switch turned on again restores the level it had.
+inline constexpr const char* kMusicVolumeKey = "Player_MusicVolume";
+inline constexpr const char* kEffectVolumeKey = "Player_EffectVolume";
+inline constexpr const char* kLanguageKey = "Player_Language";          // 0 Korean, 1 English
+inline constexpr const char* kTextSizeKey = "Player_TextSize";          // 0 normal, 1 large
+inline constexpr const char* kReducedMotionKey = "Player_ReducedMotion";  // flag: less shake and flashing
+
 struct ProfileKey {
     enum class Kind { Integer, Flag };
     std::string key;

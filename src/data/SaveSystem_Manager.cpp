@@ -160,8 +160,8 @@ int SaveSystem_Manager::LoadCheckedInt_Func(std::string_view key, int lo, int hi
     return value;
 }
 
-bool SaveSystem_Manager::LoadCheckedBool_Func(SaveType type, bool fallback) {
-    const std::string key = ToName(type);
+bool SaveSystem_Manager::LoadCheckedBool_Func(std::string_view keyName, bool fallback) {
+    const std::string key(keyName);
     const SettingsStore::Value* v = store ? store->Find(key) : nullptr;
     if (!v) return false;
     std::string was;
@@ -214,17 +214,17 @@ void SaveSystem_Manager::SaveData_Func(std::string_view key, bool value) {
     SaveData_Func(key, std::string_view(value ? "T" : "F"));
 }
 void SaveSystem_Manager::SaveData_Func(std::string_view key, int value) {
-    if (!store) return;
+    if (!store || profileReplaced) return;
     store->SetInt(key, value);
     store->Flush();
 }
 void SaveSystem_Manager::SaveData_Func(std::string_view key, float value) {
-    if (!store) return;
+    if (!store || profileReplaced) return;
     store->SetFloat(key, value);
     store->Flush();
 }
 void SaveSystem_Manager::SaveData_Func(std::string_view key, std::string_view value) {
-    if (!store) return;
+    if (!store || profileReplaced) return;
     store->SetString(key, value);
     store->Flush();
 }

@@ -59,6 +59,9 @@ public:
     SettingsStore* store = nullptr;  // set by the scene builder
     bool isDeleteAll = false;        // test switch: wipe at every start
     bool isTestInit = false;         // test switch: wipe at every start
+    // The store's profile was replaced under the running game (an import from the settings
+    // panel): the profile in memory is the old one, so from now on nothing of it is written.
+    bool profileReplaced = false;
     bool isContinuePlayer = false;
 
     Routine Init_Cor();
@@ -105,7 +108,8 @@ public:
     // A stored flag as the loaders read it. Absent reads false, as always; "T"/"F" and the old
     // spellings ("TRUE", "1", "False"...) are read as they were. The integers 0 and 1 read as the
     // flag; anything else reads `fallback`. Each repair logs one "Bug : " line and is written back.
-    bool LoadCheckedBool_Func(SaveType type, bool fallback);
+    bool LoadCheckedBool_Func(SaveType type, bool fallback) { return LoadCheckedBool_Func(std::string_view(ToName(type)), fallback); }
+    bool LoadCheckedBool_Func(std::string_view key, bool fallback);
 
     static constexpr int kMaxFailCount = 5;
     void SaveDataStageFailCount(int value);

@@ -22,4 +22,5 @@ public:
 
 private:
     int seenFailures_ = 0;
+    int shownLanguage_ = -1;
 };

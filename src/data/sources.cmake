@@ -12,6 +12,8 @@ list(APPEND CORE_SOURCES
   src/data/Player_Data.cpp
   src/data/Player_Data_Roster.cpp
   src/data/Player_Data_Items.cpp
+  src/data/Player_Data_Settings.cpp
+  src/data/ProfileFiles.cpp
   src/data/PlayerWealth_Script.cpp
 )
 list(APPEND CORE_SOURCES src/data/FoodDraw.cpp)

@@ -26,10 +26,8 @@ void DrinkBtn_Script::Init_Func(StageSelect_Script* _stageSelectClass, std::int3
             dirnkImage->sprite = std::string(d.drinkBtnSprite);
             dirnkImage->nativeSize = true;
         }
-        const int lang = RoomWidgets::Lang();
-        RoomWidgets::SetText(nameText, d.nameArr[lang]);
-        RoomWidgets::SetText(effectText, d.effectArr[lang]);
     }
+    ShowTexts_Func();
     if (Button* b = o->GetComponent<Button>()) b->onClick.push_back([this] { OnButton_Func(); });
 }
 
@@ -61,4 +59,13 @@ bool DrinkBtn_Script::isOn() const { return selectImageObj && selectImageObj->ac
 
 void DrinkBtn_Script::OnButton_Func() {
     if (stageSelectClass) stageSelectClass->OnDrinkBtn_Func(btnID, !isOn());
+}
+
+void DrinkBtn_Script::ShowTexts_Func() {
+    const auto& drinks = DataBase_Manager::Instance->drinkDataArr();
+    if (btnID < 0 || btnID >= static_cast<std::int32_t>(drinks.size())) return;
+    const Drink_Data& d = drinks[static_cast<std::size_t>(btnID)];
+    const int lang = RoomWidgets::Lang();
+    RoomWidgets::SetText(nameText, d.nameArr[lang]);
+    RoomWidgets::SetText(effectText, d.effectArr[lang]);
 }

@@ -27,6 +27,8 @@ public:
     void SetNum_Func(std::int32_t _num);
     void OnSelect_Func(bool _isOn);
     void OnButton_Func();
+    // The drink's name and effect in the language shown.
+    void ShowTexts_Func();
     bool isOn() const;
     bool isDimmed() const { return dimmed_; }
     bool UsesFrameHooks() const override { return false; }

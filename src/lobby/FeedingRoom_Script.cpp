@@ -1,5 +1,7 @@
 #include "lobby/FeedingRoom_Script.h"
 
+#include <algorithm>
+
 #include "core/TranslationSystem_Manager.h"
 #include "data/DataBase_Manager.h"
 #include "data/Player_Data.h"
@@ -57,8 +59,13 @@ void FeedingRoom_Script::InitUI_Func() {
     for (int f = 0; f < kFoods && items && item; ++f) {
         SceneObject* copy = item->Instantiate(items);
         copy->SetName(std::to_string(f));
-        if (RectTransform* r = copy->GetComponent<RectTransform>())
-            r->anchoredPosition = {(static_cast<float>(f % 10) - 4.5f) * (r->sizeDelta.x + 14), f < 10 ? 62.f : -62.f};
+        // Neighbours keep their touch areas apart: the pitch is at least the touch size.
+        const Button* touch = copy->GetComponent<Button>();
+        if (RectTransform* r = copy->GetComponent<RectTransform>()) {
+            const float across = std::max(r->sizeDelta.x + 14, touch ? touch->touchSize.x : 0.f);
+            const float down = std::max(r->sizeDelta.y + 28, touch ? touch->touchSize.y : 0.f);
+            r->anchoredPosition = {(static_cast<float>(f % 10) - 4.5f) * across, (f < 10 ? 0.5f : -0.5f) * down};
+        }
         copy->SetActive(true);
         Food_Script* food = copy->AddComponent<Food_Script>();
         food->Init_Func(this, f);
@@ -73,10 +80,7 @@ void FeedingRoom_Script::InitUI_Func() {
             b->actionBound = true;
         }
     }
-    if (const TranslationSystem_Manager* t = T()) {
-        SetText(upgradeText, t->Upgrade());
-        SetText(backText, t->Back());
-    }
+    Relocalize_Func();
     BindAction(gameObject(), "CharLevelUp", [this] { OnCharLevelUp_Func(); });
     BindAction(gameObject(), "FoodUpgrade", [this](std::string_view column) {
         int id = -1;
@@ -411,4 +415,11 @@ void FeedingRoom_Script::UpgradeEnd_Func() {
 void FeedingRoom_Script::ResetLevelUpBtn_Func() {
     if (Text* t = charLevelUpText)
         TweenTo([t] { return t->color; }, [t](Color c) { t->color = c; }, TextColor(), 0.2f, t->gameObject());
+}
+
+void FeedingRoom_Script::Relocalize_Func() {
+    if (const TranslationSystem_Manager* t = T()) {
+        SetText(upgradeText, t->Upgrade());
+        SetText(backText, t->Back());
+    }
 }

@@ -50,6 +50,7 @@ public:
     void InitUI_Func() override;
     void EnterUI_Func(std::int32_t _referenceID) override;
     void Exit_Func() override;
+    void Relocalize_Func() override;
     void CloseNow_Func() override;
 
     void OnCharLevelUp_Func();

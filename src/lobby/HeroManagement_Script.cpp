@@ -1,13 +1,17 @@
 #include "lobby/HeroManagement_Script.h"
 
+#include <optional>
+
 #include "core/TranslationSystem_Manager.h"
 #include "data/Player_Data.h"
+#include "data/SaveSystem_Manager.h"
 #include "lobby/LobbyFigures.h"
 #include "lobby/Lobby_Manager.h"
 #include "lobby/RoomWidgets.h"
 #include "lobby/SkillCard_Script.h"
 #include "lobby/SkillGrade_Script.h"
 #include "lobby/SkillInfo_Script.h"
+#include "platform/settings_store.h"
 #include "platform/text_format.h"
 #include "platform/tween.h"
 #include "platform/ui.h"
@@ -70,13 +74,13 @@ void HeroManagement_Script::InitUI_Func() {
         }
     }
     // Which skills are owned is the profile's rule (it reads the saved progress at load); the
-    // cards follow its records.
+    // cards follow its records. A grade reached since the last start gets its first choice
+    // saved here; all of them land in one commit, so a kill never leaves some chosen.
+    std::optional<SettingsStore::Transaction> group;
+    if (SaveSystem_Manager* save = SaveSystem_Manager::Instance; save && save->store) group.emplace(*save->store);
     InitCards(true);
-    if (const TranslationSystem_Manager* t = T()) {
-        SetText(feedText, t->Feed());
-        SetText(backText, t->Back());
-        SetText(upgradeText, t->Upgrade());
-    }
+    if (group) group->Commit();
+    Relocalize_Func();
     BindAction(gameObject(), "SkillLevelUp", [this] { SkillLevelUp_Func(); });
     BindAction(gameObject(), "OnFeedingRoom", [this] { OnFeedingRoom_Func(); });
     if (LevelupText) LevelupText->gameObject()->SetActive(false);
@@ -259,4 +263,12 @@ void HeroManagement_Script::LevelUp_Func() {
     s.Append(DOScaleY(t, h * 1.5f * kFeedScale, 0.2f));
     s.Append(DOScaleY(t, h * kFeedScale, 0.2f));
     PrintInfoUI_Func();
+}
+
+void HeroManagement_Script::Relocalize_Func() {
+    if (const TranslationSystem_Manager* t = T()) {
+        SetText(feedText, t->Feed());
+        SetText(backText, t->Back());
+        SetText(upgradeText, t->Upgrade());
+    }
 }

@@ -39,6 +39,7 @@ public:
     void InitUI_Func() override;
     void EnterUI_Func(std::int32_t _referenceID) override;
     void Exit_Func() override;
+    void Relocalize_Func() override;
     void ReturnUI_Func() override;
 
     void SelectSkillCard_Func(SkillCard_Script* _selectCardClass);

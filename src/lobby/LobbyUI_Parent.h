@@ -25,6 +25,9 @@ public:
     void Enter_Func(std::int32_t _referenceID) { EnterUI_Func(_referenceID); }
     // The rooms that open the feeding room come back into view here when it closes.
     virtual void ReturnUI_Func() {}
+    // The player changed the language: texts the room wrote itself are written again in the new
+    // one (the caption-keyed ones are filled by the translation tables).
+    virtual void Relocalize_Func() {}
     // Closed at once because the game leaves the lobby (a battle starts): as Exit_Func, but the
     // main lobby's flag is left as the lobby's own exit set it.
     virtual void CloseNow_Func();

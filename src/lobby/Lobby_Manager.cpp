@@ -1,5 +1,7 @@
 #include "lobby/Lobby_Manager.h"
 
+#include "core/TranslationSystem_Manager.h"
+
 #include <string>
 
 #include "core/Game_Manager.h"
@@ -34,6 +36,8 @@ Routine Lobby_Manager::Init_Cor() {
     questRoomClass = dynamic_cast<QuestRoom_Script*>(at(LobbyState::QuestRoom));
     trophyRoomClass = dynamic_cast<TrophyRoom_Script*>(at(LobbyState::TrophyRoom));
     feedingRoomClass = at(LobbyState::FeedingRoom);
+    if (TranslationSystem_Manager* t = TranslationSystem_Manager::Instance)
+        t->onLanguageChanged.push_back([this] { Relocalize_Func(); });
     co_return;
 }
 
@@ -91,4 +95,9 @@ void Lobby_Manager::BattleEnter_Func(BattleType _battleType) {
     Exit_Func(LobbyState::StageSelect);
     Exit_Func(LobbyState::MainLobby);
     if (Game_Manager::Instance) Game_Manager::Instance->BattleEnter_Func(_battleType, -1);
+}
+
+void Lobby_Manager::Relocalize_Func() {
+    for (LobbyUI_Parent* room : lobbyUIParentClassArr)
+        if (room) room->Relocalize_Func();
 }

@@ -50,6 +50,8 @@ public:
     // Every room still open over the main lobby closes at once (the feeding room first); the
     // game calls it whenever it leaves the lobby for a battle.
     void CloseRooms_Func();
+    // Every room's own texts in the language now shown.
+    void Relocalize_Func();
 
 private:
     LobbyUI_Parent* Room(std::int32_t index, const char* what) const;

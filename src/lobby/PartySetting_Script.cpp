@@ -48,10 +48,7 @@ void PartySetting_Script::InitUI_Func() {
     InitPartySlot_Func();
     InitPartymember_Func();
     isTouchOn = false;
-    if (const TranslationSystem_Manager* t = T()) {
-        SetText(feedText, t->Feed());
-        SetText(backText, t->Back());
-    }
+    Relocalize_Func();
     BindAction(gameObject(), "OnFeeding", [this] { OnFeeding_Func(); });
     gameObject()->SetActive(false);
 }
@@ -391,4 +388,11 @@ void PartySetting_Script::LevelUp_Func() {
     s.Append(DOScaleY(t, h * 1.5f * k, 0.2f));
     s.Append(DOScaleY(t, h * k, 0.2f));
     PrintInfoUI_Func();
+}
+
+void PartySetting_Script::Relocalize_Func() {
+    if (const TranslationSystem_Manager* t = T()) {
+        SetText(feedText, t->Feed());
+        SetText(backText, t->Back());
+    }
 }

@@ -45,6 +45,7 @@ public:
     void InitUI_Func() override;
     void EnterUI_Func(std::int32_t _referenceID) override;
     void Exit_Func() override;
+    void Relocalize_Func() override;
     void ReturnUI_Func() override;
 
     void SelectUnit_Func(UnitCard_Script* _unitCardClass, bool _isTouchOn);

@@ -128,3 +128,8 @@ void StageSelect_Script::OnDrinkBtn_Func(std::int32_t _btnID, bool _isOn) {
     bool ok = p->SetDrinkUse_Func(_btnID, _isOn);
     if (DrinkBtn_Script* b = drinkBtnClassArr[static_cast<std::size_t>(_btnID)]) b->OnSelect_Func(ok ? _isOn : !_isOn);
 }
+
+void StageSelect_Script::Relocalize_Func() {
+    for (DrinkBtn_Script* b : drinkBtnClassArr)
+        if (b) b->ShowTexts_Func();
+}

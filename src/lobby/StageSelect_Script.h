@@ -24,6 +24,7 @@ public:
     void InitUI_Func() override;
     void EnterUI_Func(std::int32_t _referenceID) override;
     void Exit_Func() override;
+    void Relocalize_Func() override;
 
     void BattleEnterNormal_Func();
     void BattleEnterSpecial_Func();

@@ -52,11 +52,9 @@ void StoreRoom_Script::Init_Func() {
         gachaClass = g->AddComponent<Gacha_Script>();
         gachaClass->Init_Func(this);
     }
-    const TranslationSystem_Manager* t = T();
-    for (int tab = 1; tab <= kTabs; ++tab) {
+    for (int tab = 1; tab <= kTabs; ++tab)
         tabBtnTextArr[static_cast<std::size_t>(tab)] = WidgetOf<Text>("Tabs/" + std::to_string(tab) + "/Label");
-        if (t) SetText(tabBtnTextArr[static_cast<std::size_t>(tab)], tab == 1 ? t->TabBtnName1() : tab == 2 ? t->TabBtnName2() : t->TabBtnName3());
-    }
+    ShowTabNames_Func();
     BindAction(gameObject(), "Tab", [this](std::string_view arg) {
         int tab = 0;
         if (ParseIntText(arg, tab)) {
@@ -211,4 +209,23 @@ void StoreRoom_Script::OnResultMessage_Func() {
         resultMessageObj->SetActive(true);
         resultMessageObj->SetAsLastSibling();
     }
+}
+
+void StoreRoom_Script::ShowTabNames_Func() {
+    const TranslationSystem_Manager* t = T();
+    if (!t) return;
+    for (int tab = 1; tab <= kTabs; ++tab)
+        SetText(tabBtnTextArr[static_cast<std::size_t>(tab)], tab == 1 ? t->TabBtnName1() : tab == 2 ? t->TabBtnName2() : t->TabBtnName3());
+}
+
+void StoreRoom_Script::Relocalize_Func() {
+    ShowTabNames_Func();
+    // The goods' first description line comes from the catalogue, the titles and the rest from here.
+    if (const DataBase_Manager* db = DataBase_Manager::Instance) {
+        const auto& fresh = db->storeDataArr();
+        for (std::size_t k = 0; k < storeDataArr.size() && k < fresh.size(); ++k)
+            if (!fresh[k].goodsDescArr.empty() && !storeDataArr[k].goodsDescArr.empty())
+                storeDataArr[k].goodsDescArr[0] = fresh[k].goodsDescArr[0];
+    }
+    InitUIData_Func();
 }

@@ -42,6 +42,8 @@ public:
     void InitUI_Func() override;
     void EnterUI_Func(std::int32_t _referenceID) override;
     void Exit_Func() override;
+    void Relocalize_Func() override;
+    void ShowTabNames_Func();
 
     void OnTapBtn_Func(std::int32_t _listID);
     void OnListButton_Func(std::int32_t _cardID);

@@ -85,7 +85,7 @@ void TrophyRoom_Script::InitUI_Func() {
         trophyListClassArr.push_back(e);
         e->Init_Func(this, t);
     }
-    if (titleText && T()) titleText->text = T()->TrophyName();
+    Relocalize_Func();
     gameObject()->SetActive(false);
 }
 
@@ -110,4 +110,8 @@ void TrophyRoom_Script::Exit_Func() {
 bool TrophyRoom_Script::BackKeyCloses() const {
     const Player_Data* p = Player_Data::Instance;
     return p && TutorialSystem_Manager::IsDone(p->isTutorial_Museum);
+}
+
+void TrophyRoom_Script::Relocalize_Func() {
+    if (titleText && T()) titleText->text = T()->TrophyName();
 }

@@ -23,5 +23,5 @@ list(APPEND CORE_SOURCES
   src/lobby/StoreRoom_Script.cpp
   src/lobby/StoreCard_Script.cpp
   src/lobby/StorePopUp_Script.cpp
-  src/lobby/Statistics_Script.cpp
+  src/lobby/Settings_Script.cpp src/lobby/Statistics_Script.cpp
 )

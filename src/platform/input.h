@@ -12,6 +12,9 @@ inline constexpr int A = 'a';
 inline constexpr int D = 'd';
 inline constexpr int Space = ' ';
 inline constexpr int Return = 13;
+// Arrow keys, kept inside the 512 codes (SDL's own codes for them are far beyond).
+inline constexpr int Left = 276;
+inline constexpr int Right = 275;
 }  // namespace KeyCode
 
 class Input {

@@ -1,16 +1,17 @@
 // Trigger bookkeeping. Every registered volume holds a slot (stable while it stays registered)
 // and a proxy in an array kept sorted by min x; an insertion sort re-sorts it each step, which
-// is near-linear because volumes move little between steps. The sweep emits touching pairs
-// already ordered by the proxies' places; last step's pairs are renamed to this step's places
-// and re-sorted the same cheap way, then one merge yields the exits and enters. Pairs and events
-// carry the registration serials of their volumes: a volume removed (or removed and added again)
-// never matches its old pairs or queued events, so forgetting it costs nothing.
+// is near-linear because volumes move little between steps. The sweep emits this step's touching
+// pairs, which a radix sort orders by the slots of their volumes; slots do not move while volumes
+// stay, so last step's list is still in that order and one merge yields the exits and enters.
+// Pairs and events carry the registration serials of their volumes: a volume removed (or removed
+// and added again) never matches its old pairs or queued events, so forgetting it costs nothing.
 #include "platform/trigger.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <tuple>
+#include <utility>
 
 #include "platform/render/canvas_layout.h"
 #include "platform/scene_object.h"
@@ -49,11 +50,12 @@ struct TriggerSystem::State {
         std::uint32_t slot = 0;
         std::uint32_t serial = 0;
         Kind kind = Kind::Void;
+        std::uint8_t team = 0;
     };
     struct Pair {
-        std::uint64_t key;  // places of the two proxies in the sweep, the lower one in the high half
-        std::uint32_t slotLo, slotHi;
+        std::uint32_t slotLo, slotHi;  // slotLo < slotHi
         std::uint32_t serialLo, serialHi;
+        std::uint64_t Key() const { return (std::uint64_t{slotLo} << 32) | slotHi; }
     };
     struct Event {
         TriggerVolume* receiver;
@@ -68,7 +70,8 @@ struct TriggerSystem::State {
     std::vector<Slot> slots;
     std::vector<std::uint32_t> freeSlots;
     std::vector<Proxy> proxies;
-    std::vector<Pair> previous, current;
+    std::vector<Pair> previous, current, sorting;
+    std::vector<std::uint32_t> buckets;
     // One event list per nesting level: a handler may disable a volume, whose exits are delivered
     // at once while the outer list is still being walked.
     std::vector<std::unique_ptr<std::vector<Event>>> buffers;
@@ -77,7 +80,6 @@ struct TriggerSystem::State {
     int count = 0;
     std::size_t added = 0;
     bool holes = false;
-    bool placesMoved = false, removedSinceStep = false;
 
     bool Valid(std::uint32_t slot, std::uint32_t serial) const {
         return slot < slots.size() && slots[slot].volume && slots[slot].serial == serial;
@@ -187,7 +189,6 @@ struct TriggerSystem::State {
         Slot& s = slots[slot];
         proxies[s.proxy].kind = Kind::Removed;
         holes = true;
-        removedSinceStep = true;
         s.volume = nullptr;
         freeSlots.push_back(slot);
         v->systemIndex_ = -1;
@@ -198,6 +199,7 @@ struct TriggerSystem::State {
     void Refresh(Proxy& p) {
         Slot& slot = slots[p.slot];
         const TriggerVolume* v = slot.volume;
+        p.team = v->team;
         const Transform& t = v->gameObject()->transform();
         // A canvas-space volume follows its widgets' layout, which moves without its transform.
         if (!v->canvasSpace && slot.made && t.keepsPositionAndScale() && t.changeCount() == slot.transformChanges &&
@@ -284,11 +286,7 @@ struct TriggerSystem::State {
         else
             SortNearlySorted(proxies, byMinX);
         added = 0;
-        for (std::size_t i = 0; i < proxies.size(); ++i) {
-            std::uint32_t& place = slots[proxies[i].slot].proxy;
-            if (place != i) placesMoved = true;
-            place = static_cast<std::uint32_t>(i);
-        }
+        for (std::size_t i = 0; i < proxies.size(); ++i) slots[proxies[i].slot].proxy = static_cast<std::uint32_t>(i);
     }
 
     // Touching means the gap is not positive: distance <= sum of radii, boxes sharing an edge touch.
@@ -320,30 +318,42 @@ struct TriggerSystem::State {
             if (a.kind == Kind::Void) continue;
             for (std::size_t j = i + 1; j < n && proxies[j].minX <= a.maxX; ++j) {
                 const Proxy& b = proxies[j];
-                if (b.objectId == a.objectId || !Touch(a, b)) continue;  // an object does not touch itself
-                // i then j ascending: the list comes out sorted by key.
-                current.push_back({(std::uint64_t{i} << 32) | j, a.slot, b.slot, a.serial, b.serial});
+                // An object does not touch itself, nor a team its own.
+                if (b.objectId == a.objectId || (a.team != 0 && a.team == b.team) || !Touch(a, b)) continue;
+                if (a.slot < b.slot)
+                    current.push_back({a.slot, b.slot, a.serial, b.serial});
+                else
+                    current.push_back({b.slot, a.slot, b.serial, a.serial});
             }
         }
     }
 
-    // Last step's pairs named by this step's places; pairs of volumes gone since are dropped.
-    // When no volume left and none changed its place, last step's list stands as it is.
-    void RenamePrevious() {
-        const bool unchanged = !placesMoved && !removedSinceStep;
-        placesMoved = removedSinceStep = false;
-        if (unchanged) return;
-        std::size_t w = 0;
-        for (const Pair& p : previous) {
-            if (!Valid(p.slotLo, p.serialLo) || !Valid(p.slotHi, p.serialHi)) continue;
-            std::uint32_t a = slots[p.slotLo].proxy, b = slots[p.slotHi].proxy;
-            if (a < b)
-                previous[w++] = {(std::uint64_t{a} << 32) | b, p.slotLo, p.slotHi, p.serialLo, p.serialHi};
-            else
-                previous[w++] = {(std::uint64_t{b} << 32) | a, p.slotHi, p.slotLo, p.serialHi, p.serialLo};
+    // Orders this step's pairs by their slots: least significant digit first, two digits for
+    // the fields of today (a few thousand slots), each pass a count and a scatter.
+    void SortCurrent() {
+        const auto byKey = [](const Pair& a, const Pair& b) { return a.Key() < b.Key(); };
+        int bits = 1;
+        while ((std::size_t{1} << bits) < slots.size()) ++bits;
+        if (current.size() < 512 || bits > 16) {
+            std::sort(current.begin(), current.end(), byKey);
+            return;
         }
-        previous.resize(w);
-        SortNearlySorted(previous, [](const Pair& a, const Pair& b) { return a.key < b.key; });
+        const int keyBits = 2 * bits;
+        const int passes = (keyBits + 10) / 11;
+        const int digitBits = (keyBits + passes - 1) / passes;
+        const std::uint32_t digits = 1u << digitBits, mask = digits - 1;
+        buckets.resize(digits);
+        sorting.resize(current.size());
+        for (int pass = 0; pass < passes; ++pass) {
+            const int shift = pass * digitBits;
+            auto digit = [&](const Pair& p) { return ((p.slotLo << bits | p.slotHi) >> shift) & mask; };
+            std::fill(buckets.begin(), buckets.end(), 0u);
+            for (const Pair& p : current) ++buckets[digit(p)];
+            std::uint32_t at = 0;
+            for (std::uint32_t& b : buckets) at += std::exchange(b, at);
+            for (const Pair& p : current) sorting[buckets[digit(p)]++] = p;
+            current.swap(sorting);
+        }
     }
 
     void QueuePair(std::vector<Event>& out, const Pair& p, bool enter) const {
@@ -353,17 +363,21 @@ struct TriggerSystem::State {
         out.push_back({a, b, ia, ib, p.serialLo, p.serialHi, p.slotLo, p.slotHi, enter, true});
         out.push_back({b, a, ib, ia, p.serialHi, p.serialLo, p.slotHi, p.slotLo, enter, true});
     }
+    bool Live(const Pair& p) const { return Valid(p.slotLo, p.serialLo) && Valid(p.slotHi, p.serialHi); }
 
-    // Previous pairs missing now are exits, new pairs are enters.
+    // Previous pairs missing now are exits, new pairs are enters. A previous pair whose volumes
+    // left play (its exits told then, or a new volume in its slot) is dropped without a word.
     void Diff(std::vector<Event>& out) const {
         std::size_t i = 0, j = 0;
         const std::size_t np = previous.size(), nc = current.size();
         while (i < np || j < nc) {
-            if (j == nc || (i < np && previous[i].key < current[j].key)) {
-                QueuePair(out, previous[i++], false);
-            } else if (i == np || current[j].key < previous[i].key) {
+            if (j == nc || (i < np && previous[i].Key() < current[j].Key())) {
+                if (Live(previous[i])) QueuePair(out, previous[i], false);
+                ++i;
+            } else if (i == np || current[j].Key() < previous[i].Key()) {
                 QueuePair(out, current[j++], true);
             } else {
+                if (!Live(previous[i])) QueuePair(out, current[j], true);  // the slot's new volume
                 ++i;
                 ++j;
             }
@@ -437,6 +451,7 @@ void TriggerSystem::Add(TriggerVolume* v) {
         if (s.current.capacity() < room) {
             s.current.reserve(2 * room);
             s.previous.reserve(2 * room);
+            s.sorting.reserve(2 * room);
         }
         // Every slot may be freed at once (a wave dying together): the free list has room for all.
         if (s.freeSlots.capacity() < s.slots.size()) s.freeSlots.reserve(2 * s.slots.size());
@@ -517,8 +532,8 @@ void TriggerSystem::PhysicsStep() {
     }
     for (State::Proxy& p : s.proxies) s.Refresh(p);
     s.SortProxies();
-    s.RenamePrevious();
     s.Sweep();
+    s.SortCurrent();
     State::Level level(s);
     s.Diff(level.events);
     s.previous.swap(s.current);

@@ -5,7 +5,8 @@
 // A volume that is disabled, or whose object goes inactive or back to the pool, raises the exits
 // it owes once, at that moment, and starts afresh when it comes back. Spheres meet spheres (3D
 // distance); 2D volumes (circles and boxes on x-y) meet 2D volumes. Touching includes contact:
-// distance <= sum of radii, boxes sharing an edge. Volumes of one object never meet each other.
+// distance <= sum of radii, boxes sharing an edge. Volumes of one object never meet each other,
+// nor do volumes of one team (a side's fighters, who only look for the other side).
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -29,6 +30,8 @@ public:
     // A 2D volume on a canvas widget: placed at the widget's pivot in canvas pixels and scaled
     // by the widget's own and its parents' scales, so widgets that are dragged meet each other.
     bool canvasSpace = false;
+    // Volumes with the same team other than 0 never meet; 0 meets every volume.
+    std::uint8_t team = 0;
 
     ~TriggerVolume() override;
 
@@ -45,7 +48,8 @@ protected:
     TriggerVolume() = default;
     // A copy (a pooled character) gets its room for partners when it is made, not in battle.
     TriggerVolume(const TriggerVolume& o)
-        : Behaviour(o), shape(o.shape), center(o.center), radius(o.radius), size(o.size), canvasSpace(o.canvasSpace) {
+        : Behaviour(o), shape(o.shape), center(o.center), radius(o.radius), size(o.size), canvasSpace(o.canvasSpace),
+          team(o.team) {
         ReservePartners();
     }
 

@@ -38,7 +38,8 @@ Text* AddText(SceneObject* parent, const char* name, Vector2 at, Vector2 size, i
 }
 
 // The enemy building: a character that stands still at the right end of the field.
-ChickenHouse_Script* BuildHouse(SceneObject* field, const HouseTemplate_Data& d, const TemplateRegistry& built) {
+ChickenHouse_Script* BuildHouse(SceneObject* field, const HouseTemplate_Data& d, const TemplateRegistry& built,
+                                Color barColor) {
     SceneObject* root = field->CreateChild("ChickenHouse");
     root->SetActive(false);
     root->SetTag("Character");
@@ -47,7 +48,8 @@ ChickenHouse_Script* BuildHouse(SceneObject* field, const HouseTemplate_Data& d,
     volume->radius = d.triggerRadius;
     Animator* animator = root->AddComponent<Animator>();
     CharacterBody body = BuildCharacterBody(root, d.unitSprite, {6, 6}, 0, d.shadowSize, 6.3f);
-    body.bg->sprite = "hp_bg_enemy";
+    body.bg->sprite = "hp_bg_enemy";  // the monsters' bar; a building needs no marker under it
+    body.gauge->color = barColor;
     SpriteRenderer* image = body.image;
     SpriteRenderer* shadow = body.shadow;
     SpriteRenderer* gauge = body.gauge;
@@ -225,11 +227,12 @@ Battlefield BuildBattlefield(SceneObject* managers, SceneObject* canvas, const C
     };
 
     const HouseTemplate_Data* house = &content.house;
-    onTemplatesBuilt = [bm, field, house, profile](const TemplateRegistry& built) {
+    const Color houseBar = content.tuning.enemyBarColor;
+    onTemplatesBuilt = [bm, field, house, profile, houseBar](const TemplateRegistry& built) {
         Player_Script* hero = InstantiateHero(built, field);
         bm->playerClass = hero;
         if (hero && profile) profile->heroClass = hero;
-        bm->chickenHouseClass = BuildHouse(field, *house, built);
+        bm->chickenHouseClass = BuildHouse(field, *house, built, houseBar);
     };
     return out;
 }

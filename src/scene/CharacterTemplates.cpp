@@ -1,6 +1,7 @@
 #include "scene/CharacterTemplates.h"
 
 #include "characters/Monster_Script.h"
+#include "data/ContentData.h"
 #include "characters/Unit_Script.h"
 #include "data/DataBase_Manager.h"
 #include "platform/animator.h"
@@ -15,6 +16,7 @@ constexpr Vector2 kShadowSize{1.0f, 0.375f};
 // CalcHP assumes this width; the height reads on a phone held sideways.
 constexpr Vector2 kGaugeSize{0.7f, 0.27f};
 constexpr float kBarAboveFeet = 1.8f;
+constexpr Vector2 kMarkerGrowth{1.15f, 2.0f};
 
 SpriteRenderer* AddSprite(SceneObject* parent, const char* name, const std::string& sprite, Vector2 size) {
     SceneObject* o = parent->CreateChild(name);
@@ -25,6 +27,21 @@ SpriteRenderer* AddSprite(SceneObject* parent, const char* name, const std::stri
 }
 
 }  // namespace
+
+void DressForSide(SpriteRenderer* shadow, SpriteRenderer* barBG, SpriteRenderer* gauge, bool enemy, const Tuning_Data& look) {
+    if (shadow) {
+        const std::string& marker = enemy ? look.enemyMarkerSprite : look.allyMarkerSprite;
+        if (!marker.empty()) {
+            shadow->sprite = marker;
+            shadow->color = Color::White();  // the marker carries its own shadow's darkness
+            // Taller than a bare shadow, so that its rim still reads where the kind's shadow
+            // scale flattens it to a sliver.
+            shadow->size = {shadow->size.x * kMarkerGrowth.x, shadow->size.y * kMarkerGrowth.y};
+        }
+    }
+    if (barBG) barBG->sprite = enemy ? "hp_bg_enemy" : "hp_bg";
+    if (gauge && enemy) gauge->color = look.enemyBarColor;
+}
 
 void AddHitFlash(SpriteRenderer* image) {
     SpriteRenderer* flash = AddSprite(image->gameObject(), "Flash", image->sprite, image->size);
@@ -77,7 +94,7 @@ CharacterBody BuildCharacterBody(SceneObject* root, const std::string& sprite, V
 }
 
 SceneObject* BuildCharacterTemplate(SceneObject* parent, const UnitTemplate_Data& d, std::int32_t id, bool isMonster,
-                                    const TemplateRegistry& built, const AnimatorLibrary* animators) {
+                                    const TemplateRegistry& built, const AnimatorLibrary* animators, const Tuning_Data& look) {
     SceneObject* root = parent->CreateChild(d.templateName);
     root->SetTag("Character");
     SphereTrigger* volume = root->AddComponent<SphereTrigger>();
@@ -88,7 +105,7 @@ SceneObject* BuildCharacterTemplate(SceneObject* parent, const UnitTemplate_Data
     // The authored image height is the picture's centre over the feet; the picture now stands on
     // its feet, so only the bar and the bursts need a height.
     CharacterBody body = BuildCharacterBody(root, d.unitSprite, kBodySize, 0, d.shadowSize, kBarAboveFeet);
-    if (isMonster) body.bg->sprite = "hp_bg_enemy";  // told apart by shape as well as colour
+    DressForSide(body.shadow, body.bg, body.gauge, isMonster, look);
     SceneObject* pivot = body.pivot;
     SpriteRenderer* image = body.image;
     SpriteRenderer* shadow = body.shadow;
@@ -160,13 +177,14 @@ SceneObject* BuildCharacterTemplate(SceneObject* parent, const UnitTemplate_Data
 }
 
 void RegisterCharacterTemplates(TemplateRegistry& registry, const DataBase_Manager& db, const AnimatorLibrary* animators) {
+    const Tuning_Data* look = &db.content().tuning;  // the catalogue's copy lives for the run
     auto add = [&](const std::vector<UnitTemplate_Data>& list, TemplateKind kind, bool isMonster) {
         for (std::size_t i = 0; i < list.size(); ++i) {
-            const UnitTemplate_Data* data = &list[i];  // the catalogue's copy lives for the run
+            const UnitTemplate_Data* data = &list[i];
             const auto id = static_cast<std::int32_t>(i);
             registry.Register(kind, data->templateName,
-                              [data, id, isMonster, animators](SceneObject* parent, const TemplateRegistry& built) {
-                                  return BuildCharacterTemplate(parent, *data, id, isMonster, built, animators);
+                              [data, id, isMonster, animators, look](SceneObject* parent, const TemplateRegistry& built) {
+                                  return BuildCharacterTemplate(parent, *data, id, isMonster, built, animators, *look);
                               });
         }
     };

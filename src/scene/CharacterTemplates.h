@@ -14,6 +14,7 @@
 
 #include "scene/TemplateRegistry.h"
 
+struct Tuning_Data;
 struct UnitTemplate_Data;
 class SpriteRenderer;
 
@@ -27,6 +28,12 @@ struct CharacterBody {
 CharacterBody BuildCharacterBody(SceneObject* root, const std::string& sprite, Vector2 imageSize, float imageY,
                                  Vector2 shadowScale, float barY);
 
+// Dresses a fighter for its side so that the side reads by shape and lightness, not colour alone:
+// the marker under its feet (round for allies, pointed for monsters, drawn untinted), the bar's
+// ends (round or slanted) and, for monsters, the authored bar colour. The view only: no figure,
+// object or rule of the fight changes.
+void DressForSide(SpriteRenderer* shadow, SpriteRenderer* barBG, SpriteRenderer* gauge, bool enemy, const Tuning_Data& look);
+
 // "Image"/"Flash": a hidden copy of the picture the battle screen tints over it when it is hit.
 void AddHitFlash(SpriteRenderer* image);
 
@@ -34,4 +41,4 @@ void RegisterCharacterTemplates(TemplateRegistry& registry, const DataBase_Manag
 
 // One character template under `parent`; `built` resolves shell and effect names.
 SceneObject* BuildCharacterTemplate(SceneObject* parent, const UnitTemplate_Data& data, std::int32_t id, bool isMonster,
-                                    const TemplateRegistry& built, const AnimatorLibrary* animators);
+                                    const TemplateRegistry& built, const AnimatorLibrary* animators, const Tuning_Data& look);

@@ -1,10 +1,13 @@
 #include "scene/GameScene.h"
 
+#include "battle/BattleHud_Script.h"
 #include "characters/ObjectPool_Manager.h"
 #include "core/Game_Manager.h"
 #include "data/ContentLoader.h"
 #include "data/PlayTime_Script.h"
 #include "data/PlayerWealth_Script.h"
+#include "data/ProfileKeys.h"
+#include "lobby/Settings_Script.h"
 #include "data/Player_Data.h"
 #include "data/SaveSystem_Manager.h"
 #include "data/SaveWarning_Script.h"
@@ -115,11 +118,18 @@ bool GameScene::Build(Engine& engine, const GameSetup& setup, std::string& error
     Battlefield field = BuildBattlefield(managers, canvas, content_, player, placeCharacters);
     LobbyParts lobby;
     if (!BuildLobby(managers, canvas, dir, rules, screenClips, player, field.battle, lobby, error)) return false;
+    lobby.settings->profileTable = ProfileKeyTable(ProfileShape::Of(content_));
     Scenery scenery = BuildScenery(managers, content_.scenery, field.camera);
     placeCharacters = FollowHeroWhenPlaced(scenery.follow, field.battle, std::move(placeCharacters));
     InstallGameTemplates(*pool, animators_, std::move(placeCharacters));
     SkillSystem_Manager* skills = BuildSkillSystem(managers, canvas->FindChild("BattleUI"), content_.skills.size());
-    BuildBattleHud(canvas, field.battle, scenery.camera, scenery.follow, skills);
+    if (BattleHud_Script* hud = BuildBattleHud(canvas, field.battle, scenery.camera, scenery.follow, skills))
+    {
+        hud->heroBarColor = content_.tuning.heroBarColor;
+        hud->numberColor = content_.tuning.numberColor;
+        hud->criticalNumberColor = content_.tuning.criticalNumberColor;
+        hud->allyHurtNumberColor = content_.tuning.allyHurtNumberColor;
+    }
     SoundSystem_Manager* sound = managers->CreateChild("SoundSystem_Manager")->AddComponent<SoundSystem_Manager>();
     TutorialSystem_Manager* tutorials = managers->CreateChild("TutorialSystem_Manager")->AddComponent<TutorialSystem_Manager>();
     if (!BuildTutorials(canvas, tutorials, dir, rules, error)) return false;  // over every other widget

@@ -2,6 +2,7 @@
 
 
 #include "characters/Player_Script.h"
+#include "data/ContentData.h"
 #include "data/DataBase_Manager.h"
 #include "platform/animator.h"
 #include "platform/engine.h"
@@ -60,7 +61,7 @@ std::shared_ptr<const AnimatorController> HeroController(const AnimatorLibrary* 
 }  // namespace
 
 SceneObject* BuildHeroTemplate(SceneObject* parent, const HeroTemplate_Data& d, const TemplateRegistry& built,
-                               const AnimatorLibrary* animators) {
+                               const AnimatorLibrary* animators, const Tuning_Data& look) {
     SceneObject* root = parent->CreateChild(kHeroTemplateName);
     root->SetTag("Character");
     SphereTrigger* volume = root->AddComponent<SphereTrigger>();
@@ -86,7 +87,8 @@ SceneObject* BuildHeroTemplate(SceneObject* parent, const HeroTemplate_Data& d, 
     hpGroup->transform().SetLocalScale(kHeroBarScale);
     SpriteRenderer* hpGauge = nullptr;
     SpriteRenderer* hpBG = nullptr;
-    AddBar(hpGroup, {0.2f, 0.8f, 0.25f, 1}, &hpGauge, &hpBG, 0, 0);  // orders set at battle entry
+    AddBar(hpGroup, look.heroBarColor, &hpGauge, &hpBG, 0, 0);  // orders set at battle entry
+    DressForSide(shadow, hpBG, nullptr, false, look);
 
     SceneObject* shieldGroup = pivot->CreateChild("Shield_Group");
     shieldGroup->transform().SetLocalPosition({0, barY + kShieldAboveBar, 0});
@@ -144,9 +146,10 @@ SceneObject* BuildHeroTemplate(SceneObject* parent, const HeroTemplate_Data& d, 
 }
 
 void RegisterHeroTemplate(TemplateRegistry& registry, const DataBase_Manager& db, const AnimatorLibrary* animators) {
-    const HeroTemplate_Data* data = &db.heroObj();  // the catalogue's copy lives for the run
-    registry.Register(TemplateKind::Hero, kHeroTemplateName, [data, animators](SceneObject* parent, const TemplateRegistry& built) {
-        return BuildHeroTemplate(parent, *data, built, animators);
+    const HeroTemplate_Data* data = &db.heroObj();  // the catalogue's copies live for the run
+    const Tuning_Data* look = &db.content().tuning;
+    registry.Register(TemplateKind::Hero, kHeroTemplateName, [data, animators, look](SceneObject* parent, const TemplateRegistry& built) {
+        return BuildHeroTemplate(parent, *data, built, animators, *look);
     });
 }
 

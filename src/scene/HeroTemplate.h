@@ -10,6 +10,7 @@
 
 class Player_Script;
 struct HeroTemplate_Data;
+struct Tuning_Data;
 
 inline constexpr const char* kHeroTemplateName = "Player";
 
@@ -17,7 +18,7 @@ void RegisterHeroTemplate(TemplateRegistry& registry, const DataBase_Manager& db
 
 // The hero template under `parent`; `built` resolves its shell and effect names.
 SceneObject* BuildHeroTemplate(SceneObject* parent, const HeroTemplate_Data& data, const TemplateRegistry& built,
-                               const AnimatorLibrary* animators);
+                               const AnimatorLibrary* animators, const Tuning_Data& look);
 
 // An active copy of the built hero template under `parent` (a scene root when null), or null
 // when the registry holds no hero.

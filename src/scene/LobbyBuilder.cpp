@@ -20,6 +20,7 @@
 #include "lobby/PartySetting_Script.h"
 #include "lobby/StoreRoom_Script.h"
 #include "lobby/QuestRoom_Script.h"
+#include "lobby/Settings_Script.h"
 #include "lobby/Statistics_Script.h"
 #include "lobby/StageSelect_Script.h"
 #include "lobby/TrophyRoom_Script.h"
@@ -168,6 +169,15 @@ bool BuildLobby(SceneObject* managers, SceneObject* canvas, const std::string& c
         battle->pauseClass = pause;
         if (mainLobby) battle->hideLobbyParty = [mainLobby] { mainLobby->HidePartyMember_Func(); };
     }
-    out = {lobby, group, wealth, world, direction, pause};
+
+    SceneObject* settingsPanel = BuildScreen(canvas, contentDir, "Settings", rules, error);
+    if (!settingsPanel) return false;
+    Settings_Script* settings = settingsPanel->AddComponent<Settings_Script>();
+    settings->Init_Func();
+    BindAction(group, "Settings", [settings] { settings->Open_Func(); });
+    pause->openSettings = [settings] { settings->Open_Func(); };
+    pause->settingsHoldBackKey = [settings] { return settings->HoldsBackKey(); };
+    settings->onClosed = [pause] { pause->ShowSwitches_Func(); };
+    out = {lobby, group, wealth, world, direction, pause, settings};
     return true;
 }

@@ -11,6 +11,7 @@ class Lobby_Manager;
 class Pause_Script;
 class Player_Data;
 class SceneObject;
+class Settings_Script;
 struct ScreenRules;
 
 struct LobbyParts {
@@ -20,11 +21,13 @@ struct LobbyParts {
     SceneObject* scene = nullptr;  // the lobby scene in the world
     BattleStartDirection_Script* direction = nullptr;
     Pause_Script* pause = nullptr;
+    Settings_Script* settings = nullptr;  // over the main lobby and the pause panel
 };
 
 // Also builds the lobby scene of content/data/lobby_scene.json, the opening that switches
 // between lobby and battle, and the battle's pause panel. False with one line in error when a
-// file is bad.
+// file is bad. Then the settings panel, over the pause panel, opened from the main lobby's and the
+// pause panel's "Settings" buttons.
 bool BuildLobby(SceneObject* managers, SceneObject* canvas, const std::string& contentDir, const ScreenRules& rules,
                 const AnimatorLibrary& animators, Player_Data* profile, Battle_Manager* battle, LobbyParts& out,
                 std::string& error);

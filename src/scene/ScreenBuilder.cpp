@@ -96,6 +96,7 @@ public:
             button->action = btn.OptString("action");
             button->interactable = btn.OptBool("interactable", true);
             button->pauseControl = btn.OptBool("pauseControl", false);
+            button->touchSize = btn.OptVec2("touch", {0, 0});
             btn.Finish();
         }
         JsonArrayReader children = o.OptArray("children");
@@ -104,6 +105,27 @@ public:
             std::string name = c.String("name");
             if (object->FindChild(name)) r_.Fail(c.Join("name"), "two children named \"" + name + "\"");
             Widget(c, object->CreateChild(name));
+        }
+        // After the children: a slider names the fill and the handle among them.
+        if (JsonObjectReader sl = o.OptObject("slider"); o.Has("slider")) {
+            Slider* slider = object->AddComponent<Slider>();
+            slider->maxValue = sl.OptInt("max", 100, 1, 10000);
+            slider->keyStep = sl.OptInt("step", 5, 1, slider->maxValue);
+            if (!object->GetComponent<Button>()) r_.Fail(sl.Join(""), "a slider needs a button on the same widget");
+            auto part = [&](std::string_view key) -> SceneObject* {
+                if (!sl.Has(key)) return nullptr;
+                std::string path = sl.String(key);
+                SceneObject* found = object->Find(path);
+                if (!found) r_.Fail(sl.Join(key), "no child \"" + path + "\"");
+                return found;
+            };
+            if (SceneObject* f = part("fill")) {
+                slider->fill = f->GetComponent<Image>();
+                if (!slider->fill) r_.Fail(sl.Join("fill"), "the fill needs an image");
+            }
+            if (SceneObject* h = part("handle")) slider->handle = h->GetComponent<RectTransform>();
+            sl.Finish();
+            slider->SetValue(0, false);
         }
         if (!o.OptBool("active", true)) object->SetActive(false);
         o.Finish();

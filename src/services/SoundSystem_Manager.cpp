@@ -1,5 +1,7 @@
 #include "services/SoundSystem_Manager.h"
 
+#include <algorithm>
+
 #include "data/Player_Data.h"
 #include "platform/audio.h"
 #include "platform/log.h"
@@ -15,6 +17,30 @@ bool BgmOn() { return !Player_Data::Instance || Player_Data::Instance->isBgmOn; 
 bool SfxOn() { return !Player_Data::Instance || Player_Data::Instance->isSfxOn; }
 
 }  // namespace
+
+float SoundSystem_Manager::MusicLevel() {
+    return Player_Data::Instance ? static_cast<float>(Player_Data::Instance->musicVolume) / Player_Data::kMaxVolume : 1.f;
+}
+
+float SoundSystem_Manager::EffectLevel() {
+    return Player_Data::Instance ? static_cast<float>(Player_Data::Instance->effectVolume) / Player_Data::kMaxVolume : 1.f;
+}
+
+void SoundSystem_Manager::ApplySoundSettings_Func() {
+    for (AudioPlayer* p : bgmSourceArr) p->SetVolume(MusicLevel());
+    for (AudioPlayer* p : sfxSourceArr) p->SetVolume(EffectLevel());
+    if (bgmSourceArr.empty()) return;
+    AudioPlayer* music = bgmSourceArr[0];
+    if (!BgmOn())
+        music->Stop();
+    else if (!music->isPlaying())
+        music->Play();
+}
+
+void SoundSystem_Manager::PreviewVolume_Func(bool music, std::int32_t level) {
+    const float v = static_cast<float>(std::clamp(level, 0, Player_Data::kMaxVolume)) / Player_Data::kMaxVolume;
+    for (AudioPlayer* p : music ? bgmSourceArr : sfxSourceArr) p->SetVolume(v);
+}
 
 SoundSystem_Manager::~SoundSystem_Manager() {
     if (Instance == this) Instance = nullptr;
@@ -49,6 +75,8 @@ void SoundSystem_Manager::InitAudio_Func() {
         sfxSourceArr.push_back(player);
     }
     currentSfxID = 0;
+    for (AudioPlayer* p : bgmSourceArr) p->SetVolume(MusicLevel());
+    for (AudioPlayer* p : sfxSourceArr) p->SetVolume(EffectLevel());
     for (const std::string& clip : audioClipArr) AudioPlayer::LoadClip(clip);
 }
 

@@ -45,6 +45,16 @@ public:
     void PlaySFX_Func(const std::vector<SoundType>& _soundTypeArr) { PlaySFX_Func(std::span<const SoundType>(_soundTypeArr)); }
     void CheckPlaySfxID_Func();
     void CheckPlayBgmID_Func();
+    // The profile's volumes and switches as they stand now, heard at once: the channels take the
+    // levels, music switched on starts the current screen's music (unless it already plays), music
+    // switched off stops. The settings panel and the pause panel's switches call it after a change.
+    void ApplySoundSettings_Func();
+    // Channel volumes (0..1) the profile asks for; 1 without a profile.
+    // A level (0..100) heard on the music or the effect channels for now, saving nothing: a
+    // slider being dragged. The next ApplySoundSettings_Func goes back to the profile's.
+    void PreviewVolume_Func(bool music, std::int32_t level);
+    static float MusicLevel();
+    static float EffectLevel();
 
     // Every SoundType name in value order: the game's clips are named after their sound.
     static std::vector<std::string> ClipNamesBySoundType();

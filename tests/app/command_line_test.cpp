@@ -50,6 +50,9 @@ TEST(CommandLine, EachOptionIsRefusedOrAcceptedAsTheUsageSays) {
         {{"--headless", "--frames", "99999999999"}, false, "--frames"},
         {{"--headless", "--seed", "-3"}, false, "--seed"},
         {{"--lang", "fr"}, false, "--lang"},
+        {{"shot", "--out", "x.png", "--vision", "tritanopia"}, false, "--vision"},
+        {{"shot", "--out", "x.png", "--vision"}, false, "--vision"},
+        {{"shot", "--out", "x.png", "--vision", "protanopia"}, true, ""},
     };
     for (const Case& c : cases) {
         Options o;

@@ -11,6 +11,7 @@
 #include "platform/engine.h"
 #include "platform/render/canvas_layout.h"
 #include "platform/scene_object.h"
+#include "platform/render/vision.h"
 #include "platform/sdl/offscreen.h"
 #include "platform/settings_store.h"
 #include "scene/GameScene.h"
@@ -99,6 +100,31 @@ TEST(Shot, APictureNeverPlaysOnThePlayersSave) {
     RgbaImage img;
     EXPECT_TRUE(ReadPng(png, img));
     EXPECT_FALSE(std::filesystem::exists(save / "settings.db")) << "the shot wrote into the player's save folder";
+}
+
+// --vision saves the same moment as that eye sees it, pixel for pixel, and says so.
+TEST(Shot, AVisionShotIsTheSameMomentThroughTheSimulation) {
+    TempDir dir;
+    const std::string common = " --screen lobby --lang en --seed 3 --frames 20";
+    const std::string plain = (dir.path() / "plain.png").string(), seen = (dir.path() / "seen.png").string();
+    ASSERT_TRUE(Shot("--out " + plain + common));
+    const std::string out = ShotOutput("--out " + seen + common + " --vision protanopia");
+    EXPECT_NE(out.find("as seen with protanopia"), std::string::npos) << out;
+    RgbaImage a, b;
+    ASSERT_TRUE(ReadPng(plain, a));
+    ASSERT_TRUE(ReadPng(seen, b));
+    ASSERT_EQ(a.width, b.width);
+    ASSERT_EQ(a.height, b.height);
+    int changed = 0, wrong = 0;
+    for (int y = 0; y < a.height; y += 2)
+        for (int x = 0; x < a.width; x += 2) {
+            const std::uint8_t *p = a.At(x, y), *q = b.At(x, y);
+            const Rgb8 want = SimulateVision(Vision::Protanopia, {p[0], p[1], p[2]});
+            if (want.r != q[0] || want.g != q[1] || want.b != q[2]) ++wrong;
+            if (p[0] != q[0] || p[1] != q[1] || p[2] != q[2]) ++changed;
+        }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_GT(changed, a.width * a.height / 40) << "the lobby's colours went through unchanged";
 }
 
 TEST(Shot, LoadingScreenShowsItsCaptionOnBlack) {

@@ -241,6 +241,25 @@ TEST_F(BattleTest, ABuildingThatSurvivesABattleStrikesAtTheSamePaceInTheNext) {
     }
 }
 
+// A retry after a defeat and the next stage after a victory are entered from the result: the
+// hero starts them at the party's door, as from the lobby, not where it fell or won.
+TEST_F(BattleTest, TheHeroStartsARetryAndTheNextStageAtThePartysDoor) {
+    Enter(BattleType::Normal, 1);
+    const float start = bm.playerClass->transform().position().x;
+    for (bool victory : {false, true}) {
+        bm.playerClass->transform().SetPosition({60, 0, 0});  // deep in the field, by the monsters
+        if (victory)
+            bm.GameClear_Func();
+        else
+            bm.GameOver_Func(true);
+        PlayUntilResult(5, false);
+        bm.resultClass->OnButton_Func(false);  // retry, or the next stage
+        for (int i = 0; i < 600 && bm.battleState() != BattleState::Play; ++i) game.engine().RunFrame(20000);
+        ASSERT_EQ(bm.battleState(), BattleState::Play);
+        EXPECT_FLOAT_EQ(bm.playerClass->transform().position().x, start) << (victory ? "next stage" : "retry");
+    }
+}
+
 TEST_F(BattleTest, LosingFocusPausesAndThePauseButtonBringsItBack) {
     Enter(BattleType::Normal, 1);
     game.engine().device().SetFocusLost(true);

@@ -8,6 +8,7 @@
 #include "battle/ChickenHouse_Script.h"
 #include "characters/Player_Script.h"
 #include "core/Game_Manager.h"
+#include "platform/frame_allocator.h"
 #include "support/game_fixture.h"
 #include "characters/ObjectPool_Manager.h"
 #include "support/alloc_count.h"
@@ -50,10 +51,12 @@ TEST_P(SteadyFrame, NoFrameAllocatesOnceTheBattleIsWarm) {
     for (int f = 0; f < 20 * kFps; ++f) {
         const std::size_t before = AllocCount::Now();
         const std::int64_t copiesBefore = ObjectPool_Manager::Instance->copiesMade();
+        const std::size_t framesBefore = FrameAllocator::HeapBlocks();
         field->Frame();
         const std::size_t n = AllocCount::Now() - before;
-        // A pool past its size makes one copy per extra draw, as authored: that frame may allocate.
-        if (ObjectPool_Manager::Instance->copiesMade() != copiesBefore) {
+        // A pool past its size makes one copy per extra draw, as authored, and the routine frames
+        // double their store at a new peak of routines at once: that frame may allocate.
+        if (ObjectPool_Manager::Instance->copiesMade() != copiesBefore || FrameAllocator::HeapBlocks() != framesBefore) {
             ++growthFrames;
             continue;
         }
@@ -67,7 +70,8 @@ TEST_P(SteadyFrame, NoFrameAllocatesOnceTheBattleIsWarm) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fields, SteadyFrame,
-                         ::testing::Values(FieldCase{40, false}, FieldCase{400, false}, FieldCase{800, false}),
+                         ::testing::Values(FieldCase{40, false}, FieldCase{400, false}, FieldCase{800, false},
+                                           FieldCase{40, true}, FieldCase{400, true}, FieldCase{800, true}),
                          [](const auto& info) {
                              return std::to_string(info.param.characters) +
                                     (info.param.oneFront ? "OnOneFront" : "InLanes");

@@ -69,11 +69,25 @@ WIDGETS = {
     "Canvas/MenuGroup/StoreRoom/PopUp/Panel/Close": (620, 270),
     "Canvas/MenuGroup/StoreRoom/Gacha/Clear": (960, 120),  # only shown after a purchase: not inspected
     "Canvas/MenuGroup/StoreRoom/Back": (160, 972),
+    "Canvas/MenuGroup/MainLobby/Settings": (355, 135),
+    "Canvas/Settings/Music/Slider": (1050, 875),
+    "Canvas/Settings/Language/Korean": (1040, 555),
+    "Canvas/Settings/Language/English": (1400, 555),
+    "Canvas/Settings/Close": (1625, 975),
 }
+# The music slider's track on the canvas: its left and right ends (level 0 and 100).
+MUSIC_TRACK = (750, 1350)
 # The script that walks the headless game to each of those widgets before it is inspected.
 PLACES_SCRIPT = """wait-shown Canvas/Loading
 tap Canvas/Loading
 wait 1
+inspect Canvas/MenuGroup/MainLobby/Settings
+tap Canvas/MenuGroup/MainLobby/Settings
+inspect Canvas/Settings/Music/Slider
+inspect Canvas/Settings/Language/Korean
+inspect Canvas/Settings/Language/English
+inspect Canvas/Settings/Close
+tap Canvas/Settings/Close
 inspect Canvas/MenuGroup/MainLobby/PartySetting
 tap Canvas/MenuGroup/MainLobby/PartySetting
 wait 0.5
@@ -681,9 +695,45 @@ def step_buy_food_box(game, s):
     expect_saved(game, "after the purchase", Wealth_Gold=gold - 3000)
 
 
+def settings_shown(game):
+    # The panel's cream board over the sky and the lobby's mountains.
+    board = lambda p: p[0] > 240 and p[1] > 225 and p[2] > 195  # the panel's #fbefd6
+    return game.picture().share((300, 775, 700, 815), board) > 0.8
+
+
+def step_settings(game, s):
+    until_it_takes(game, lambda: game.click("Canvas/MenuGroup/MainLobby/Settings"), lambda: settings_shown(game), 10,
+                   "the settings button never opened the panel", settle=0.4)
+    game.shot("settings")
+    # A finger on the music slider, dragged to a quarter of the track and let go there.
+    left, right = MUSIC_TRACK
+    y = WIDGETS["Canvas/Settings/Music/Slider"][1]
+    drag(game, (left + (right - left) * 0.8, y), (left + (right - left) * 0.25, y))
+    level = wait_for(lambda: (lambda v: v if v and 20 <= v <= 30 else None)(saved_int(game, "Player_MusicVolume")), 5,
+                     "the music level saved where the finger let go (about 25)")
+    expect_saved(game, "the music slider moved", Player_BGM="T")
+    # The language switch: every text of the panel and the lobby behind it changes at once.
+    before = game.picture()
+    until_it_takes(game, lambda: game.click("Canvas/Settings/Language/Korean"),
+                   lambda: saved_int(game, "Player_Language", -1) == 0, 5, "Korean was never chosen")
+    time.sleep(0.3)
+    after = game.picture()
+    for what, box in (("the panel's title", (760, 960, 1160, 1040)), ("the music label", (290, 840, 700, 910)),
+                      ("the lobby's statistics label", (45, 55, 205, 100))):
+        if not after.differs(before, box):
+            raise Failure(f"{what} did not change with the language")
+    game.shot("settings-korean")
+    until_it_takes(game, lambda: game.click("Canvas/Settings/Language/English"),
+                   lambda: saved_int(game, "Player_Language", -1) == 1, 5, "English was never chosen again")
+    until_it_takes(game, lambda: game.click("Canvas/Settings/Close"), lambda: in_lobby(game) and not settings_shown(game),
+                   10, "the settings panel never closed", settle=0.4)
+    expect_saved(game, "after the settings", Player_MusicVolume=level, Player_Language=1, Stage_Normal=s["stage"])
+
+
 STEPS = [
     ("loading screen", step_loading),
     ("tap to start", step_tap_to_start),
+    ("settings: a slider, the language, close", step_settings),
     ("stage select", step_stage_select),
     ("pack a drink", step_pack_a_drink),
     ("start the raid", step_start_raid),

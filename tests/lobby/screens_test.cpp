@@ -69,6 +69,10 @@ TEST(Screens, EveryTextFitsItsBoxInBothLanguages) {
             ExpectTextsFit(g, *r, std::string(lang) + " " + room);
             g.lobby().Exit_Func(Vintrel_Library::ToEnum<LobbyState>(room));
         }
+        g.Click("MenuGroup/MainLobby/Settings");
+        g.Click("Settings/Export");  // the longest line the panel writes
+        ExpectTextsFit(g, *r, std::string(lang) + " settings");
+        g.Click("Settings/Close");
         g.StartBattle();
         g.battle().Pause_Func();
         ExpectTextsFit(g, *r, std::string(lang) + " pause");
@@ -100,6 +104,9 @@ TEST(Screens, ABadScreenFileStopsWithOneLineNamingTheField) {
         {R"({"name": "T", "size": [1, 1]})", "the root must be named after its file"},
         {R"({"name": "S", "size": [1, 1], "anchor": "middle"})", "unknown anchor \"middle\""},
         {R"({"name": "S", "size": [1, 1], "image": {"color": "red"}})", "image.color"},
+        {R"({"name": "S", "size": [1, 1], "slider": {"max": 10}})", "a slider needs a button on the same widget"},
+        {R"({"name": "S", "size": [1, 1], "button": {}, "slider": {"fill": "Fill"}})", "slider.fill: no child \"Fill\""},
+        {R"({"name": "S", "size": [1, 1], "button": {}, "slider": {"max": 0}})", "slider.max"},
     };
     for (const Case& c : cases) {
         std::ofstream(dir.path().string() + "/screens/S.json") << c.json;
@@ -181,7 +188,9 @@ Extent ExtentOf(const std::vector<UiNode>& nodes, const SceneObject* top, const 
 void ExpectButtonsKeepClear(OffscreenRenderer& r, LobbyGame& g, const std::string& screen) {
     r.Build(g.engine().scene());
     const std::vector<UiNode>& nodes = r.canvas().nodes();
-    const SceneObject* root = g.Widget("MenuGroup/" + screen);
+    // The settings panel hangs on the canvas over everything, the wealth display under its dim.
+    const bool overAll = screen == "Settings";
+    const SceneObject* root = g.Widget(overAll ? screen : "MenuGroup/" + screen);
     ASSERT_NE(root, nullptr) << screen;
     std::vector<Extent> items;
     for (const UiNode& n : nodes) {
@@ -189,7 +198,7 @@ void ExpectButtonsKeepClear(OffscreenRenderer& r, LobbyGame& g, const std::strin
         const std::string& name = n.object->name();
         const bool listCopy = !name.empty() && name.find_first_not_of("0123456789") == std::string::npos;
         if (b && n.handler == b && Below(n.object, root) && !listCopy) items.push_back(ExtentOf(nodes, n.object, n.object->name()));
-        if (n.object->name() == "Wealth") items.push_back(ExtentOf(nodes, n.object, "Wealth"));
+        if (n.object->name() == "Wealth" && !overAll) items.push_back(ExtentOf(nodes, n.object, "Wealth"));
     }
     EXPECT_GE(items.size(), 2u) << screen;
     constexpr float kGap = 30;
@@ -221,4 +230,6 @@ TEST(Screens, ButtonsAndTheWealthDisplayKeepTheirDistance) {
         g.lobby().Exit_Func(Vintrel_Library::ToEnum<LobbyState>(room));
         g.Seconds(0.4f);
     }
+    g.Click("MenuGroup/MainLobby/Settings");
+    ExpectButtonsKeepClear(*r, g, "Settings");
 }

@@ -32,6 +32,14 @@ struct Recorder : Cloneable<Recorder> {
 
 struct Host : Cloneable<Host> {};
 
+// Counts what its object hears, for fields too large to log.
+struct Tally : Cloneable<Tally> {
+    long* enters = nullptr;
+    long* exits = nullptr;
+    void OnTriggerEnter(TriggerVolume*) override { ++*enters; }
+    void OnTriggerExit(TriggerVolume*) override { ++*exits; }
+};
+
 SphereTrigger* AddSphere(SceneObject* o, Log* log, float radius = 0.5f) {
     auto* v = o->AddComponent<SphereTrigger>();
     v->radius = radius;
@@ -342,22 +350,29 @@ TEST(Trigger, AStillFieldKeepsItsPairsAndTheLastVolumeLeavesCleanly) {
     EXPECT_EQ(log, (Log{"C+D", "D+C"}));
 }
 
+// Teams: a side's volumes (same team other than 0) never meet; team 0 meets everyone.
 TEST(Trigger, SweepMatchesBruteForceOnALongMovingRow) {
     Engine engine;
     std::mt19937 rng(20240611);
     std::uniform_real_distribution<float> radius(0.2f, 0.8f), jitter(-0.3f, 0.3f), lane(-0.3f, 0.3f);
     const int n = 2000;
     std::vector<TriggerVolume*> volumes;
+    long enters = 0, exits = 0;
     for (int i = 0; i < n; ++i) {
         SceneObject* o = Place(engine, "V" + std::to_string(i), static_cast<float>(i) * 0.6f);
+        Tally* tally = o->AddComponent<Tally>();
+        tally->enters = &enters;
+        tally->exits = &exits;
         TriggerVolume* v = i % 3 == 2 ? static_cast<TriggerVolume*>(o->AddComponent<CircleTrigger2D>())
                                       : static_cast<TriggerVolume*>(o->AddComponent<SphereTrigger>());
         v->radius = radius(rng);
+        v->team = static_cast<std::uint8_t>(i % 5 < 3 ? i % 5 % 2 + 1 : 0);  // teams 1, 2, 1, 0, 0
         volumes.push_back(v);
     }
     EXPECT_EQ(TriggerSystem::Of(engine).volumeCount(), n);
     engine.RunFrame(0);
     using Key = std::pair<const TriggerVolume*, const TriggerVolume*>;
+    std::set<Key> before;
     for (int round = 0; round < 4; ++round) {
         SCOPED_TRACE(round);
         for (TriggerVolume* v : volumes) {
@@ -372,6 +387,7 @@ TEST(Trigger, SweepMatchesBruteForceOnALongMovingRow) {
         if (round == 3)  // half the row jumps elsewhere at once
             for (int i = 0; i < n; i += 2)
                 volumes[static_cast<std::size_t>(i)]->transform().SetPosition({static_cast<float>(n - i) * 0.6f, 0, 0});
+        enters = exits = 0;
         Step(engine);
         std::set<Key> expected, found;
         for (int i = 0; i < n; ++i) {
@@ -379,7 +395,7 @@ TEST(Trigger, SweepMatchesBruteForceOnALongMovingRow) {
             for (const TriggerVolume* q : p->touching()) found.insert(std::minmax(p, q));
             for (int j = i + 1; j < n; ++j) {
                 const TriggerVolume* q = volumes[static_cast<std::size_t>(j)];
-                if (p->Is2D() != q->Is2D()) continue;
+                if (p->Is2D() != q->Is2D() || (p->team != 0 && p->team == q->team)) continue;
                 Vector3 d = p->transform().position() - q->transform().position();
                 if (p->Is2D()) d.z = 0;
                 float s = p->radius + q->radius;
@@ -388,6 +404,13 @@ TEST(Trigger, SweepMatchesBruteForceOnALongMovingRow) {
         }
         EXPECT_GT(expected.size(), static_cast<std::size_t>(n) / 4);  // enough to mean something
         EXPECT_EQ(found, expected);
+        // Only what changed is told, to both sides; a pair that stays says nothing.
+        long began = 0, ended = 0;
+        for (const Key& k : expected) began += before.count(k) ? 0 : 1;
+        for (const Key& k : before) ended += expected.count(k) ? 0 : 1;
+        EXPECT_EQ(enters, 2 * began);
+        EXPECT_EQ(exits, 2 * ended);
+        before = expected;
     }
 }
 

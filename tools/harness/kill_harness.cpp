@@ -21,6 +21,7 @@
 #include <fstream>
 #include <cstring>
 #include <random>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -363,11 +364,15 @@ int main(int argc, char** argv) {
                 ++torn;
                 std::printf("FAIL lobby %s killed at %.4f s: the save holds part of a step\n", actions[a].name, at);
                 const State& whole = k2.states.back();
-                for (const auto& [key, v] : whole)
-                    if (!after.count(key) || after.at(key) != v)
-                        std::printf("    %s: before %s, after the script %s, after the kill %s\n", key.c_str(),
-                                    richState.count(key) ? richState.at(key).c_str() : "-", v.c_str(),
-                                    after.count(key) ? after.at(key).c_str() : "-");
+                auto value = [](const State& s, const std::string& key) { return s.count(key) ? s.at(key) : "-"; };
+                std::set<std::string> keys;
+                for (const State* s : {&richState, &whole, &after})
+                    for (const auto& [key, v] : *s)
+                        if (value(richState, key) != value(after, key) || value(whole, key) != value(after, key))
+                            keys.insert(key);
+                for (const std::string& key : keys)
+                    std::printf("    %s: before %s, after the script %s, after the kill %s\n", key.c_str(),
+                                value(richState, key).c_str(), value(whole, key).c_str(), value(after, key).c_str());
             }
             double unused1, unused2;
             if (RunToEnd({binary, "--headless", "--frames", "3", "--data-dir", lobby.string()}, unused1, unused2) != 0) {

@@ -149,7 +149,9 @@ int main(int argc, char** argv) {
         if (f % 50 != 49) continue;  // the checks, once a second of play
         double at = static_cast<double>(f) * kFrameUs / 1e6;
         Player_Data* p = Player_Data::Instance;
-        if (p && gm && gm->gameState != GameState::None) {
+        // After an import from the settings panel the save holds another profile and the run only waits to end.
+        const bool replaced = SaveSystem_Manager::Instance && SaveSystem_Manager::Instance->profileReplaced;
+        if (p && gm && gm->gameState != GameState::None && !replaced) {
             if (p->goldValue < 0 || p->mineralValue < 0) broken("a currency below zero", at);
             for (int s = 0; s < Player_Data::kPartySlots; ++s)
                 if (store->HasKey("Party_Member_" + std::to_string(s) + "_UnitID") &&

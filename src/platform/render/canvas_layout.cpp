@@ -120,6 +120,8 @@ UiNode PlaceNode(const UiNode& p, SceneObject* object, RenderAssets* assets) {
         }
     }
     n.rect = rt ? LayoutRect(p.rect, *rt, size) : p.rect;
+    n.hitRect = n.rect;
+    if (const Button* own = object->GetComponent<Button>()) n.hitRect = GrownTo(n.rect, own->touchSize);
     const Transform& t = object->transform();
     Vector2 pivot = rt ? rt->pivot : Vector2{0.5f, 0.5f};
     Vector2 at{n.rect.x + n.rect.width * pivot.x, n.rect.y + n.rect.height * pivot.y};
@@ -135,10 +137,18 @@ UiNode CanvasRootNode(SceneObject* root) {
     UiNode n;
     n.object = root;
     n.rect = {0, 0, CanvasWidth(), kCanvasHeight};  // the canvas is the screen, whatever its own size says
+    n.hitRect = n.rect;
     return n;
 }
 
 }  // namespace
+
+CanvasRect GrownTo(const CanvasRect& r, Vector2 least) {
+    CanvasRect g = r;
+    if (least.x > r.width) g.x -= (least.x - r.width) / 2, g.width = least.x;
+    if (least.y > r.height) g.y -= (least.y - r.height) / 2, g.height = least.y;
+    return g;
+}
 
 void CanvasLayout::Build(const Scene& scene, RenderAssets* assets) {
     nodes_.clear();
@@ -207,7 +217,7 @@ const UiNode* CanvasLayout::HitTest(Vector2 point) const {
         if (!it->raycastTarget) continue;
         Affine2 inv;
         if (!it->toCanvas.Invert(inv)) continue;
-        if (it->rect.Contains(inv.Apply(point))) return &*it;
+        if (it->hitRect.Contains(inv.Apply(point))) return &*it;
     }
     return nullptr;
 }

@@ -44,6 +44,9 @@ struct Affine2 {
     static Affine2 RotateScale(float degrees, Vector2 scale);
 };
 
+// A rectangle grown about its centre to at least `least` (a button's touch size).
+CanvasRect GrownTo(const CanvasRect& r, Vector2 least);
+
 // The rectangle a rect transform gets inside its parent's rectangle, in the parent's space.
 // `size` replaces the anchors' span plus sizeDelta (a native-size image); null keeps it.
 CanvasRect LayoutRect(const CanvasRect& parent, const RectTransform& rt, const Vector2* size = nullptr);
@@ -73,6 +76,7 @@ struct UiNode {
     SceneObject* object = nullptr;
     Affine2 toCanvas;        // the node's rect space -> canvas pixels (its own and parents' scale, rotation)
     CanvasRect rect;         // in the node's rect space
+    CanvasRect hitRect;      // where it catches the pointer, in the same space (its button's touch size)
     const Image* image = nullptr;  // enabled widgets only
     const Text* text = nullptr;
     Button* handler = nullptr;     // the node's own enabled button, else its nearest ancestor's

@@ -39,6 +39,7 @@ void PointerRouter::Down(Vector2 at) {
     pressedObject_ = 0;
     dragging_ = false;
     downAt_ = lastAt_ = at;
+    slider_ = nullptr;
     if (pressed_ && !GameInputOpen() && !pressed_->pauseControl) pressed_ = nullptr;  // paused: swallowed
     if (!pressed_) return;
     SceneObject* owner = nullptr;
@@ -47,6 +48,11 @@ void PointerRouter::Down(Vector2 at) {
         if (n.handler == pressed_ && n.object->GetComponent<Button>() == pressed_) {
             pressedObject_ = n.object->id();
             owner = n.object;
+            if (Slider* s = owner->GetComponent<Slider>(); s && pressed_->interactable && s->isActiveAndEnabled()) {
+                sliderLeft_ = n.toCanvas.Apply({n.rect.x, n.rect.y}).x;
+                sliderRight_ = n.toCanvas.Apply({n.rect.x + n.rect.width, n.rect.y}).x;
+                slider_ = s;
+            }
             break;
         }
     pressedPath_ = owner ? ObjectPath(*owner) : std::string();
@@ -55,11 +61,21 @@ void PointerRouter::Down(Vector2 at) {
         record_.lastPressed = pressedPath_;
     }
     pressed_->Press();
+    if (slider_) {
+        slider_->held = true;
+        slider_->Focus();
+        slider_->SetFromPointer(at.x, sliderLeft_, sliderRight_);  // a tap jumps to the point
+    }
 }
 
 void PointerRouter::Move(Vector2 at) {
     if (!pressed_ || at == lastAt_) return;
     lastAt_ = at;
+    if (slider_) {
+        Layout();
+        if (StillThere()) slider_->SetFromPointer(at.x, sliderLeft_, sliderRight_);
+        return;
+    }
     if (!dragging_) {
         Vector2 d = at - downAt_;
         if (!pressed_->Draggable() || d.x * d.x + d.y * d.y < kDragStart * kDragStart) return;
@@ -74,6 +90,9 @@ void PointerRouter::Move(Vector2 at) {
 void PointerRouter::Up(Vector2 at) {
     Layout();
     Button* b = StillThere();
+    if (b && slider_) slider_->SetFromPointer(at.x, sliderLeft_, sliderRight_);
+    if (slider_) slider_->Release();
+    slider_ = nullptr;
     pressed_ = nullptr;
     bool dragged = dragging_;
     dragging_ = false;
@@ -105,7 +124,19 @@ void PointerRouter::Up(Vector2 at) {
     }
 }
 
+// The focused slider steps with the arrow keys while a player can see and reach it.
+void PointerRouter::Keys() {
+    Slider* s = Slider::Focused();
+    if (!s || !s->isActiveAndEnabled() || !s->gameObject()->activeInHierarchy()) return;
+    const Input& in = Engine::Current().input();
+    const Button* b = s->gameObject()->GetComponent<Button>();
+    if (!b || !b->interactable || (!GameInputOpen() && !b->pauseControl)) return;
+    if (in.GetKeyDown(KeyCode::Left)) s->SetValue(s->value - s->keyStep);
+    if (in.GetKeyDown(KeyCode::Right)) s->SetValue(s->value + s->keyStep);
+}
+
 void PointerRouter::Update() {
+    Keys();
     const Input& in = Engine::Current().input();
     bool down = in.pointerDownThisFrame(), up = in.pointerUpThisFrame();
     Vector2 at = in.pointerPosition();

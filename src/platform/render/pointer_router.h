@@ -7,7 +7,9 @@
 //   - a button with drag handlers that is held while the pointer moves more than kDragStart
 //     pixels is dragged (DragBegin, Drag per move, DragEnd at the release, and no click).
 //   - while game time stands still only buttons marked `pauseControl` take a press or a click;
-//   - with a store, whatever one frame's press or release sets off is written in one commit.
+//   - with a store, whatever one frame's press or release sets off is written in one commit;
+//   - a button carrying a Slider sets the slider's value where it is pressed and follows the held
+//     pointer along the track; the focused slider steps with the left and right keys.
 // It reads the frame's pointer state in its Update; install it before the game's behaviours so
 // buttons react in the same frame. Pointer positions are canvas pixels, origin bottom left.
 #pragma once
@@ -20,6 +22,7 @@
 
 class Button;
 class Engine;
+class Slider;
 class RenderAssets;
 class SettingsStore;
 
@@ -51,6 +54,7 @@ private:
     void Up(Vector2 at);
     void Move(Vector2 at);
     Button* StillThere();
+    void Keys();
 
     CanvasLayout layout_;
     Button* pressed_ = nullptr;
@@ -58,5 +62,7 @@ private:
     bool dragging_ = false;
     Vector2 downAt_{}, lastAt_{};
     std::string pressedPath_;
+    Slider* slider_ = nullptr;  // the slider being moved by the held pointer
+    float sliderLeft_ = 0, sliderRight_ = 0;  // its track's ends on the canvas
     Record record_;
 };

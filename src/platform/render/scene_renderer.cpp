@@ -293,10 +293,11 @@ SceneRenderer::TextFit SceneRenderer::FitText(const UiNode& node) {
     const Text& text = *node.text;
     if (!assets_ || text.text.empty() || text.fontSize <= 0) return fit;
     DecodeUtf8(text.text, codepoints_);
-    const int smallest = std::min(text.fontSize, text.minFontSize > 0 ? text.minFontSize : (text.fontSize * 3 + 3) / 4);
+    const int largest = text.ScaledFontSize();
+    const int smallest = std::min(largest, text.minFontSize > 0 ? text.minFontSize : (text.fontSize * 3 + 3) / 4);
     const float maxWidth = node.rect.width, maxHeight = node.rect.height;
     // Largest size first, two pixels at a time: the first that fits without breaking a word.
-    for (int size = text.fontSize;; size = std::max(smallest, size - 2)) {
+    for (int size = largest;; size = std::max(smallest, size - 2)) {
         bool whole = BreakLines(size, maxWidth);
         float height = assets_->Metrics(size).lineSkip * static_cast<float>(lines_.size());
         float widest = 0;

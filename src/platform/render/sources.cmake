@@ -8,6 +8,7 @@ list(APPEND CORE_SOURCES
   src/platform/render/scene_renderer.cpp
   src/platform/render/stress_scene.cpp
   src/platform/render/utf8.cpp
+  src/platform/render/vision.cpp
   src/platform/render/svg_check.cpp
   src/platform/render/widget_probe.cpp
 )

@@ -17,6 +17,7 @@ struct OffscreenRenderer::Impl {
     std::unique_ptr<SdlAssets> assets;
     SdlDrawer drawer;
     int width = 0, height = 0;
+    Vision vision = Vision::Normal;
 
     ~Impl() {
         assets.reset();  // textures before their renderer
@@ -34,6 +35,7 @@ OffscreenRenderer* OffscreenRenderer::Install(Engine& engine, const RenderSetup&
     Impl& im = *r->impl_;
     im.width = setup.width > 0 ? setup.width : static_cast<int>(CanvasWidth());
     im.height = setup.height > 0 ? setup.height : static_cast<int>(kCanvasHeight);
+    im.vision = setup.vision;
     im.surface = SDL_CreateRGBSurfaceWithFormat(0, im.width, im.height, 32, SDL_PIXELFORMAT_RGB888);
     if (im.surface) im.renderer = SDL_CreateSoftwareRenderer(im.surface);
     if (!im.renderer) {
@@ -59,12 +61,28 @@ void OffscreenRenderer::Draw() {
     lastDrawUs_ = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
 }
 
+void OffscreenRenderer::SetVision(Vision v) { impl_->vision = v; }
+
 bool OffscreenRenderer::WritePng(const std::string& path) const {
-    if (IMG_SavePNG(impl_->surface, path.c_str()) != 0) {
-        LogError("cannot write " + path + ": " + IMG_GetError());
-        return false;
+    SDL_Surface* picture = impl_->surface;
+    SDL_Surface* simulated = nullptr;
+    if (impl_->vision != Vision::Normal) {
+        // On a copy: the frame drawn stays as it is for whatever is drawn over it next.
+        simulated = SDL_DuplicateSurface(picture);
+        if (!simulated) {
+            LogError("cannot write " + path + ": " + SDL_GetError());
+            return false;
+        }
+        SDL_LockSurface(simulated);
+        SimulateVisionXrgb(impl_->vision, static_cast<std::uint32_t*>(simulated->pixels), simulated->w, simulated->h,
+                           simulated->pitch);
+        SDL_UnlockSurface(simulated);
+        picture = simulated;
     }
-    return true;
+    const bool ok = IMG_SavePNG(picture, path.c_str()) == 0;
+    if (!ok) LogError("cannot write " + path + ": " + IMG_GetError());
+    if (simulated) SDL_FreeSurface(simulated);
+    return ok;
 }
 
 bool SaveFramePng(Engine& engine, const std::string& path) {

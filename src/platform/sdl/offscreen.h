@@ -13,11 +13,13 @@
 #include <vector>
 
 #include "platform/render/scene_renderer.h"
+#include "platform/render/vision.h"
 
 struct RenderSetup {
     std::string spritesDir;  // "" = the game's content/sprites
     int threads = 0;         // rasteriser threads, 0 = by the machine
     int width = 0, height = 0;  // the picture; 0 = the canvas' own size
+    Vision vision = Vision::Normal;  // the saved picture as a colour-blind eye sees it
 };
 
 class OffscreenRenderer : public SceneRenderer {
@@ -29,8 +31,9 @@ public:
 
     // Draws the last built draw list into the surface.
     void Draw();
-    // Writes the surface as PNG.
+    // Writes the surface as PNG, through the vision simulation when one is set.
     bool WritePng(const std::string& path) const;
+    void SetVision(Vision v);
     double lastDrawUs() const { return lastDrawUs_; }
 
 private:

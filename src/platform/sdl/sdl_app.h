@@ -9,6 +9,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/render/vision.h"
+
 class Engine;
 class RenderAssets;
 
@@ -44,6 +46,7 @@ struct ShotSetup {
     std::int64_t frameUs = 16667;
     std::string spritesDir;
     int width = 1920, height = 1080;  // the picture; the canvas widens with it up to 19.5:9
+    Vision vision = Vision::Normal;   // the picture saved as a colour-blind eye sees it
 };
 
 // Runs the game headless with the offscreen renderer: builds it, runs and draws `frames` frames,

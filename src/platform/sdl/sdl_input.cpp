@@ -9,6 +9,8 @@ namespace {
 
 int KeyOf(SDL_Keycode k) {
     if (k == SDLK_AC_BACK) return KeyCode::Escape;
+    if (k == SDLK_LEFT) return KeyCode::Left;
+    if (k == SDLK_RIGHT) return KeyCode::Right;
     if (k >= 0 && k < 512) return static_cast<int>(k);
     return -1;
 }

@@ -19,6 +19,7 @@ int RunShot(Engine& engine, const ShotSetup& setup, const SceneBuilder& build) {
     rs.spritesDir = setup.spritesDir;
     rs.width = setup.width;
     rs.height = setup.height;
+    rs.vision = setup.vision;
     SetCanvasWidth(CanvasWidthFor(static_cast<float>(setup.width), static_cast<float>(setup.height)));
     OffscreenRenderer* renderer = OffscreenRenderer::Install(engine, rs, error);
     if (!renderer) {
@@ -44,6 +45,9 @@ int RunShot(Engine& engine, const ShotSetup& setup, const SceneBuilder& build) {
     }
     if (!renderer->WritePng(setup.out)) return 5;
     std::printf("%s\n", stats.Summary().c_str());
-    std::printf("wrote %s (%dx%d)\n", setup.out.c_str(), setup.width, setup.height);
+    if (setup.vision != Vision::Normal)
+        std::printf("wrote %s (%dx%d, as seen with %s)\n", setup.out.c_str(), setup.width, setup.height, VisionName(setup.vision));
+    else
+        std::printf("wrote %s (%dx%d)\n", setup.out.c_str(), setup.width, setup.height);
     return 0;
 }
