@@ -832,9 +832,10 @@ public:
 
     void BeforeFrame(Engine& engine) {
         if (stage_ != Stage::Battle) return;
-        for (const Replay::Run& m : b_.runs) {
-            if (m.frame > k_) break;
-            if (m.frame != k_ || !BeforeFrameCall(m.call)) continue;
+        while (nextMove_ < b_.runs.size() && b_.runs[nextMove_].frame < k_) ++nextMove_;  // moves are in frame order
+        for (std::size_t i = nextMove_; i < b_.runs.size() && b_.runs[i].frame == k_; ++i) {
+            const Replay::Run& m = b_.runs[i];
+            if (!BeforeFrameCall(m.call)) continue;
             if (m.call.call == "key-down") engine.input().QueueKeyDown(m.call.slot);
             if (m.call.call == "key-up") engine.input().QueueKeyUp(m.call.slot);
             if (m.call.call == "focus-lost" || m.call.call == "focus-back") engine.device().SetFocusLost(m.call.call == "focus-lost");
@@ -845,9 +846,10 @@ public:
         if (stage_ != Stage::Battle || !error_.empty()) return;
         if (k_ == 0 && !entered_) Enter(engine);
         std::vector<BattleButton> buttons;
-        for (const Replay::Run& m : b_.runs) {
-            if (m.frame > k_) break;
-            if (m.frame != k_ || BeforeFrameCall(m.call)) continue;
+        while (nextMove_ < b_.runs.size() && b_.runs[nextMove_].frame < k_) ++nextMove_;
+        for (std::size_t i = nextMove_; i < b_.runs.size() && b_.runs[i].frame == k_; ++i) {
+            const Replay::Run& m = b_.runs[i];
+            if (BeforeFrameCall(m.call)) continue;
             if (buttons.empty()) buttons = BattleButtons(engine);
             Button* button = nullptr;
             BattleButton::On on = BattleButton::On::Click;
@@ -919,12 +921,12 @@ private:
     enum class Stage { StartUp, Settle, Adjust, Battle, Over };
     static constexpr std::int64_t kSettleFrames = 1200;  // by then every start-up routine has ended
 
+    // Asked for frames in order, so a cursor walks the runs of lengths once.
     std::int64_t FrameUs(std::int64_t k) const {
-        std::int64_t at = 0;
-        for (const Replay::Battle::Frames& f : b_.frameUs) {
-            if (k < at + f.count) return f.us;
-            at += f.count;
-        }
+        if (k < runStart_) runIndex_ = 0, runStart_ = 0;
+        while (runIndex_ < b_.frameUs.size() && k >= runStart_ + b_.frameUs[runIndex_].count)
+            runStart_ += b_.frameUs[runIndex_++].count;
+        if (runIndex_ < b_.frameUs.size()) return b_.frameUs[runIndex_].us;
         return b_.frameUs.empty() ? r_.frameUs : b_.frameUs.back().us;  // past the recording: the last length
     }
 
@@ -980,6 +982,9 @@ private:
     Stage stage_ = Stage::StartUp;
     std::int64_t adjustUs_ = 0;
     std::int64_t k_ = 0;
+    std::size_t nextMove_ = 0;
+    mutable std::size_t runIndex_ = 0;
+    mutable std::int64_t runStart_ = 0;
     bool entered_ = false, surrendered_ = false;
     BattleLine battleLine_;
     std::string line_, error_;
