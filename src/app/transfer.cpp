@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "data/ContentLoader.h"
+#include "data/ProfileFiles.h"
 #include "data/ProfileTransfer.h"
 #include "platform/log.h"
 #include "platform/settings_store.h"
@@ -81,26 +82,9 @@ int RunExport(const TransferOptions& opt) {
         std::fprintf(stderr, "coopraid: export: %s: %s\n", store->FilePath().string().c_str(), why.c_str());
         return 1;
     }
-    // Written beside the target and renamed over it, so a failed export never leaves half a file.
     fs::path out = opt.file;
-    fs::path part = out;
-    part += ".part";
-    {
-        std::ofstream f(part, std::ios::binary | std::ios::trunc);
-        f << profile_transfer::ToJson(values, table);
-        f.close();
-        if (!f) {
-            std::error_code ec;
-            fs::remove(part, ec);
-            std::fprintf(stderr, "coopraid: export: cannot write %s\n", out.string().c_str());
-            return 1;
-        }
-    }
-    std::error_code ec;
-    fs::rename(part, out, ec);
-    if (ec) {
-        fs::remove(part, ec);
-        std::fprintf(stderr, "coopraid: export: cannot write %s\n", out.string().c_str());
+    if (!profile_files::WriteExport(values, table, out, why)) {
+        std::fprintf(stderr, "coopraid: export: %s\n", why.c_str());
         return 1;
     }
     std::printf("exported the profile (%zu keys) from %s to %s\n", values.size(), store->FilePath().string().c_str(),

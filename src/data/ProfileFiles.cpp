@@ -31,16 +31,9 @@ bool IsExportName(const std::string& name) {
     return std::all_of(middle.begin(), middle.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)) || c == '-'; });
 }
 
-bool ExportTo(const SettingsStore& store, const std::vector<ProfileKey>& table, const fs::path& folder, std::time_t when,
-              fs::path& written, std::string& why) {
-    ProfileValues values;
-    if (!profile_transfer::Read(store, table, values, why)) return false;
+bool WriteExport(const ProfileValues& values, const std::vector<ProfileKey>& table, const fs::path& out,
+                 std::string& why) {
     std::error_code ec;
-    fs::path out;
-    for (int serial = 1; serial < 100; ++serial) {
-        out = folder / ExportName(when, serial);
-        if (!fs::exists(out, ec)) break;
-    }
     fs::path part = out;
     part += ".part";
     {
@@ -59,6 +52,20 @@ bool ExportTo(const SettingsStore& store, const std::vector<ProfileKey>& table, 
         why = "cannot write " + out.string();
         return false;
     }
+    return true;
+}
+
+bool ExportTo(const SettingsStore& store, const std::vector<ProfileKey>& table, const fs::path& folder, std::time_t when,
+              fs::path& written, std::string& why) {
+    ProfileValues values;
+    if (!profile_transfer::Read(store, table, values, why)) return false;
+    std::error_code ec;
+    fs::path out;
+    for (int serial = 1; serial < 100; ++serial) {
+        out = folder / ExportName(when, serial);
+        if (!fs::exists(out, ec)) break;
+    }
+    if (!WriteExport(values, table, out, why)) return false;
     written = out;
     return true;
 }

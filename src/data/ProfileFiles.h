@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "data/ProfileKeys.h"
+#include "data/ProfileTransfer.h"
 
 class SettingsStore;
 
@@ -21,6 +22,11 @@ inline constexpr const char* kSuffix = ".json";
 std::string ExportName(std::time_t when, int serial = 1);
 // Whether a file name is one ExportName makes.
 bool IsExportName(const std::string& name);
+
+// Writes the profile to `out` through a temporary file beside it renamed over it, so a failed
+// export never leaves half a file; false and `why` when nothing was written.
+bool WriteExport(const ProfileValues& values, const std::vector<ProfileKey>& table, const std::filesystem::path& out,
+                 std::string& why);
 
 // Writes the store's profile into `folder` under a new export name (never over an older file),
 // through a temporary file renamed into place; false and `why` when nothing was written.

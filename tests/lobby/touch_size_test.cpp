@@ -190,10 +190,6 @@ TEST(TouchSize, EveryButtonIsAtLeastNineMillimetresOnASixInchPhone) {
         bool met = false;
     } gaps[] = {
         {"Canvas/MenuGroup/FeedingRoom/Pantry/Items/", "twenty foods in two rows of ten: the sheet gives each column 116 px"},
-        {"Canvas/Pause/Bgm/Switch", "the pause panel's rows stand 120 px apart"},
-        {"Canvas/Pause/Sfx/Switch", "the pause panel's rows stand 120 px apart"},
-        {"Canvas/Pause/CreditsBtn", "under the last switch row, above the panel's edge"},
-        {"Canvas/Pause/SettingsBtn", "beside the credits, under the last switch row, above the panel's edge"},
     };
     for (const auto& [path, what] : walk.small) {
         Gap* gap = nullptr;
