@@ -53,9 +53,9 @@ void FeedingRoom_Script::InitUI_Func() {
         UpgradeBtnImage[i] = WidgetOf<Image>(c + "/Button");
         UpgradeBtnFoodText[i] = WidgetOf<Text>(c + "/Button/Label");
     }
-    // The pantry: one copy of the item template per food id, row by row, as many to a row as the
-    // width of Items holds. Neighbours keep their touch areas apart: the pitch is at least the
-    // touch size, so a narrower Items gives more rows rather than overlapping fingers.
+    // The pantry: one copy of the item template per food id, row by row, as many pictures to a
+    // row as the width of Items holds. Neighbours keep their touch areas apart: the pitch is at
+    // least the touch size, so a narrower Items gives more rows rather than overlapping fingers.
     SceneObject* items = Widget("Pantry/Items");
     SceneObject* item = Widget("Pantry/ItemTemplate");
     const RectTransform* itemsRect = items ? items->GetComponent<RectTransform>() : nullptr;
@@ -66,7 +66,9 @@ void FeedingRoom_Script::InitUI_Func() {
         if (RectTransform* r = copy->GetComponent<RectTransform>()) {
             const float across = std::max(r->sizeDelta.x + 14, touch ? touch->touchSize.x : 0.f);
             const float down = std::max(r->sizeDelta.y + 28, touch ? touch->touchSize.y : 0.f);
-            const int perRow = std::max(1, static_cast<int>((itemsRect ? itemsRect->sizeDelta.x : 0.f) / across + 0.01f));
+            // n pictures and the n - 1 gaps between them fill n pitches less one gap.
+            const float width = (itemsRect ? itemsRect->sizeDelta.x : 0.f) + across - r->sizeDelta.x;
+            const int perRow = std::max(1, static_cast<int>(width / across + 0.01f));
             const int rows = (kFoods + perRow - 1) / perRow;
             const float col = static_cast<float>(f % perRow) - static_cast<float>(perRow - 1) / 2;
             const float row = static_cast<float>(rows - 1) / 2 - static_cast<float>(f / perRow);
