@@ -86,9 +86,15 @@ BotPilot_Script* AddPilot(Engine& engine, BattleType type, int stage, bool steer
     return pilot;
 }
 
-// The game as a player meets it in the window; a script plays the same game.
-bool BuildPlay(Engine& engine, const Options& opt, SettingsStore* store, GameScene& scene) {
+// The game as a player meets it in the window; a script plays the same game. With --record every
+// battle played is written to the file as it ends.
+bool BuildPlay(Engine& engine, const Options& opt, SettingsStore* store, GameScene& scene,
+               std::unique_ptr<PlayRecorder>& recorder) {
     if (!BuildGame(engine, opt, store, scene)) return false;
+    if (!opt.record.empty() && store) {
+        recorder = std::make_unique<PlayRecorder>(engine, *store, opt.seed, opt.frameUs, opt.record);
+        recorder->Attach();
+    }
     if (!opt.startBattle.empty()) {
         // The player taps past the loading screen, then fights stage after stage.
         BotPilot_Script* p = AddPilot(engine, BattleTypeOf(opt.startBattle), -1, false);
@@ -104,11 +110,13 @@ int RunPlay(const Options& opt) {
     Engine engine(opt.seed);
     engine.device().systemLanguage = EnvironmentLanguage();
     GameScene scene;
+    std::unique_ptr<PlayRecorder> recorder;
     WindowSetup setup;
     setup.allowFullScreen = !opt.windowed;
     setup.spritesDir = SpritesDir(opt);
     int code = RunWindowed(engine, setup,
-                           [&](Engine& e, RenderAssets&) { return BuildPlay(e, opt, store.get(), scene); });
+                           [&](Engine& e, RenderAssets&) { return BuildPlay(e, opt, store.get(), scene, recorder); });
+    recorder.reset();
     store->Flush();
     return code;
 }
@@ -185,7 +193,8 @@ int RunScriptMode(const Options& opt) {
     engine.RemoveSystem(renderer);
     PointerRouter* router = PointerRouter::Install(engine, renderer->assets());
     GameScene scene;
-    if (!BuildPlay(engine, opt, store.get(), scene)) return 3;
+    std::unique_ptr<PlayRecorder> recorder;
+    if (!BuildPlay(engine, opt, store.get(), scene, recorder)) return 3;
     ScriptRunner runner(engine, router, opt.frameUs, [](const std::string& line) {
         std::printf("%s\n", line.c_str());
         std::fflush(stdout);

@@ -4,6 +4,8 @@
 #include "battle/Result_Script.h"
 #include "data/DataBase_Manager.h"
 #include "data/Player_Data.h"
+#include "data/SaveSystem_Manager.h"
+#include "platform/settings_store.h"
 #include "platform/scene_object.h"
 #include "platform/text_format.h"
 #include "platform/ui.h"
@@ -79,16 +81,15 @@ bool BattleResultShown(const Battle_Manager& bm) {
     return bm.battleState() == BattleState::Result && r && r->gameObject()->activeSelf() && !r->isRevealing;
 }
 
-std::string FinishBattleLine(Battle_Manager& bm, BattleLine& line, bool draw) {
+namespace {
+
+// The line up to its rewards, from the ended battle.
+std::string LineHead(BattleLine& line, const Battle_Manager& bm, const char* result) {
     line.stage = bm.battleID;
-    line.result = draw ? "draw" : bm.lastVictory ? "victory" : "defeat";
+    line.result = result;
     line.battleTime = bm.battleTime;
     line.killCount = bm.killCount;
     line.rewards = bm.rewardDataList;
-    std::string skillUses = line.countSkills ? SkillUsesJson(line.skillUses) : "";
-    bm.resultClass->OnButton_Func(false);
-
-    const Player_Data& p = *Player_Data::Instance;
     std::string json = "{\"type\":" + Json(line.type) + ",\"stage\":" + std::to_string(line.stage) +
                        ",\"seed\":" + std::to_string(line.seed) + ",\"result\":" + Json(line.result) +
                        ",\"battleTime\":" + FormatFloat(line.battleTime, "F2") +
@@ -99,6 +100,33 @@ std::string FinishBattleLine(Battle_Manager& bm, BattleLine& line, bool draw) {
         json += "{\"type\":" + Json(ToName(rd.rewardType)) + ",\"id\":" + std::to_string(rd.rewardID) +
                 ",\"amount\":" + std::to_string(rd.rewardAmount) + "}";
     }
-    return json + "],\"gold\":" + std::to_string(p.goldValue) + ",\"mineral\":" + std::to_string(p.mineralValue) +
-           skillUses + "}";
+    return json + "]";
+}
+
+std::string Wealth(std::int32_t gold, std::int32_t mineral) {
+    return ",\"gold\":" + std::to_string(gold) + ",\"mineral\":" + std::to_string(mineral);
+}
+
+}  // namespace
+
+std::string FinishBattleLine(Battle_Manager& bm, BattleLine& line, bool draw) {
+    std::string head = LineHead(line, bm, draw ? "draw" : bm.lastVictory ? "victory" : "defeat");
+    std::string skillUses = line.countSkills ? SkillUsesJson(line.skillUses) : "";
+    bm.resultClass->OnButton_Func(false);
+    const Player_Data& p = *Player_Data::Instance;
+    return head + Wealth(p.goldValue, p.mineralValue) + skillUses + "}";
+}
+
+std::string ResultBattleLine(const Battle_Manager& bm, BattleLine& line, bool surrendered) {
+    std::string head = LineHead(line, bm, surrendered ? "surrender" : bm.lastVictory ? "victory" : "defeat");
+    std::string skillUses = line.countSkills ? SkillUsesJson(line.skillUses) : "";
+    const Player_Data& p = *Player_Data::Instance;
+    std::int32_t gold = p.goldValue, mineral = p.mineralValue;
+    // The rewards are saved with the result and reach memory only at the result's button: the
+    // wealth the battle leaves the player is the saved one.
+    if (const SaveSystem_Manager* save = SaveSystem_Manager::Instance; save && save->store) {
+        gold = save->store->GetInt(ToName(SaveType::Wealth_Gold), gold);
+        mineral = save->store->GetInt(ToName(SaveType::Wealth_Mineral), mineral);
+    }
+    return head + Wealth(gold, mineral) + skillUses + "}";
 }

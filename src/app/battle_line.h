@@ -44,3 +44,8 @@ bool BattleResultShown(const Battle_Manager& bm);
 // button (next stage after a victory, retry after a defeat) so the rewards are granted, and
 // returns the JSON summary line.
 std::string FinishBattleLine(Battle_Manager& bm, BattleLine& line, bool draw);
+
+// The same line for a battle the player fought by hand, taken as the result panel comes up,
+// without pressing a button (the player chooses which); "surrender" when the player
+// gave the battle up from the pause panel.
+std::string ResultBattleLine(const Battle_Manager& bm, BattleLine& line, bool surrendered);

@@ -86,9 +86,9 @@ const std::vector<std::string>& ShotScreens() {
 
 const char* UsageText() {
     return "usage: coopraid [--windowed] [--start-battle normal|special] [--data-dir DIR] [--content DIR]\n"
-           "                [--lang ko|en] [--seed S]\n"
+           "                [--lang ko|en] [--seed S] [--record FILE]\n"
            "       coopraid --headless [--frames N] [--frame-ms MS] [--data-dir DIR] [--content DIR]\n"
-           "       coopraid --headless --script FILE [--start-battle normal|special] [--frame-ms MS]\n"
+           "       coopraid --headless --script FILE [--start-battle normal|special] [--frame-ms MS] [--record FILE]\n"
            "       coopraid shot --out FILE.png [--screen loading|lobby|stage-select|trophy-room|quest-room|statistics|settings|\n"
            "                pause|pause-settings|opening|party-setting|feeding|hero-management|store|gacha|stress] [--frames F] [--frame-ms MS]\n"
            "                [--battle normal|special --stage N --seconds S] [--size WxH] [--paused]\n"
@@ -158,6 +158,9 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
             if (out.dataDir.empty()) return error = "--data-dir needs a folder, not an empty text", false;
         } else if (a == "--script") {
             if (!value(out.script)) return false;
+        } else if (a == "--record") {
+            if (!value(out.record)) return false;
+            if (out.record.empty()) return error = "--record needs a file, not an empty text", false;
         } else if (a == "--content") {
             if (!value(out.contentDir)) return false;
             if (out.contentDir.empty()) return error = "--content needs a folder, not an empty text", false;
@@ -176,6 +179,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
         if (out.mode != Options::Mode::Headless) return error = "--script runs headless: coopraid --headless --script FILE", false;
         if (out.framesGiven) return error = "a script decides how long it runs; drop --frames", false;
     }
+    if (!out.record.empty() && (out.mode == Options::Mode::Shot || (out.mode == Options::Mode::Headless && out.script.empty())))
+        return error = "--record records battles played in the window or by a script (--headless --script FILE)", false;
     if (out.mode == Options::Mode::Shot) {
         if (out.shot.out.empty()) return error = "shot needs --out FILE.png", false;
         if (!out.framesGiven) out.frames = 60;

@@ -37,6 +37,7 @@ struct Options {
     } shot;
     std::string startBattle;          // play: --start-battle normal|special skips the lobby
     std::string script;               // headless: --script FILE of steps to play
+    std::string record;               // play and scripts: --record FILE, every battle played as a replay
 };
 
 // The screens `shot` can draw.

@@ -25,13 +25,14 @@ struct ScriptPoint {
 };
 
 struct ScriptStep {
-    enum class Kind { Tap, Press, Release, Drag, Key, KeyDown, KeyUp, Wait, WaitReal, WaitShown, Inspect, Sound, Shot };
+    enum class Kind { Tap, Press, Release, Drag, Key, KeyDown, KeyUp, Wait, WaitReal, WaitShown, Inspect, Sound, Shot, FrameMs };
     Kind kind = Kind::Wait;
     int line = 0;                     // in the file, from 1
     std::string source;               // the step as written, comments and spaces trimmed
     std::vector<ScriptPoint> points;  // tap, press, release (none: where the pointer is), drag
     int key = 0;
     float seconds = 0;                // waits; wait-shown: its timeout
+    float ms = 0, msUpTo = 0;         // frame-ms: the frame length, or a range frames vary in
     std::string target;               // wait-shown, inspect: the widget path; shot: the PNG file
 };
 
@@ -72,6 +73,8 @@ private:
     Engine& engine_;
     PointerRouter* router_;
     std::int64_t frameUs_;
+    std::int64_t frameUpToUs_ = 0;   // > frameUs_: each frame's length varies up to it, as a window's do
+    std::uint64_t jitter_ = 0x9e3779b97f4a7c15ull;  // its own stream: the game's draws stay the game's
     std::function<void(const std::string&)> print_;
     bool quit_ = false;
     std::size_t soundsSeen_ = 0;

@@ -51,7 +51,7 @@ constexpr Kind kKinds[] = {
     {"key-up", ScriptStep::Kind::KeyUp},      {"wait", ScriptStep::Kind::Wait},
     {"wait-real", ScriptStep::Kind::WaitReal}, {"wait-shown", ScriptStep::Kind::WaitShown},
     {"inspect", ScriptStep::Kind::Inspect},   {"sound", ScriptStep::Kind::Sound},
-    {"shot", ScriptStep::Kind::Shot},
+    {"shot", ScriptStep::Kind::Shot},         {"frame-ms", ScriptStep::Kind::FrameMs},
 };
 
 bool KeyCodeOf(const std::string& word, int& key) {
@@ -147,6 +147,18 @@ bool ParseLine(const std::vector<std::string>& w, ScriptStep& step, std::string&
             if (!count(1, 1, "a PNG file")) return false;
             step.target = w[1];
             return true;
+        case K::FrameMs: {
+            if (!count(1, 2, "a frame length in milliseconds, or the shortest and the longest")) return false;
+            auto ms = [&](const std::string& word, float& out) {
+                if (Number(word, out) && out >= 0.1f && out <= 1000) return true;
+                return error = "a frame length from 0.1 to 1000 ms, not " + word, false;
+            };
+            if (!ms(w[1], step.ms)) return false;
+            step.msUpTo = step.ms;
+            if (args == 2 && !ms(w[2], step.msUpTo)) return false;
+            if (step.msUpTo < step.ms) return error = "the longest frame is shorter than the shortest", false;
+            return true;
+        }
     }
     return false;
 }

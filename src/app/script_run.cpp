@@ -48,7 +48,14 @@ bool ScriptRunner::Frame() {
     // One shown frame, as the window runs it: at double battle speed two game frames.
     int perShown = std::clamp(engine_.device().framesPerShown, 1, 4);
     for (int k = 0; k < perShown && !quit_; ++k) {
-        engine_.RunFrame(frameUs_);
+        std::int64_t us = frameUs_;
+        if (frameUpToUs_ > frameUs_) {
+            jitter_ ^= jitter_ << 13;
+            jitter_ ^= jitter_ >> 7;
+            jitter_ ^= jitter_ << 17;
+            us += static_cast<std::int64_t>(jitter_ % static_cast<std::uint64_t>(frameUpToUs_ - frameUs_ + 1));
+        }
+        engine_.RunFrame(us);
         quit_ = engine_.device().quitRequested;
     }
     return !quit_;
@@ -93,6 +100,11 @@ ScriptRunner::Result ScriptRunner::Do(const ScriptStep& step) {
         case K::WaitShown: return WaitShown(step);
         case K::Inspect: return Inspect(step);
         case K::Sound: return Sound();
+        case K::FrameMs:
+            frameUs_ = std::llround(step.ms * 1000.0);
+            frameUpToUs_ = std::llround(step.msUpTo * 1000.0);
+            return {true, frameUpToUs_ > frameUs_ ? "frames of " + Fixed(step.ms, 1) + " to " + Fixed(step.msUpTo, 1) + " ms"
+                                                  : "frames of " + Fixed(step.ms, 1) + " ms"};
         case K::Shot: {
             if (!shot) return {false, "no renderer for shots in this run"};
             std::string error;

@@ -45,7 +45,7 @@ WIDGETS = {
     "Canvas/MenuGroup/StageSelect/Normal/Start": (585, 435),
     "Canvas/BattleUI/Pause": (1815, 975),
     "Canvas/BattleUI/MoveRight": (325, 125),
-    "Canvas/Pause/Resume": (960, 740),
+    "Canvas/Pause/Resume": (960, 805),
     "Canvas/ResultPanel/LeftButton": (660, 210),
     "Canvas/ResultPanel/RightButton": (1260, 210),
     "Canvas/MenuGroup/MainLobby/PartySetting": (560, 905),

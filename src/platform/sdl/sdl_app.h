@@ -26,6 +26,11 @@ struct WindowSetup {
     // 0: each frame is as long as the real time it took. Else frames of this fixed length, as
     // many as real time has made due (a replay watched plays exactly as it was recorded).
     std::int64_t fixedFrameUs = 0;
+    // Else, when set, the length of the next frame (a recording's own lengths), run as real time
+    // makes it due.
+    std::function<std::int64_t()> nextFrameUs;
+    std::function<bool()> fastForward;  // while true, those frames run unpaced (a replay's way to its battle)
+    bool watchOnly = false;           // a replay watched: clicks and keys reach nothing
     std::function<void(Engine&)> beforeFrame, afterFrame;  // around every game frame
 };
 

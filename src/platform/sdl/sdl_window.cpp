@@ -98,7 +98,14 @@ int RunWindowed(Engine& engine, const WindowSetup& setup, const SceneBuilder& bu
     std::int64_t dueUs = 0;
     while (!engine.device().quitRequested) {
         SDL_Event e;
-        while (SDL_PollEvent(&e)) input.Handle(e, engine, run.window);
+        while (SDL_PollEvent(&e)) {
+            const bool played = e.type == SDL_KEYDOWN || e.type == SDL_KEYUP || e.type == SDL_MOUSEBUTTONDOWN ||
+                                e.type == SDL_MOUSEBUTTONUP || e.type == SDL_MOUSEMOTION || e.type == SDL_FINGERDOWN ||
+                                e.type == SDL_FINGERUP || e.type == SDL_FINGERMOTION || e.type == SDL_WINDOWEVENT ||
+                                e.type == SDL_APP_WILLENTERBACKGROUND || e.type == SDL_APP_DIDENTERFOREGROUND;
+            if (setup.watchOnly && played) continue;
+            input.Handle(e, engine, run.window);
+        }
         if (engine.device().quitRequested) break;
 
         Device& dev = engine.device();
@@ -127,7 +134,20 @@ int RunWindowed(Engine& engine, const WindowSetup& setup, const SceneBuilder& bu
         // At double speed every shown frame is two game frames of the usual length, never one
         // longer frame, so the game plays the same at either speed.
         int perShown = std::clamp(engine.device().framesPerShown, 1, 4);
-        if (setup.fixedFrameUs > 0) {
+        if (setup.nextFrameUs && setup.fastForward && setup.fastForward()) {
+            for (int n = 0; n < 200 && setup.fastForward() && !engine.device().quitRequested; ++n) gameFrame(setup.nextFrameUs());
+            dueUs = 0;
+        } else if (setup.nextFrameUs) {
+            // Each game frame of a recording stood for its length of real time, at x2 half of it.
+            dueUs = std::min(dueUs + realUs * perShown, 4 * TimeState::kMaxDeltaUs);
+            // Frames of no length (there should be none) never hold the window up.
+            int run = 0;
+            for (std::int64_t next = setup.nextFrameUs(); dueUs >= next && run < 64 && !engine.device().quitRequested;
+                 next = setup.nextFrameUs(), ++run) {
+                gameFrame(next);
+                dueUs -= next;
+            }
+        } else if (setup.fixedFrameUs > 0) {
             dueUs = std::min(dueUs + realUs, 4 * setup.fixedFrameUs);  // a stall is not caught up
             for (; dueUs >= setup.fixedFrameUs && !engine.device().quitRequested; dueUs -= setup.fixedFrameUs)
                 for (int k = 0; k < perShown; ++k) gameFrame(setup.fixedFrameUs);
