@@ -33,6 +33,12 @@ Color TextColor() { return DataBase_Manager::Instance ? DataBase_Manager::Instan
 
 Player_Data* P() { return Player_Data::Instance; }
 
+// A food button greyed off is too dark for the dark-brown caption: its caption turns cream there.
+void PaintFoodButton(Image* button, Text* label, Color c) {
+    SetColor(button, c);
+    SetColor(label, c.r <= 0.5f ? Color{0.992f, 0.965f, 0.91f, 1} : TextColor());
+}
+
 }  // namespace
 
 void FeedingRoom_Script::InitUI_Func() {
@@ -142,7 +148,7 @@ void FeedingRoom_Script::UpgradeNeedFood_DeFunc() {
         const auto i = static_cast<std::size_t>(k);
         if (Image* bg = UpgradeNeedFoodBackGround[i]) bg->gameObject()->SetActive(false);
         SetColor(UpgradeNeedFoodImage[i], Color::White());
-        SetColor(UpgradeBtnImage[i], Color::White());
+        PaintFoodButton(UpgradeBtnImage[i], UpgradeBtnFoodText[i], Color::White());
     }
     if (LevelupText) LevelupText->gameObject()->SetActive(false);
 }
@@ -190,7 +196,8 @@ void FeedingRoom_Script::ShowAvailability(int column) {
     if (column < 0 || column > 3) return;
     bool ok = PayFoodFuncCheck(column);
     SetColor(UpgradeNeedFoodImage[static_cast<std::size_t>(column)], ok ? Color::White() : Grey(kPictureOff));
-    SetColor(UpgradeBtnImage[static_cast<std::size_t>(column)], ok ? Color::White() : Grey(kButtonOff));
+    PaintFoodButton(UpgradeBtnImage[static_cast<std::size_t>(column)], UpgradeBtnFoodText[static_cast<std::size_t>(column)],
+                    ok ? Color::White() : Grey(kButtonOff));
 }
 
 void FeedingRoom_Script::ShowCaps() {
@@ -201,7 +208,7 @@ void FeedingRoom_Script::ShowCaps() {
         if (u.foodLevel[static_cast<std::size_t>(k)] <= caps[k - 2]) continue;
         SetText(UpgradeNeedFoodText[static_cast<std::size_t>(k)], "MAX");
         SetColor(UpgradeNeedFoodImage[static_cast<std::size_t>(k)], Grey(kPictureOff));
-        SetColor(UpgradeBtnImage[static_cast<std::size_t>(k)], Grey(kButtonOff));
+        PaintFoodButton(UpgradeBtnImage[static_cast<std::size_t>(k)], UpgradeBtnFoodText[static_cast<std::size_t>(k)], Grey(kButtonOff));
     }
 }
 
@@ -367,7 +374,7 @@ void FeedingRoom_Script::BtnFood_UpgradeFunc(std::int32_t id) {
     bool refuse = !PayFoodFuncCheck(id) || (id == 2 && L2 > kRareCap) || (id == 3 && L3 > kLegendCap);
     if (refuse) {
         SetColor(UpgradeNeedFoodImage[column], Grey(kPictureOff));
-        SetColor(UpgradeBtnImage[column], Grey(kButtonOff));
+        PaintFoodButton(UpgradeBtnImage[column], UpgradeBtnFoodText[column], Grey(kButtonOff));
         ShowCaps();
         UpdateInventory();
         return;

@@ -92,6 +92,7 @@ TEST_F(FeedingRoom, FeedingEatsOneFoodAndRaisesItsColumnsLevel) {
     const int food = NeedFood(0, 0);
     if (Count(food) == 0) GiveFood(food, 1);
     ASSERT_EQ(Count(food), 1);  // the last piece
+    if (const int other = NeedFood(0, 1); other != food && Count(other) == 0) GiveFood(other, 1);
     const int before = Count(food);
     OpenForUnit(0);
     Tap("FeedingRoom/Columns/0/Button");
@@ -103,6 +104,8 @@ TEST_F(FeedingRoom, FeedingEatsOneFoodAndRaisesItsColumnsLevel) {
     Seconds(0.6f);
     // The last piece eaten: the column greys, the pantry hides its count, and a press does nothing.
     EXPECT_LT(Get<Image>("FeedingRoom/Columns/0/Button")->color.r, 0.5f);
+    EXPECT_GT(Get<Text>("FeedingRoom/Columns/0/Button/Label")->color.r, 0.9f) << "a dark caption on the greyed button";
+    EXPECT_LT(Get<Text>("FeedingRoom/Columns/1/Button/Label")->color.r, 0.5f) << "the caption of a button that feeds stays dark";
     EXPECT_FALSE(At("FeedingRoom/Pantry/Items/" + std::to_string(food) + "/Count")->activeSelf());
     Tap("FeedingRoom/Columns/0/Button");
     Seconds(0.6f);
