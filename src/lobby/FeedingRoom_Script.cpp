@@ -33,6 +33,12 @@ Color TextColor() { return DataBase_Manager::Instance ? DataBase_Manager::Instan
 
 Player_Data* P() { return Player_Data::Instance; }
 
+// A food button greyed off is too dark for the dark-brown caption: its caption turns cream there.
+void PaintFoodButton(Image* button, Text* label, Color c) {
+    SetColor(button, c);
+    SetColor(label, c.r <= 0.5f ? Color{0.992f, 0.965f, 0.91f, 1} : TextColor());
+}
+
 }  // namespace
 
 void FeedingRoom_Script::InitUI_Func() {
@@ -53,18 +59,26 @@ void FeedingRoom_Script::InitUI_Func() {
         UpgradeBtnImage[i] = WidgetOf<Image>(c + "/Button");
         UpgradeBtnFoodText[i] = WidgetOf<Text>(c + "/Button/Label");
     }
-    // The pantry: one copy of the item template per food id, in rows of ten.
+    // The pantry: one copy of the item template per food id, row by row, as many pictures to a
+    // row as the width of Items holds. Neighbours keep their touch areas apart: the pitch is at
+    // least the touch size, so a narrower Items gives more rows rather than overlapping fingers.
     SceneObject* items = Widget("Pantry/Items");
     SceneObject* item = Widget("Pantry/ItemTemplate");
+    const RectTransform* itemsRect = items ? items->GetComponent<RectTransform>() : nullptr;
     for (int f = 0; f < kFoods && items && item; ++f) {
         SceneObject* copy = item->Instantiate(items);
         copy->SetName(std::to_string(f));
-        // Neighbours keep their touch areas apart: the pitch is at least the touch size.
         const Button* touch = copy->GetComponent<Button>();
         if (RectTransform* r = copy->GetComponent<RectTransform>()) {
             const float across = std::max(r->sizeDelta.x + 14, touch ? touch->touchSize.x : 0.f);
             const float down = std::max(r->sizeDelta.y + 28, touch ? touch->touchSize.y : 0.f);
-            r->anchoredPosition = {(static_cast<float>(f % 10) - 4.5f) * across, (f < 10 ? 0.5f : -0.5f) * down};
+            // n pictures and the n - 1 gaps between them fill n pitches less one gap.
+            const float width = (itemsRect ? itemsRect->sizeDelta.x : 0.f) + across - r->sizeDelta.x;
+            const int perRow = std::max(1, static_cast<int>(width / across + 0.01f));
+            const int rows = (kFoods + perRow - 1) / perRow;
+            const float col = static_cast<float>(f % perRow) - static_cast<float>(perRow - 1) / 2;
+            const float row = static_cast<float>(rows - 1) / 2 - static_cast<float>(f / perRow);
+            r->anchoredPosition = {col * across, row * down};
         }
         copy->SetActive(true);
         Food_Script* food = copy->AddComponent<Food_Script>();
@@ -134,7 +148,7 @@ void FeedingRoom_Script::UpgradeNeedFood_DeFunc() {
         const auto i = static_cast<std::size_t>(k);
         if (Image* bg = UpgradeNeedFoodBackGround[i]) bg->gameObject()->SetActive(false);
         SetColor(UpgradeNeedFoodImage[i], Color::White());
-        SetColor(UpgradeBtnImage[i], Color::White());
+        PaintFoodButton(UpgradeBtnImage[i], UpgradeBtnFoodText[i], Color::White());
     }
     if (LevelupText) LevelupText->gameObject()->SetActive(false);
 }
@@ -182,7 +196,8 @@ void FeedingRoom_Script::ShowAvailability(int column) {
     if (column < 0 || column > 3) return;
     bool ok = PayFoodFuncCheck(column);
     SetColor(UpgradeNeedFoodImage[static_cast<std::size_t>(column)], ok ? Color::White() : Grey(kPictureOff));
-    SetColor(UpgradeBtnImage[static_cast<std::size_t>(column)], ok ? Color::White() : Grey(kButtonOff));
+    PaintFoodButton(UpgradeBtnImage[static_cast<std::size_t>(column)], UpgradeBtnFoodText[static_cast<std::size_t>(column)],
+                    ok ? Color::White() : Grey(kButtonOff));
 }
 
 void FeedingRoom_Script::ShowCaps() {
@@ -193,7 +208,7 @@ void FeedingRoom_Script::ShowCaps() {
         if (u.foodLevel[static_cast<std::size_t>(k)] <= caps[k - 2]) continue;
         SetText(UpgradeNeedFoodText[static_cast<std::size_t>(k)], "MAX");
         SetColor(UpgradeNeedFoodImage[static_cast<std::size_t>(k)], Grey(kPictureOff));
-        SetColor(UpgradeBtnImage[static_cast<std::size_t>(k)], Grey(kButtonOff));
+        PaintFoodButton(UpgradeBtnImage[static_cast<std::size_t>(k)], UpgradeBtnFoodText[static_cast<std::size_t>(k)], Grey(kButtonOff));
     }
 }
 
@@ -359,7 +374,7 @@ void FeedingRoom_Script::BtnFood_UpgradeFunc(std::int32_t id) {
     bool refuse = !PayFoodFuncCheck(id) || (id == 2 && L2 > kRareCap) || (id == 3 && L3 > kLegendCap);
     if (refuse) {
         SetColor(UpgradeNeedFoodImage[column], Grey(kPictureOff));
-        SetColor(UpgradeBtnImage[column], Grey(kButtonOff));
+        PaintFoodButton(UpgradeBtnImage[column], UpgradeBtnFoodText[column], Grey(kButtonOff));
         ShowCaps();
         UpdateInventory();
         return;

@@ -57,7 +57,7 @@ WIDGETS = {
     "Canvas/MenuGroup/PartySetting/Feed": (360, 94),
     "Canvas/MenuGroup/PartySetting/Back": (160, 972),
     "Canvas/MenuGroup/FeedingRoom/LevelUp/Button": (1740, 850),
-    "Canvas/MenuGroup/FeedingRoom/Columns/0/Button": (935, 478),
+    "Canvas/MenuGroup/FeedingRoom/Columns/0/Button": (833, 542),
     "Canvas/MenuGroup/FeedingRoom/Back": (790, 850),
     "Canvas/MenuGroup/HeroManagement/Feed": (360, 94),
     "Canvas/MenuGroup/HeroManagement/Cards/3": (1025, 550),

@@ -2,12 +2,14 @@
 // banner's lock against a double press, and the hand-back to the room that opened it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "data/DataBase_Manager.h"
 #include "lobby/FeedingRoom_Script.h"
 #include "lobby/HeroManagement_Script.h"
 #include "lobby/PartySetting_Script.h"
+#include "lobby/RoomWidgets.h"
 #include "room_fixture.h"
 
 namespace {
@@ -90,6 +92,7 @@ TEST_F(FeedingRoom, FeedingEatsOneFoodAndRaisesItsColumnsLevel) {
     const int food = NeedFood(0, 0);
     if (Count(food) == 0) GiveFood(food, 1);
     ASSERT_EQ(Count(food), 1);  // the last piece
+    if (const int other = NeedFood(0, 1); other != food && Count(other) == 0) GiveFood(other, 1);
     const int before = Count(food);
     OpenForUnit(0);
     Tap("FeedingRoom/Columns/0/Button");
@@ -101,10 +104,56 @@ TEST_F(FeedingRoom, FeedingEatsOneFoodAndRaisesItsColumnsLevel) {
     Seconds(0.6f);
     // The last piece eaten: the column greys, the pantry hides its count, and a press does nothing.
     EXPECT_LT(Get<Image>("FeedingRoom/Columns/0/Button")->color.r, 0.5f);
+    EXPECT_GT(Get<Text>("FeedingRoom/Columns/0/Button/Label")->color.r, 0.9f) << "a dark caption on the greyed button";
+    EXPECT_LT(Get<Text>("FeedingRoom/Columns/1/Button/Label")->color.r, 0.5f) << "the caption of a button that feeds stays dark";
     EXPECT_FALSE(At("FeedingRoom/Pantry/Items/" + std::to_string(food) + "/Count")->activeSelf());
     Tap("FeedingRoom/Columns/0/Button");
     Seconds(0.6f);
     EXPECT_EQ(Saved("0unitFood0Level"), 2);
+}
+
+// Twenty foods laid out by their touch pitch: each drawn on the sheet inside its rim, clear of the
+// food columns, row by row in food order, and a tap on one names that food.
+TEST_F(FeedingRoom, ThePantryShowsEveryFoodOnTheSheetInOrderAndATapNamesIt) {
+    OpenForUnit(0);
+    CanvasLayout layout;
+    layout.Build(game->engine().scene(), nullptr);
+    struct Box {
+        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    };
+    auto box = [&](const std::string& path) {
+        const SceneObject* o = At(path);
+        for (const UiNode& n : layout.nodes())
+            if (n.object == o) {
+                const Vector2 a = n.toCanvas.Apply({n.rect.x, n.rect.y});
+                const Vector2 c = n.toCanvas.Apply({n.rect.x + n.rect.width, n.rect.y + n.rect.height});
+                return Box{std::min(a.x, c.x), std::min(a.y, c.y), std::max(a.x, c.x), std::max(a.y, c.y)};
+            }
+        ADD_FAILURE() << path << " is not laid out";
+        return Box{};
+    };
+    const Box sheet = box("FeedingRoom/Sheet");
+    constexpr float kRim = 20;  // the sheet's drawn rim
+    const auto& foods = DataBase_Manager::Instance->foodDataArr();
+    ASSERT_GE(foods.size(), 20u);
+    Box last;
+    for (int f = 0; f < 20; ++f) {
+        SCOPED_TRACE(f);
+        const std::string item = "FeedingRoom/Pantry/Items/" + std::to_string(f);
+        const Box b = box(item);
+        EXPECT_TRUE(b.x0 >= sheet.x0 + kRim && b.x1 <= sheet.x1 - kRim && b.y0 >= sheet.y0 + kRim && b.y1 <= sheet.y1 - kRim);
+        for (int k = 0; k < 4; ++k) {
+            const Box c = box("FeedingRoom/Columns/" + std::to_string(k));
+            EXPECT_FALSE(b.x0 < c.x1 && c.x0 < b.x1 && b.y0 < c.y1 && c.y0 < b.y1) << "under column " << k;
+        }
+        if (f > 0) {
+            const bool sameRow = std::abs(b.y0 - last.y0) < 1, nextRow = std::abs(b.y0 - last.y0) >= b.y1 - b.y0;
+            EXPECT_TRUE((sameRow && b.x0 >= last.x1) || (nextRow && b.x0 < last.x0)) << "out of order";
+        }
+        last = b;
+        Tap(item);
+        EXPECT_EQ(TextAt("FeedingRoom/FoodText"), PickText(foods[static_cast<std::size_t>(f)].nameArr, RoomWidgets::Lang()));
+    }
 }
 
 TEST_F(FeedingRoom, TheRareAndLegendaryColumnsStopAboveTheirCaps) {

@@ -188,9 +188,8 @@ TEST(TouchSize, EveryButtonIsAtLeastNineMillimetresOnASixInchPhone) {
         const char* prefix;
         const char* why;
         bool met = false;
-    } gaps[] = {
-        {"Canvas/MenuGroup/FeedingRoom/Pantry/Items/", "twenty foods in two rows of ten: the sheet gives each column 116 px"},
     };
+    std::vector<Gap> gaps = {};  // none today
     for (const auto& [path, what] : walk.small) {
         Gap* gap = nullptr;
         for (Gap& k : gaps)
