@@ -992,6 +992,25 @@ private:
 
 // Plays every battle of a recording made by hand, each on its own fresh game; the exit code as
 // RunReplay's.
+// A copy of the profile in a folder of its own: watching a replay never touches a save.
+fs::path ReplayDir() {
+    fs::path dir = fs::temp_directory_path() / ("coopraid-replay-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    return dir;
+}
+
+// The store holding the recorded profile, or null after saying why (the folder removed).
+std::unique_ptr<SettingsStore> ProfileStore(const fs::path& dir, const std::vector<ProfileKey>& table,
+                                            const ProfileValues& values) {
+    std::string why;
+    std::unique_ptr<SettingsStore> store = SettingsStore::Open(dir);
+    if (store && profile_transfer::Write(*store, table, values, why)) return store;
+    std::fprintf(stderr, "coopraid: replay: %s\n", store ? why.c_str() : "cannot open a store for the profile");
+    store.reset();
+    fs::remove_all(dir);
+    return nullptr;
+}
+
 int RunHandReplay(const Replay& r, const ReplayOptions& opt, const std::vector<ProfileKey>& table) {
     std::vector<std::string> lines;
     std::string failure;
@@ -1005,17 +1024,12 @@ int RunHandReplay(const Replay& r, const ReplayOptions& opt, const std::vector<P
             std::fprintf(stderr, "coopraid: replay: %s: battle %d: its profile is refused: %s\n", opt.file.c_str(), index, why.c_str());
             return 2;
         }
-        fs::path dir = fs::temp_directory_path() / ("coopraid-replay-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
+        const fs::path dir = ReplayDir();
         int code = 0;
         {
             LogCapture quiet(LogLevel::Warning);
-            std::unique_ptr<SettingsStore> store = SettingsStore::Open(dir);
-            if (!profile_transfer::Write(*store, table, values, why)) {
-                std::fprintf(stderr, "coopraid: replay: %s\n", why.c_str());
-                fs::remove_all(dir);
-                return 3;
-            }
+            std::unique_ptr<SettingsStore> store = ProfileStore(dir, table, values);
+            if (!store) return 3;
             // The speed the player had chosen: the pace of the watched battle.
             store->SetInt(kBattleSpeedKey, opt.speed > 1 ? opt.speed : b.speed);
             Engine engine(r.seed);
@@ -1123,18 +1137,12 @@ int RunReplay(const ReplayOptions& opt) {
         return 2;
     }
 
-    // A copy of the profile in a folder of its own: watching a replay never touches a save.
-    fs::path dir = fs::temp_directory_path() / ("coopraid-replay-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
+    const fs::path dir = ReplayDir();
     int code = 0;
     {
         LogCapture quiet(LogLevel::Warning);
-        std::unique_ptr<SettingsStore> store = SettingsStore::Open(dir);
-        if (!profile_transfer::Write(*store, table, values, why)) {
-            std::fprintf(stderr, "coopraid: replay: %s\n", why.c_str());
-            fs::remove_all(dir);
-            return 3;
-        }
+        std::unique_ptr<SettingsStore> store = ProfileStore(dir, table, values);
+        if (!store) return 3;
         Engine engine(r.seed);
         ReplayPlayer player(r, opt.speed, opt.window);
         GameScene scene;
