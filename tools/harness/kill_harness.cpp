@@ -4,9 +4,9 @@
 // the harness knows the one state the battle may leave. After every kill the save must pass its
 // integrity check, hold either the state before the battle or the whole outcome (never a part),
 // and the game must start on it. Then the same for the lobby's spending (a unit levelled or fed,
-// the hero levelled, a skill chosen and levelled, a box bought, a party change), played by
-// scripts through the real buttons: after a kill the save holds the state after some whole step
-// of the script, never half of one. Prints a summary; exit 1 on any failure.
+// the hero levelled, a skill chosen and levelled, boxes, drinks and gold bought, a party
+// change), played by scripts through the real buttons: after a kill the save holds the state
+// after some whole step of the script, never half of one. Prints a summary; exit 1 on any failure.
 //   coopraid_kill_harness --binary build/coopraid [--kills 1000] [--lobby-kills 300] [--seed 1]
 #include <fcntl.h>
 #include <poll.h>
@@ -158,6 +158,18 @@ std::vector<LobbyAction> LobbyActions() {
          with({"tap Canvas/MenuGroup/MainLobby/StoreRoom", "wait 0.5", "tap Canvas/MenuGroup/StoreRoom/Tabs/2",
                "wait 0.3", "tap Canvas/MenuGroup/StoreRoom/List/2/0/Picture", "wait 0.4",
                "tap Canvas/MenuGroup/StoreRoom/PopUp/Panel/Pay", "wait 2"})},
+        {"trophy box bought", "clicked Canvas/MenuGroup/StoreRoom/PopUp/Panel/Pay",
+         with({"tap Canvas/MenuGroup/MainLobby/StoreRoom", "wait 0.5", "tap Canvas/MenuGroup/StoreRoom/Tabs/2",
+               "wait 0.3", "tap Canvas/MenuGroup/StoreRoom/List/2/2/Picture", "wait 0.4",
+               "tap Canvas/MenuGroup/StoreRoom/PopUp/Panel/Pay", "wait 2"})},
+        {"drink bought", "clicked Canvas/MenuGroup/StoreRoom/PopUp/Panel/Pay",
+         with({"tap Canvas/MenuGroup/MainLobby/StoreRoom", "wait 0.5", "tap Canvas/MenuGroup/StoreRoom/Tabs/3",
+               "wait 0.3", "tap Canvas/MenuGroup/StoreRoom/List/3/0/Picture", "wait 0.4",
+               "tap Canvas/MenuGroup/StoreRoom/PopUp/Panel/Pay", "wait 1"})},
+        {"gold bought for minerals", "clicked Canvas/MenuGroup/StoreRoom/PopUp/Panel/Pay",
+         with({"tap Canvas/MenuGroup/MainLobby/StoreRoom", "wait 0.5", "tap Canvas/MenuGroup/StoreRoom/Tabs/1",
+               "wait 0.3", "tap Canvas/MenuGroup/StoreRoom/List/1/0/Picture", "wait 0.4",
+               "tap Canvas/MenuGroup/StoreRoom/PopUp/Panel/Pay", "wait 1"})},
     };
 }
 
