@@ -9,6 +9,7 @@
 #include "data/ProfileFiles.h"
 #include "data/SaveSystem_Manager.h"
 #include "lobby/Lobby_Manager.h"
+#include "lobby/RoomWidgets.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/scene_object.h"
@@ -20,9 +21,9 @@
 
 Settings_Script* Settings_Script::Instance = nullptr;
 
-namespace {
+using RoomWidgets::T;
 
-const TranslationSystem_Manager* T() { return TranslationSystem_Manager::Instance; }
+namespace {
 
 void Show(SceneObject* o, bool on) {
     if (o && o->activeSelf() != on) o->SetActive(on);
