@@ -37,6 +37,13 @@ constexpr const char* kAttackReady = "AttackReady";
 constexpr float kFlinchTime = 0.1f;
 constexpr float kSlamStunTime = 3.f;
 
+// Every fighter's contact list, with room for a crowded lane to start with. Never destroyed:
+// characters may outlive any static.
+SharedRoom<CharacterRef>& ContactRoom() {
+    static auto* room = new SharedRoom<CharacterRef>(32);
+    return *room;
+}
+
 // Monster ids whose kinds react to a hit.
 bool ReactingMonster(std::int32_t id) { return (id >= 0 && id <= 8) || (id >= 10 && id <= 14); }
 
@@ -241,6 +248,9 @@ void Character_Script::OnTriggerEnter(TriggerVolume* other) {
     Character_Script* c = other->gameObject()->GetComponent<Character_Script>();
     if (!c || c == this || c->groupType == groupType) return;
     if (std::find(contactCharClassList.begin(), contactCharClassList.end(), c) != contactCharClassList.end()) return;
+    // A contact is a partner of this fighter's volume: a crowd that outgrows the contacts' room
+    // has already given the partners theirs.
+    ContactRoom().MakeRoom(contactCharClassList, [&] { return sphereCol ? sphereCol->touching().capacity() : 0; });
     contactCharClassList.push_back(c);
 }
 
@@ -626,6 +636,8 @@ void Character_Script::RestoreControl_Func2() {
 
 // ---- copies ----
 
+void Character_Script::JoinContactRoom() { ContactRoom().Join(contactCharClassList, contactTicket_); }
+
 void Character_Script::RemapReferences(const CloneMap& map) {
     map.Remap(sphereCol);
     map.Remap(shellPivotTrf);
@@ -645,7 +657,7 @@ void Character_Script::RemapReferences(const CloneMap& map) {
     effectData_Damage.RemapReferences(map);
     // What belonged to the source's life does not come along.
     contactCharClassList.clear();
-    contactCharClassList.reserve(32);  // a crowded front, without growing during play
+    JoinContactRoom();
     spawnShellClass = nullptr;
     knockBackData.hitterClass = {};
     stunData.hitterClass = {};

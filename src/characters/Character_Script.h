@@ -21,6 +21,7 @@
 #include "platform/math.h"
 #include "platform/routine.h"
 #include "platform/scene_object.h"
+#include "platform/shared_room.h"
 
 class Animator;
 class Shell_Script;
@@ -183,8 +184,9 @@ public:
     void RemapReferences(const CloneMap& map) override;
 
 protected:
-    Character_Script() = default;
-    Character_Script(const Character_Script&) = default;  // RemapReferences empties what belongs to a life
+    Character_Script() { JoinContactRoom(); }
+    // RemapReferences empties what belongs to a life and gives the copy its room for contacts.
+    Character_Script(const Character_Script&) = default;
 
     void OnAttack_Func();
     void DamageBack_Func();
@@ -196,6 +198,9 @@ protected:
 
     // The recharge sleeps through steps it can count; whatever changes its figures wakes it.
     void WakeRecharge();
+    // Room for contacts is that of every fighter's list (a crowded front raises it for all at once).
+    void JoinContactRoom();
+    SharedRoom<CharacterRef>::Ticket contactTicket_;
     RoutineRef rechargeRoutine_;         // the latest started
     std::uint32_t rechargeResets_ = 0;   // times attackRate_Recent was set from outside a recharge's count
 

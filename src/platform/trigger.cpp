@@ -9,6 +9,7 @@
 #include "platform/trigger.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <tuple>
@@ -16,12 +17,20 @@
 
 #include "platform/render/canvas_layout.h"
 #include "platform/scene_object.h"
+#include "platform/shared_room.h"
 
 namespace {
 
 enum class Kind : std::uint8_t { Sphere, Circle, Box, Void, Removed };
 
 constexpr float kInf = std::numeric_limits<float>::infinity();
+
+// Every volume's partner lists, with room for a lane of forty fighting at once to start with.
+// Never destroyed: volumes may outlive any static.
+SharedRoom<TriggerVolume*>& PartnerRoom() {
+    static auto* room = new SharedRoom<TriggerVolume*>(64);
+    return *room;
+}
 
 void Erase(std::vector<TriggerVolume*>& list, TriggerVolume* v) {
     auto it = std::find(list.begin(), list.end(), v);
@@ -140,48 +149,27 @@ struct TriggerSystem::State {
         }
     }
 
-    // Partner lists of a crowd outgrow their first room. A full list trades its buffer for a
-    // larger one handed back by a volume that left play, and a leaving volume hands back a large
-    // buffer for a small one: the buffers go round, so a long fight stops allocating.
-    std::vector<std::vector<TriggerVolume*>> spare;  // by capacity, smallest first
-
-    void Keep(std::vector<TriggerVolume*>&& list) {
-        list.clear();
-        auto at = std::lower_bound(spare.begin(), spare.end(), list.capacity(),
-                                   [](const auto& v, std::size_t c) { return v.capacity() < c; });
-        spare.insert(at, std::move(list));
-    }
-    // Takes the smallest spare of at least `room`, if any.
-    bool TakeSpare(std::size_t room, std::vector<TriggerVolume*>& out) {
-        auto at = std::lower_bound(spare.begin(), spare.end(), room,
-                                   [](const auto& v, std::size_t c) { return v.capacity() < c; });
-        if (at == spare.end()) return false;
-        out = std::move(*at);
-        spare.erase(at);
-        return true;
-    }
+    // Partner lists of a crowd outgrow their first room: the room grows for every volume at
+    // once (see PartnerRoom), so a long fight stops allocating.
     void Append(std::vector<TriggerVolume*>& list, TriggerVolume* v) {
-        if (list.size() == list.capacity()) {
-            std::vector<TriggerVolume*> larger;
-            if (TakeSpare(list.capacity() + 1, larger)) {
-                larger.assign(list.begin(), list.end());
-                std::swap(list, larger);
-                Keep(std::move(larger));
-            }
-        }
+        PartnerRoom().MakeRoom(list, [&] { return PartnersPossible(list.size()); });
         list.push_back(v);
     }
-    // A volume leaving play with empty lists gives back what a crowd made it grow to.
-    void Shrink(std::vector<TriggerVolume*>& list, std::size_t room) {
-        if (list.capacity() <= room) return;
-        std::vector<TriggerVolume*> small;
-        if (!TakeSpare(room, small)) return;
-        if (small.capacity() >= list.capacity()) {
-            Keep(std::move(small));
-            return;
-        }
-        std::swap(list, small);
-        Keep(std::move(small));
+    // The most partners one volume of this field can have: every volume in play but its own
+    // team's (a lone volume facing the largest side); yet no more than eight times the crowd that
+    // asks, so one crowded corner of a large field does not give every volume room for all of it.
+    std::size_t PartnersPossible(std::size_t crowd) const {
+        std::array<std::size_t, 256> perTeam{};
+        std::size_t all = 0;
+        for (const Slot& slot : slots)
+            if (slot.volume) {
+                ++perTeam[slot.volume->team];
+                ++all;
+            }
+        std::size_t most = 0;
+        for (std::size_t t = 0; t < perTeam.size(); ++t)
+            if (perTeam[t]) most = std::max(most, t == 0 ? all : all - perTeam[t]);
+        return std::min(most, 8 * crowd);
     }
 
     // Leaves the sweep and frees the slot; the lists are the caller's business.
@@ -439,13 +427,12 @@ TriggerVolume::~TriggerVolume() {
     if (system_) system_->Forget(this);
 }
 
-void TriggerVolume::ReservePartners() {
-    if (touching_.capacity() < kPartners) touching_.reserve(kPartners);
-    if (toldAbout_.capacity() < kPartners) toldAbout_.reserve(kPartners);
+void TriggerVolume::JoinPartnerRoom() {
+    PartnerRoom().Join(touching_, touchingTicket_);
+    PartnerRoom().Join(toldAbout_, toldAboutTicket_);
 }
 
 void TriggerVolume::OnEnable() {
-    ReservePartners();
     TriggerSystem::Of(Engine::Current()).Add(this);
 }
 
@@ -538,8 +525,6 @@ void TriggerSystem::Remove(TriggerVolume* v) {
     }
     v->touching_.clear();
     v->toldAbout_.clear();
-    s.Shrink(v->touching_, TriggerVolume::kPartners);
-    s.Shrink(v->toldAbout_, TriggerVolume::kPartners);
     s.Detach(v);
     s.Deliver(owed);
 }

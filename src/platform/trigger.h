@@ -15,6 +15,7 @@
 #include "platform/behaviour.h"
 #include "platform/engine.h"
 #include "platform/math.h"
+#include "platform/shared_room.h"
 
 class TriggerSystem;
 
@@ -45,23 +46,21 @@ public:
     void OnDestroy() final;
 
 protected:
-    TriggerVolume() = default;
-    // A copy (a pooled character) gets its room for partners when it is made, not in battle.
+    // A volume (a pooled character's copy too) gets its room for partners when it is made, the
+    // room every volume has, not in battle.
+    TriggerVolume() { JoinPartnerRoom(); }
     TriggerVolume(const TriggerVolume& o)
         : Behaviour(o), shape(o.shape), center(o.center), radius(o.radius), size(o.size), canvasSpace(o.canvasSpace),
           team(o.team) {
-        ReservePartners();
+        JoinPartnerRoom();
     }
-
-    // Room for partners made up front (a lane of forty fighting at once), so a busy fight does
-    // not grow the lists.
-    static constexpr std::size_t kPartners = 64;
 
 private:
     friend class TriggerSystem;
-    void ReservePartners();
+    void JoinPartnerRoom();
     std::vector<TriggerVolume*> touching_;
     std::vector<TriggerVolume*> toldAbout_;  // volumes whose touching_ holds this one
+    SharedRoom<TriggerVolume*>::Ticket touchingTicket_, toldAboutTicket_;
     TriggerSystem* system_ = nullptr;
     int systemIndex_ = -1;  // slot in the system while enabled and active
 };
