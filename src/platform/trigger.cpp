@@ -468,6 +468,15 @@ TriggerSystem& TriggerSystem::Of(Engine& engine) {
 
 int TriggerSystem::volumeCount() const { return state_->count; }
 
+std::size_t TriggerSystem::stepRoom() const {
+    const State& s = *state_;
+    std::size_t room = s.previous.capacity() + s.current.capacity() + s.sorting.capacity() + s.buckets.capacity() +
+                       s.buffers.capacity();
+    for (const auto& b : s.buffers) room += b->capacity();
+    for (const auto& g : s.groups) room += g.list.capacity();
+    return room + s.groups.capacity();
+}
+
 void TriggerSystem::Add(TriggerVolume* v) {
     if (v->system_) return;
     State& s = *state_;

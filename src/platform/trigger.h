@@ -96,6 +96,9 @@ public:
     void OnObjectRetired(SceneObject* root) override;
 
     int volumeCount() const;  // enabled volumes on active objects
+    // Room of the step's pair and event lists, which grow at a new peak of overlaps (for tests and
+    // benchmarks that tell such frames apart).
+    std::size_t stepRoom() const;
 
 private:
     friend class TriggerVolume;

@@ -9,6 +9,7 @@
 #include "characters/Player_Script.h"
 #include "core/Game_Manager.h"
 #include "platform/frame_allocator.h"
+#include "platform/trigger.h"
 #include "support/game_fixture.h"
 #include "characters/ObjectPool_Manager.h"
 #include "support/alloc_count.h"
@@ -33,30 +34,28 @@ TEST_P(SteadyFrame, NoFrameAllocatesOnceTheBattleIsWarm) {
     ASSERT_TRUE(field->ok());
     LogCapture log;
     constexpr int kFps = CharacterField::kFramesPerSecond;
-    // Warm-up: pools and lists reach their size. A pool grows when the field first needs more
-    // copies at once than ever before, so the warm-up lasts until thirty seconds pass without
-    // growth (at most three minutes); from then on a frame must allocate nothing. The effect pools
-    // of the crowded field keep finding a new busiest moment for over a minute (the last at about
-    // 80 s with 400 fighters) and then stay put, so a shorter quiet spell ends too early.
+    // Warm-up: thirty seconds, as in the characters benchmark; no quiet spell is waited for. A
+    // crowded front keeps meeting larger crowds after that (the pile of 800 fighters on one front
+    // grows for some forty seconds, past what any one copy has met), so a minute of fighting
+    // after it shows what a long fight allocates.
     for (int f = 0; f < 30 * kFps; ++f) field->Frame();
-    for (int quiet = 0, f = 0; quiet < 30 * kFps && f < 180 * kFps; ++f) {
-        const std::size_t before = AllocCount::Now();
-        field->Frame();
-        quiet = AllocCount::Now() == before ? quiet + 1 : 0;
-    }
     const int replacedBefore = field->replaced();
     std::string allocating;
     std::size_t total = 0;
     int growthFrames = 0;
-    for (int f = 0; f < 20 * kFps; ++f) {
+    const TriggerSystem& triggers = TriggerSystem::Of(field->engine());
+    for (int f = 0; f < 60 * kFps; ++f) {
         const std::size_t before = AllocCount::Now();
         const std::int64_t copiesBefore = ObjectPool_Manager::Instance->copiesMade();
         const std::size_t framesBefore = FrameAllocator::HeapBlocks();
+        const std::size_t stepRoomBefore = triggers.stepRoom();
         field->Frame();
         const std::size_t n = AllocCount::Now() - before;
         // A pool past its size makes one copy per extra draw, as authored, and the routine frames
-        // double their store at a new peak of routines at once: that frame may allocate.
-        if (ObjectPool_Manager::Instance->copiesMade() != copiesBefore || FrameAllocator::HeapBlocks() != framesBefore) {
+        // and the trigger step's pair lists double their store at a new peak of routines or
+        // overlaps at once: that frame may allocate.
+        if (ObjectPool_Manager::Instance->copiesMade() != copiesBefore || FrameAllocator::HeapBlocks() != framesBefore ||
+            triggers.stepRoom() != stepRoomBefore) {
             ++growthFrames;
             continue;
         }
