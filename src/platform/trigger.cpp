@@ -1,11 +1,12 @@
 // Trigger bookkeeping. Every registered volume holds a slot (stable while it stays registered)
 // and a proxy in an array kept sorted by min x; an insertion sort re-sorts it each step, which
-// is near-linear because volumes move little between steps. The sweep, split by team so that a
-// side never walks its own volumes, emits this step's touching pairs, which a radix sort orders
-// by the slots of their volumes; slots do not move while volumes stay, so last step's list is
-// still in that order and one merge yields the exits and enters.
-// Pairs and events carry the registration serials of their volumes: a volume removed (or removed
-// and added again) never matches its old pairs or queued events, so forgetting it costs nothing.
+// is near-linear because volumes move little between steps. Each slot keeps the slots it touched
+// at the last step. Two volumes that have not changed still touch (or not) as they did, so a
+// step only asks again for the volumes whose proxy changed: each looks up the other teams'
+// proxies within its reach along x and compares what it finds with its list, which yields the
+// exits and enters. A still pile costs nothing, however many pairs it holds.
+// Events carry the registration serials of their volumes: a volume removed (or removed and
+// added again) never matches queued events, so forgetting it costs nothing.
 #include "platform/trigger.h"
 
 #include <algorithm>
@@ -42,6 +43,8 @@ struct TriggerSystem::State {
         Vector3 center{};
         float radius = 0;
         Vector2 size{};
+        bool fresh = true;  // registered since the last step: everything it touches is news
+        std::vector<std::uint32_t> partners;  // slots it touched at the last step, in no order
     };
     // World-space shape of one volume; r is the radius or, for a box, the half width, h the half height.
     struct Proxy {
@@ -52,11 +55,6 @@ struct TriggerSystem::State {
         std::uint32_t serial = 0;
         Kind kind = Kind::Void;
         std::uint8_t team = 0;
-    };
-    struct Pair {
-        std::uint32_t slotLo, slotHi;  // slotLo < slotHi
-        std::uint32_t serialLo, serialHi;
-        std::uint64_t Key() const { return (std::uint64_t{slotLo} << 32) | slotHi; }
     };
     struct Event {
         TriggerVolume* receiver;
@@ -71,8 +69,10 @@ struct TriggerSystem::State {
     std::vector<Slot> slots;
     std::vector<std::uint32_t> freeSlots;
     std::vector<Proxy> proxies;
-    std::vector<Pair> previous, current, sorting;
-    std::vector<std::uint32_t> buckets;
+    std::vector<std::uint32_t> moved;  // this step's slots whose proxy changed
+    std::vector<std::uint32_t> found;  // one moved volume's partners now
+    std::vector<std::uint32_t> marks;  // by slot: the pass that last marked it
+    std::uint32_t pass = 0;
     // One event list per nesting level: a handler may disable a volume, whose exits are delivered
     // at once while the outer list is still being walked.
     std::vector<std::unique_ptr<std::vector<Event>>> buffers;
@@ -143,52 +143,66 @@ struct TriggerSystem::State {
     // Partner lists of a crowd outgrow their first room. A full list trades its buffer for a
     // larger one handed back by a volume that left play, and a leaving volume hands back a large
     // buffer for a small one: the buffers go round, so a long fight stops allocating.
-    std::vector<std::vector<TriggerVolume*>> spare;  // by capacity, smallest first
+    template <class T>
+    struct Spares {
+        std::vector<std::vector<T>> lists;  // by capacity, smallest first
 
-    void Keep(std::vector<TriggerVolume*>&& list) {
-        list.clear();
-        auto at = std::lower_bound(spare.begin(), spare.end(), list.capacity(),
-                                   [](const auto& v, std::size_t c) { return v.capacity() < c; });
-        spare.insert(at, std::move(list));
-    }
-    // Takes the smallest spare of at least `room`, if any.
-    bool TakeSpare(std::size_t room, std::vector<TriggerVolume*>& out) {
-        auto at = std::lower_bound(spare.begin(), spare.end(), room,
-                                   [](const auto& v, std::size_t c) { return v.capacity() < c; });
-        if (at == spare.end()) return false;
-        out = std::move(*at);
-        spare.erase(at);
-        return true;
-    }
-    void Append(std::vector<TriggerVolume*>& list, TriggerVolume* v) {
-        if (list.size() == list.capacity()) {
-            std::vector<TriggerVolume*> larger;
-            if (TakeSpare(list.capacity() + 1, larger)) {
+        void Keep(std::vector<T>&& list) {
+            list.clear();
+            auto at = std::lower_bound(lists.begin(), lists.end(), list.capacity(),
+                                       [](const auto& v, std::size_t c) { return v.capacity() < c; });
+            lists.insert(at, std::move(list));
+        }
+        // Takes the smallest spare of at least `room`, if any.
+        bool Take(std::size_t room, std::vector<T>& out) {
+            auto at = std::lower_bound(lists.begin(), lists.end(), room,
+                                       [](const auto& v, std::size_t c) { return v.capacity() < c; });
+            if (at == lists.end()) return false;
+            out = std::move(*at);
+            lists.erase(at);
+            return true;
+        }
+        // Makes room for `room` items, keeping what the list holds.
+        void Room(std::vector<T>& list, std::size_t room) {
+            if (room <= list.capacity()) return;
+            std::vector<T> larger;
+            if (Take(room, larger)) {
                 larger.assign(list.begin(), list.end());
                 std::swap(list, larger);
                 Keep(std::move(larger));
             }
         }
-        list.push_back(v);
-    }
-    // A volume leaving play with empty lists gives back what a crowd made it grow to.
-    void Shrink(std::vector<TriggerVolume*>& list, std::size_t room) {
-        if (list.capacity() <= room) return;
-        std::vector<TriggerVolume*> small;
-        if (!TakeSpare(room, small)) return;
-        if (small.capacity() >= list.capacity()) {
-            Keep(std::move(small));
-            return;
+        void Append(std::vector<T>& list, T v) {
+            if (list.size() == list.capacity()) Room(list, list.capacity() + 1);
+            list.push_back(v);
         }
-        std::swap(list, small);
-        Keep(std::move(small));
-    }
+        // A volume leaving play with an empty list gives back what a crowd made it grow to.
+        void Shrink(std::vector<T>& list, std::size_t room) {
+            if (list.capacity() <= room) return;
+            std::vector<T> small;
+            if (!Take(room, small)) return;
+            if (small.capacity() >= list.capacity()) {
+                Keep(std::move(small));
+                return;
+            }
+            std::swap(list, small);
+            Keep(std::move(small));
+        }
+    };
+    Spares<TriggerVolume*> spareVolumes;
+    Spares<std::uint32_t> spareSlots;
+    void Append(std::vector<TriggerVolume*>& list, TriggerVolume* v) { spareVolumes.Append(list, v); }
+    void Shrink(std::vector<TriggerVolume*>& list, std::size_t room) { spareVolumes.Shrink(list, room); }
 
     // Leaves the sweep and frees the slot; the lists are the caller's business.
     void Detach(TriggerVolume* v) {
         auto slot = static_cast<std::uint32_t>(v->systemIndex_);
         Slot& s = slots[slot];
         proxies[s.proxy].kind = Kind::Removed;
+        // Its partners forget it now; a volume that comes back in this slot starts afresh.
+        for (std::uint32_t other : s.partners) Unpair(slots[other].partners, slot);
+        s.partners.clear();
+        spareSlots.Shrink(s.partners, TriggerVolume::kPartners);
         holes = true;
         s.volume = nullptr;
         freeSlots.push_back(slot);
@@ -311,48 +325,30 @@ struct TriggerSystem::State {
         return dx * dx + dy * dy <= circle.r * circle.r;
     }
 
-    // This step's proxies of one team, in the order of the sweep.
+    static void Unpair(std::vector<std::uint32_t>& list, std::uint32_t slot) {
+        auto it = std::find(list.begin(), list.end(), slot);
+        if (it == list.end()) return;
+        *it = list.back();
+        list.pop_back();
+    }
+
+    static bool SameProxy(const Proxy& a, const Proxy& b) {
+        return a.minX == b.minX && a.maxX == b.maxX && a.x == b.x && a.y == b.y && a.z == b.z && a.r == b.r &&
+               a.h == b.h && a.objectId == b.objectId && a.serial == b.serial && a.kind == b.kind && a.team == b.team;
+    }
+
+    // This step's proxies of one team, by min x, and the widest of them along x.
     struct Group {
         std::uint8_t team = 0;
+        float span = 0;
         std::vector<Proxy> list;
     };
     std::vector<Group> groups;  // kept between steps, so their room stays
 
-    void Emit(const Proxy& a, const Proxy& b) {
-        // An object does not touch itself.
-        if (b.objectId == a.objectId || !Touch(a, b)) return;
-        if (a.slot < b.slot)
-            current.push_back({a.slot, b.slot, a.serial, b.serial});
-        else
-            current.push_back({b.slot, a.slot, b.serial, a.serial});
-    }
-
-    // Team 0 meets itself; other teams only meet each other.
-    void SweepWithin(const std::vector<Proxy>& list) {
-        for (std::size_t i = 0, n = list.size(); i < n; ++i)
-            for (std::size_t j = i + 1; j < n && list[j].minX <= list[i].maxX; ++j) Emit(list[i], list[j]);
-    }
-
-    // Two teams' lists walked together by min x: each proxy meets the other list's proxies that
-    // start within its reach and have not been walked yet, so a pile's own side is never visited.
-    void SweepBetween(const std::vector<Proxy>& a, const std::vector<Proxy>& b) {
-        std::size_t i = 0, j = 0;
-        const std::size_t na = a.size(), nb = b.size();
-        while (i < na && j < nb) {
-            if (a[i].minX <= b[j].minX) {
-                const Proxy& p = a[i++];
-                for (std::size_t k = j; k < nb && b[k].minX <= p.maxX; ++k) Emit(p, b[k]);
-            } else {
-                const Proxy& p = b[j++];
-                for (std::size_t k = i; k < na && a[k].minX <= p.maxX; ++k) Emit(p, a[k]);
-            }
-        }
-    }
-
-    void Sweep() {
-        current.clear();
+    void MakeGroups() {
         for (Group& g : groups) {
             g.list.clear();
+            g.span = 0;
             if (g.list.capacity() < proxies.size()) g.list.reserve(proxies.capacity());
         }
         for (const Proxy& p : proxies) {
@@ -365,70 +361,67 @@ struct TriggerSystem::State {
                 groups.back().list.reserve(proxies.capacity());
             }
             groups[g].list.push_back(p);
-        }
-        for (std::size_t g = 0; g < groups.size(); ++g) {
-            if (groups[g].team == 0) SweepWithin(groups[g].list);
-            for (std::size_t h = g + 1; h < groups.size(); ++h) SweepBetween(groups[g].list, groups[h].list);
+            groups[g].span = std::max(groups[g].span, p.maxX - p.minX);
         }
     }
 
-    // Orders this step's pairs by their slots: least significant digit first, two digits for
-    // the fields of today (a few thousand slots), each pass a count and a scatter.
-    void SortCurrent() {
-        const auto byKey = [](const Pair& a, const Pair& b) { return a.Key() < b.Key(); };
-        int bits = 1;
-        while ((std::size_t{1} << bits) < slots.size()) ++bits;
-        if (current.size() < 512 || bits > 16) {
-            std::sort(current.begin(), current.end(), byKey);
-            return;
-        }
-        const int keyBits = 2 * bits;
-        const int passes = (keyBits + 10) / 11;
-        const int digitBits = (keyBits + passes - 1) / passes;
-        const std::uint32_t digits = 1u << digitBits, mask = digits - 1;
-        buckets.resize(digits);
-        sorting.resize(current.size());
-        for (int pass = 0; pass < passes; ++pass) {
-            const int shift = pass * digitBits;
-            auto digit = [&](const Pair& p) { return ((p.slotLo << bits | p.slotHi) >> shift) & mask; };
-            std::fill(buckets.begin(), buckets.end(), 0u);
-            for (const Pair& p : current) ++buckets[digit(p)];
-            std::uint32_t at = 0;
-            for (std::uint32_t& b : buckets) at += std::exchange(b, at);
-            for (const Pair& p : current) sorting[buckets[digit(p)]++] = p;
-            current.swap(sorting);
-        }
-    }
+    // Volumes of one team other than 0 never meet.
+    static bool Meet(std::uint8_t a, std::uint8_t b) { return a == 0 || a != b; }
 
-    void QueuePair(std::vector<Event>& out, const Pair& p, bool enter) const {
-        TriggerVolume* a = slots[p.slotLo].volume;
-        TriggerVolume* b = slots[p.slotHi].volume;
-        std::uint32_t ia = a->gameObject()->id(), ib = b->gameObject()->id();
-        out.push_back({a, b, ia, ib, p.serialLo, p.serialHi, p.slotLo, p.slotHi, enter, true});
-        out.push_back({b, a, ib, ia, p.serialHi, p.serialLo, p.slotHi, p.slotLo, enter, true});
-    }
-    bool Live(const Pair& p) const { return Valid(p.slotLo, p.serialLo) && Valid(p.slotHi, p.serialHi); }
-
-    // Previous pairs missing now are exits, new pairs are enters. A previous pair whose volumes
-    // left play (its exits told then, or a new volume in its slot) is dropped without a word.
-    void Diff(std::vector<Event>& out) const {
-        std::size_t i = 0, j = 0;
-        const std::size_t np = previous.size(), nc = current.size();
-        while (i < np || j < nc) {
-            if (j == nc || (i < np && previous[i].Key() < current[j].Key())) {
-                if (Live(previous[i])) QueuePair(out, previous[i], false);
-                ++i;
-            } else if (i == np || current[j].Key() < previous[i].Key()) {
-                QueuePair(out, current[j++], true);
-            } else {
-                // This step's pairs carry the serials the slots hold now, so a pair whose serials
-                // match last step's is the same two volumes: a pile's staying pairs cost no lookup.
-                const Pair &was = previous[i], &now = current[j];
-                if (was.serialLo != now.serialLo || was.serialHi != now.serialHi)
-                    QueuePair(out, now, true);  // the slot's new volume
-                ++i;
-                ++j;
+    // The slots a volume touches now, from the proxies of every team it meets whose spans along
+    // x overlap its own.
+    void FindPartners(const Proxy& v) {
+        found.clear();
+        if (v.kind == Kind::Void) return;
+        for (const Group& g : groups) {
+            if (!Meet(v.team, g.team)) continue;
+            // Whatever reaches v.minX starts at most the widest span before it (with a margin for rounding).
+            const float from = v.minX - g.span - (std::fabs(v.minX) + g.span) * 1e-5f;
+            auto it = std::lower_bound(g.list.begin(), g.list.end(), from,
+                                       [](const Proxy& p, float x) { return p.minX < x; });
+            for (; it != g.list.end() && it->minX <= v.maxX; ++it) {
+                const Proxy& u = *it;
+                // An object does not touch itself; touching means the gap is not positive.
+                if (u.maxX < v.minX || u.objectId == v.objectId || !Touch(v, u)) continue;
+                found.push_back(u.slot);
             }
+        }
+    }
+
+    void QueuePair(std::vector<Event>& out, std::uint32_t slotA, std::uint32_t slotB, bool enter) const {
+        const Slot &sa = slots[slotA], &sb = slots[slotB];
+        TriggerVolume* a = sa.volume;
+        TriggerVolume* b = sb.volume;
+        std::uint32_t ia = a->gameObject()->id(), ib = b->gameObject()->id();
+        out.push_back({a, b, ia, ib, sa.serial, sb.serial, slotA, slotB, enter, true});
+        out.push_back({b, a, ib, ia, sb.serial, sa.serial, slotB, slotA, enter, true});
+    }
+
+    // Partners gone since the last step are exits, new ones enters; both lists are mended at
+    // once, so a moved partner asked later finds this pair settled.
+    void Requery(std::uint32_t slot, std::vector<Event>& out) {
+        FindPartners(proxies[slots[slot].proxy]);
+        std::vector<std::uint32_t>& mine = slots[slot].partners;
+        ++pass;
+        for (std::uint32_t u : found) marks[u] = pass;
+        for (std::size_t i = 0; i < mine.size();) {
+            const std::uint32_t u = mine[i];
+            if (marks[u] == pass) {
+                ++i;
+                continue;
+            }
+            QueuePair(out, slot, u, false);
+            Unpair(slots[u].partners, slot);
+            mine[i] = mine.back();
+            mine.pop_back();
+        }
+        ++pass;
+        for (std::uint32_t u : mine) marks[u] = pass;
+        for (std::uint32_t u : found) {
+            if (marks[u] == pass) continue;
+            QueuePair(out, slot, u, true);
+            spareSlots.Append(slots[u].partners, slot);
+            spareSlots.Append(mine, u);
         }
     }
 };
@@ -495,17 +488,18 @@ void TriggerSystem::Add(TriggerVolume* v) {
         if (s.freeSlots.capacity() < s.slots.capacity()) s.freeSlots.reserve(s.slots.capacity());
         // Room for a crowded front's overlaps, grown with the volumes (made at start-up or when a
         // pool grows), so the pair lists never grow during a fight.
-        const std::size_t room = s.slots.size() * 16;
-        if (s.current.capacity() < room) {
-            s.current.reserve(2 * room);
-            s.previous.reserve(2 * room);
-            s.sorting.reserve(2 * room);
+        if (s.marks.size() < s.slots.capacity()) {
+            s.marks.resize(s.slots.capacity(), 0);
+            s.moved.reserve(s.slots.capacity());
+            s.found.reserve(s.slots.capacity());
         }
+        s.slots.back().partners.reserve(TriggerVolume::kPartners);
         // Every slot may be freed at once (a wave dying together): the free list has room for all.
         if (s.freeSlots.capacity() < s.slots.size()) s.freeSlots.reserve(2 * s.slots.size());
     }
     State::Slot& entry = s.slots[slot];
     entry.made = false;
+    entry.fresh = true;
     entry.volume = v;
     entry.serial = ++s.nextSerial;
     entry.proxy = static_cast<std::uint32_t>(s.proxies.size());
@@ -578,12 +572,17 @@ void TriggerSystem::PhysicsStep() {
         s.proxies.erase(end, s.proxies.end());
         s.holes = false;
     }
-    for (State::Proxy& p : s.proxies) s.Refresh(p);
+    s.moved.clear();
+    for (State::Proxy& p : s.proxies) {
+        const State::Proxy was = p;
+        s.Refresh(p);
+        State::Slot& slot = s.slots[p.slot];
+        if (slot.fresh || !State::SameProxy(was, p)) s.moved.push_back(p.slot);
+        slot.fresh = false;
+    }
     s.SortProxies();
-    s.Sweep();
-    s.SortCurrent();
+    s.MakeGroups();
     State::Level level(s);
-    s.Diff(level.events);
-    s.previous.swap(s.current);
+    for (std::uint32_t slot : s.moved) s.Requery(slot, level.events);
     s.Deliver(level.events);
 }
