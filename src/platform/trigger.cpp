@@ -29,6 +29,14 @@ void Erase(std::vector<TriggerVolume*>& list, TriggerVolume* v) {
     if (it != list.end()) list.erase(it);  // keeps the order partners arrived in
 }
 
+// For lists whose order nobody reads.
+void EraseUnordered(std::vector<TriggerVolume*>& list, TriggerVolume* v) {
+    auto it = std::find(list.begin(), list.end(), v);
+    if (it == list.end()) return;
+    *it = list.back();
+    list.pop_back();
+}
+
 }  // namespace
 
 struct TriggerSystem::State {
@@ -125,7 +133,7 @@ struct TriggerSystem::State {
                     Append(e.other->toldAbout_, e.receiver);
                 } else {
                     Erase(e.receiver->touching_, e.other);
-                    Erase(e.other->toldAbout_, e.receiver);
+                    EraseUnordered(e.other->toldAbout_, e.receiver);
                 }
             }
             const auto& behaviours = e.receiver->gameObject()->behaviours();
@@ -523,7 +531,7 @@ void TriggerSystem::Remove(TriggerVolume* v) {
     for (TriggerVolume* p : v->touching_) {
         auto pSlot = static_cast<std::uint32_t>(p->systemIndex_);
         owed.push_back({v, p, ownId, p->gameObject()->id(), ownSerial, s.SerialOf(p), ownSlot, pSlot, false, false});
-        Erase(p->toldAbout_, v);
+        EraseUnordered(p->toldAbout_, v);
     }
     for (TriggerVolume* p : v->toldAbout_) {
         auto pSlot = static_cast<std::uint32_t>(p->systemIndex_);
@@ -541,7 +549,7 @@ void TriggerSystem::Remove(TriggerVolume* v) {
 void TriggerSystem::Forget(TriggerVolume* v) {
     State& s = *state_;
     if (v->system_ == this) {
-        for (TriggerVolume* p : v->touching_) Erase(p->toldAbout_, v);
+        for (TriggerVolume* p : v->touching_) EraseUnordered(p->toldAbout_, v);
         for (TriggerVolume* p : v->toldAbout_) Erase(p->touching_, v);
         v->touching_.clear();
         v->toldAbout_.clear();
