@@ -80,7 +80,8 @@ struct TriggerSystem::State {
     std::vector<std::uint32_t> moved;  // this step's slots whose proxy changed
     std::vector<std::uint32_t> found;  // one moved volume's partners now
     std::vector<std::uint32_t> marks;  // by slot: the pass that last marked it
-    std::uint32_t pass = 0;
+    std::vector<std::uint32_t> asked;  // by slot: the step it last asked in
+    std::uint32_t pass = 0, step = 0;
     // One event list per nesting level: a handler may disable a volume, whose exits are delivered
     // at once while the outer list is still being walked.
     std::vector<std::unique_ptr<std::vector<Event>>> buffers;
@@ -219,15 +220,18 @@ struct TriggerSystem::State {
         --count;
     }
 
-    void Refresh(Proxy& p) {
+    // Remakes a proxy; true when it differs from the last step's.
+    bool Refresh(Proxy& p) {
         Slot& slot = slots[p.slot];
         const TriggerVolume* v = slot.volume;
+        const bool newTeam = p.team != v->team;
         p.team = v->team;
         const Transform& t = v->gameObject()->transform();
         // A canvas-space volume follows its widgets' layout, which moves without its transform.
         if (!v->canvasSpace && slot.made && t.keepsPositionAndScale() && t.changeCount() == slot.transformChanges &&
             slot.shape == v->shape && slot.center == v->center && slot.radius == v->radius && slot.size == v->size)
-            return;
+            return newTeam;
+        const Proxy was = p;
         Vector3 scale, c;
         Vector2 pivot, flat;
         if (v->canvasSpace && v->Is2D() && CanvasPlacementOf(*v->gameObject(), pivot, flat)) {
@@ -276,6 +280,7 @@ struct TriggerSystem::State {
             p.minX = kInf;
             p.maxX = -kInf;
         }
+        return newTeam || !SameProxy(was, p);
     }
 
     // Insertion sort for data that is nearly in order already; past a budget of moves (a mass
@@ -331,6 +336,13 @@ struct TriggerSystem::State {
         float qy = std::clamp(circle.y, box.y - box.h, box.y + box.h);
         float dx = circle.x - qx, dy = circle.y - qy;
         return dx * dx + dy * dy <= circle.r * circle.r;
+    }
+
+    // Stamps that only ever match their own pass: when the count wraps, the old marks go.
+    static void NextPass(std::vector<std::uint32_t>& stamps, std::uint32_t& count) {
+        if (++count != 0) return;
+        std::fill(stamps.begin(), stamps.end(), 0u);
+        count = 1;
     }
 
     static void Unpair(std::vector<std::uint32_t>& list, std::uint32_t slot) {
@@ -390,7 +402,8 @@ struct TriggerSystem::State {
             for (; it != g.list.end() && it->minX <= v.maxX; ++it) {
                 const Proxy& u = *it;
                 // An object does not touch itself; touching means the gap is not positive.
-                if (u.maxX < v.minX || u.objectId == v.objectId || !Touch(v, u)) continue;
+                // A volume asked earlier in this step has settled its pair with this one.
+                if (u.maxX < v.minX || asked[u.slot] == step || u.objectId == v.objectId || !Touch(v, u)) continue;
                 found.push_back(u.slot);
             }
         }
@@ -410,11 +423,11 @@ struct TriggerSystem::State {
     void Requery(std::uint32_t slot, std::vector<Event>& out) {
         FindPartners(proxies[slots[slot].proxy]);
         std::vector<std::uint32_t>& mine = slots[slot].partners;
-        ++pass;
+        NextPass(marks, pass);
         for (std::uint32_t u : found) marks[u] = pass;
         for (std::size_t i = 0; i < mine.size();) {
             const std::uint32_t u = mine[i];
-            if (marks[u] == pass) {
+            if (marks[u] == pass || asked[u] == step) {
                 ++i;
                 continue;
             }
@@ -423,7 +436,7 @@ struct TriggerSystem::State {
             mine[i] = mine.back();
             mine.pop_back();
         }
-        ++pass;
+        NextPass(marks, pass);
         for (std::uint32_t u : mine) marks[u] = pass;
         for (std::uint32_t u : found) {
             if (marks[u] == pass) continue;
@@ -431,6 +444,7 @@ struct TriggerSystem::State {
             spareSlots.Append(slots[u].partners, slot);
             spareSlots.Append(mine, u);
         }
+        asked[slot] = step;
     }
 };
 
@@ -498,6 +512,7 @@ void TriggerSystem::Add(TriggerVolume* v) {
         // pool grows), so the pair lists never grow during a fight.
         if (s.marks.size() < s.slots.capacity()) {
             s.marks.resize(s.slots.capacity(), 0);
+            s.asked.resize(s.slots.capacity(), 0);
             s.moved.reserve(s.slots.capacity());
             s.found.reserve(s.slots.capacity());
         }
@@ -581,11 +596,10 @@ void TriggerSystem::PhysicsStep() {
         s.holes = false;
     }
     s.moved.clear();
+    State::NextPass(s.asked, s.step);
     for (State::Proxy& p : s.proxies) {
-        const State::Proxy was = p;
-        s.Refresh(p);
         State::Slot& slot = s.slots[p.slot];
-        if (slot.fresh || !State::SameProxy(was, p)) s.moved.push_back(p.slot);
+        if (s.Refresh(p) || slot.fresh) s.moved.push_back(p.slot);
         slot.fresh = false;
     }
     s.SortProxies();
