@@ -4,7 +4,11 @@
 // at the last step. Two volumes that have not changed still touch (or not) as they did, so a
 // step only asks again for the volumes whose proxy changed: each looks up the other teams'
 // proxies within its reach along x and compares what it finds with its list, which yields the
-// exits and enters. A still pile costs nothing, however many pairs it holds.
+// exits and enters. A still pile costs nothing, however many pairs it holds. When most volumes
+// moved and pairs are few (a small field on the move), a sweep over all of them is cheaper: it
+// emits every touching pair, a radix sort orders them by slot, and a merge with the last sweep's
+// list yields the news; that list is made again from the slots' partners when a sweep follows
+// steps that did not keep it.
 // Events carry the registration serials of their volumes: a volume removed (or removed and
 // added again) never matches queued events, so forgetting it costs nothing.
 #include "platform/trigger.h"
@@ -64,6 +68,11 @@ struct TriggerSystem::State {
         Kind kind = Kind::Void;
         std::uint8_t team = 0;
     };
+    struct Pair {
+        std::uint32_t slotLo, slotHi;  // slotLo < slotHi
+        std::uint32_t serialLo, serialHi;
+        std::uint64_t Key() const { return (std::uint64_t{slotLo} << 32) | slotHi; }
+    };
     struct Event {
         TriggerVolume* receiver;
         TriggerVolume* other;
@@ -77,6 +86,10 @@ struct TriggerSystem::State {
     std::vector<Slot> slots;
     std::vector<std::uint32_t> freeSlots;
     std::vector<Proxy> proxies;
+    std::vector<Pair> previous, current, sorting;  // by slots; previous holds while swept
+    std::vector<std::uint32_t> buckets;
+    bool previousKept = true;
+    std::size_t pairCount = 0;  // touching pairs at the last step
     std::vector<std::uint32_t> moved;  // this step's slots whose proxy changed
     std::vector<std::uint32_t> found;  // one moved volume's partners now
     std::vector<std::uint32_t> marks;  // by slot: the pass that last marked it
@@ -210,6 +223,7 @@ struct TriggerSystem::State {
         proxies[s.proxy].kind = Kind::Removed;
         // Its partners forget it now; a volume that comes back in this slot starts afresh.
         for (std::uint32_t other : s.partners) Unpair(slots[other].partners, slot);
+        pairCount -= s.partners.size();
         s.partners.clear();
         spareSlots.Shrink(s.partners, TriggerVolume::kPartners);
         holes = true;
@@ -409,6 +423,124 @@ struct TriggerSystem::State {
         }
     }
 
+    // A step costs about this much either way: asking for each moved volume, or sweeping all.
+    bool SweepIsCheaper() const { return moved.size() * 4 > proxies.size() + pairCount; }
+
+    void Emit(const Proxy& a, const Proxy& b) {
+        // An object does not touch itself.
+        if (b.objectId == a.objectId || !Touch(a, b)) return;
+        if (a.slot < b.slot)
+            current.push_back({a.slot, b.slot, a.serial, b.serial});
+        else
+            current.push_back({b.slot, a.slot, b.serial, a.serial});
+    }
+
+    // Team 0 meets itself; other teams only meet each other.
+    void SweepWithin(const std::vector<Proxy>& list) {
+        for (std::size_t i = 0, n = list.size(); i < n; ++i)
+            for (std::size_t j = i + 1; j < n && list[j].minX <= list[i].maxX; ++j) Emit(list[i], list[j]);
+    }
+
+    // Two teams' lists walked together by min x: each proxy meets the other list's proxies that
+    // start within its reach and have not been walked yet, so a pile's own side is never visited.
+    void SweepBetween(const std::vector<Proxy>& a, const std::vector<Proxy>& b) {
+        std::size_t i = 0, j = 0;
+        const std::size_t na = a.size(), nb = b.size();
+        while (i < na && j < nb) {
+            if (a[i].minX <= b[j].minX) {
+                const Proxy& p = a[i++];
+                for (std::size_t k = j; k < nb && b[k].minX <= p.maxX; ++k) Emit(p, b[k]);
+            } else {
+                const Proxy& p = b[j++];
+                for (std::size_t k = i; k < na && a[k].minX <= p.maxX; ++k) Emit(p, a[k]);
+            }
+        }
+    }
+
+    void Sweep() {
+        current.clear();
+        for (std::size_t g = 0; g < groups.size(); ++g) {
+            if (groups[g].team == 0) SweepWithin(groups[g].list);
+            for (std::size_t h = g + 1; h < groups.size(); ++h) SweepBetween(groups[g].list, groups[h].list);
+        }
+    }
+
+    // Orders pairs by their slots: least significant digit first, two digits for the fields of
+    // today (a few thousand slots), each pass a count and a scatter.
+    void SortPairs(std::vector<Pair>& list) {
+        const auto byKey = [](const Pair& a, const Pair& b) { return a.Key() < b.Key(); };
+        int bits = 1;
+        while ((std::size_t{1} << bits) < slots.size()) ++bits;
+        if (list.size() < 512 || bits > 16) {
+            std::sort(list.begin(), list.end(), byKey);
+            return;
+        }
+        const int keyBits = 2 * bits;
+        const int passes = (keyBits + 10) / 11;
+        const int digitBits = (keyBits + passes - 1) / passes;
+        const std::uint32_t digits = 1u << digitBits, mask = digits - 1;
+        buckets.resize(digits);
+        sorting.resize(list.size());
+        for (int pass = 0; pass < passes; ++pass) {
+            const int shift = pass * digitBits;
+            auto digit = [&](const Pair& p) { return ((p.slotLo << bits | p.slotHi) >> shift) & mask; };
+            std::fill(buckets.begin(), buckets.end(), 0u);
+            for (const Pair& p : list) ++buckets[digit(p)];
+            std::uint32_t at = 0;
+            for (std::uint32_t& b : buckets) at += std::exchange(b, at);
+            for (const Pair& p : list) sorting[buckets[digit(p)]++] = p;
+            list.swap(sorting);
+        }
+    }
+
+    // The last step's pairs from the slots' partners, for a sweep after steps that asked instead.
+    void KeepPrevious() {
+        previous.clear();
+        for (std::uint32_t slot = 0; slot < slots.size(); ++slot)
+            for (std::uint32_t u : slots[slot].partners)
+                if (slot < u) previous.push_back({slot, u, slots[slot].serial, slots[u].serial});
+        SortPairs(previous);
+    }
+
+    bool Live(const Pair& p) const { return Valid(p.slotLo, p.serialLo) && Valid(p.slotHi, p.serialHi); }
+
+    void Pairing(std::vector<Event>& out, std::uint32_t a, std::uint32_t b, bool enter) {
+        QueuePair(out, a, b, enter);
+        if (enter) {
+            spareSlots.Append(slots[a].partners, b);
+            spareSlots.Append(slots[b].partners, a);
+            ++pairCount;
+        } else {
+            Unpair(slots[a].partners, b);
+            Unpair(slots[b].partners, a);
+            --pairCount;
+        }
+    }
+
+    // Previous pairs missing now are exits, new pairs are enters. A previous pair whose volumes
+    // left play (its exits told then, or a new volume in its slot) is dropped without a word.
+    void Diff(std::vector<Event>& out) {
+        std::size_t i = 0, j = 0;
+        const std::size_t np = previous.size(), nc = current.size();
+        while (i < np || j < nc) {
+            if (j == nc || (i < np && previous[i].Key() < current[j].Key())) {
+                if (Live(previous[i])) Pairing(out, previous[i].slotLo, previous[i].slotHi, false);
+                ++i;
+            } else if (i == np || current[j].Key() < previous[i].Key()) {
+                Pairing(out, current[j].slotLo, current[j].slotHi, true);
+                ++j;
+            } else {
+                // This step's pairs carry the serials the slots hold now, so a pair whose serials
+                // match last step's is the same two volumes: a pile's staying pairs cost no lookup.
+                const Pair &was = previous[i], &now = current[j];
+                if (was.serialLo != now.serialLo || was.serialHi != now.serialHi)
+                    Pairing(out, now.slotLo, now.slotHi, true);  // the slot's new volume
+                ++i;
+                ++j;
+            }
+        }
+    }
+
     void QueuePair(std::vector<Event>& out, std::uint32_t slotA, std::uint32_t slotB, bool enter) const {
         const Slot &sa = slots[slotA], &sb = slots[slotB];
         TriggerVolume* a = sa.volume;
@@ -433,6 +565,7 @@ struct TriggerSystem::State {
             }
             QueuePair(out, slot, u, false);
             Unpair(slots[u].partners, slot);
+            --pairCount;
             mine[i] = mine.back();
             mine.pop_back();
         }
@@ -443,6 +576,7 @@ struct TriggerSystem::State {
             QueuePair(out, slot, u, true);
             spareSlots.Append(slots[u].partners, slot);
             spareSlots.Append(mine, u);
+            ++pairCount;
         }
         asked[slot] = step;
     }
@@ -510,6 +644,14 @@ void TriggerSystem::Add(TriggerVolume* v) {
         if (s.freeSlots.capacity() < s.slots.capacity()) s.freeSlots.reserve(s.slots.capacity());
         // Room for a crowded front's overlaps, grown with the volumes (made at start-up or when a
         // pool grows), so the pair lists never grow during a fight.
+        // Room for a crowded front's overlaps, grown with the volumes (made at start-up or when a
+        // pool grows), so the pair lists never grow during a fight.
+        const std::size_t room = s.slots.size() * 16;
+        if (s.current.capacity() < room) {
+            s.current.reserve(2 * room);
+            s.previous.reserve(2 * room);
+            s.sorting.reserve(2 * room);
+        }
         if (s.marks.size() < s.slots.capacity()) {
             s.marks.resize(s.slots.capacity(), 0);
             s.asked.resize(s.slots.capacity(), 0);
@@ -605,6 +747,16 @@ void TriggerSystem::PhysicsStep() {
     s.SortProxies();
     s.MakeGroups();
     State::Level level(s);
-    for (std::uint32_t slot : s.moved) s.Requery(slot, level.events);
+    if (s.SweepIsCheaper()) {
+        if (!s.previousKept) s.KeepPrevious();
+        s.Sweep();
+        s.SortPairs(s.current);
+        s.Diff(level.events);
+        s.previous.swap(s.current);
+        s.previousKept = true;
+    } else {
+        for (std::uint32_t slot : s.moved) s.Requery(slot, level.events);
+        s.previousKept = false;
+    }
     s.Deliver(level.events);
 }

@@ -405,11 +405,13 @@ TEST(Trigger, SweepMatchesBruteForceOnALongMovingRow) {
     engine.RunFrame(0);
     using Key = std::pair<const TriggerVolume*, const TriggerVolume*>;
     std::set<Key> before;
-    // Rounds 0-3 move everyone; later ones change a few volumes in a still field (only those ask
-    // again): a few walk, then radii grow and shrink in place, then some change sides.
-    for (int round = 0; round < 7; ++round) {
+    // Rounds 0-3 and 7 move everyone (a sweep is cheaper then); 4-6 change a few volumes in a
+    // still field (only those ask again): a few walk, then radii grow and shrink in place, then
+    // some change sides.
+    for (int round = 0; round < 8; ++round) {
         SCOPED_TRACE(round);
-        for (std::size_t i = 0; round >= 4 && i < volumes.size(); ++i) {
+        const bool few = round >= 4 && round < 7;
+        for (std::size_t i = 0; few && i < volumes.size(); ++i) {
             TriggerVolume* v = volumes[i];
             if (round == 4 && i % 7 == 0) {
                 Vector3 p = v->transform().position();
@@ -418,7 +420,7 @@ TEST(Trigger, SweepMatchesBruteForceOnALongMovingRow) {
             if (round == 5 && i % 5 == 1) v->radius = i % 2 ? 1.4f : 0.1f;
             if (round == 6 && i % 4 == 2) v->team = static_cast<std::uint8_t>((v->team + 1) % 3);
         }
-        for (TriggerVolume* v : round >= 4 ? std::vector<TriggerVolume*>{} : volumes) {
+        for (TriggerVolume* v : few ? std::vector<TriggerVolume*>{} : volumes) {
             Vector3 p = v->transform().position();
             v->transform().SetPosition({p.x + jitter(rng), lane(rng), lane(rng)});
             if (v->gameObject()->id() % 2) {  // read back, as the game and the trigger step do
