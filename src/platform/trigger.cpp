@@ -234,7 +234,8 @@ struct TriggerSystem::State {
         --count;
     }
 
-    // Remakes a proxy; true when it differs from the last step's.
+    // Remakes a proxy that may have changed; true when it was made again (whether or not it
+    // came out the same: asking again for an unmoved volume only finds what it had).
     bool Refresh(Proxy& p) {
         Slot& slot = slots[p.slot];
         const TriggerVolume* v = slot.volume;
@@ -245,7 +246,6 @@ struct TriggerSystem::State {
         if (!v->canvasSpace && slot.made && t.keepsPositionAndScale() && t.changeCount() == slot.transformChanges &&
             slot.shape == v->shape && slot.center == v->center && slot.radius == v->radius && slot.size == v->size)
             return newTeam;
-        const Proxy was = p;
         Vector3 scale, c;
         Vector2 pivot, flat;
         if (v->canvasSpace && v->Is2D() && CanvasPlacementOf(*v->gameObject(), pivot, flat)) {
@@ -294,7 +294,7 @@ struct TriggerSystem::State {
             p.minX = kInf;
             p.maxX = -kInf;
         }
-        return newTeam || !SameProxy(was, p);
+        return true;
     }
 
     // Insertion sort for data that is nearly in order already; past a budget of moves (a mass
@@ -364,11 +364,6 @@ struct TriggerSystem::State {
         if (it == list.end()) return;
         *it = list.back();
         list.pop_back();
-    }
-
-    static bool SameProxy(const Proxy& a, const Proxy& b) {
-        return a.minX == b.minX && a.maxX == b.maxX && a.x == b.x && a.y == b.y && a.z == b.z && a.r == b.r &&
-               a.h == b.h && a.objectId == b.objectId && a.serial == b.serial && a.kind == b.kind && a.team == b.team;
     }
 
     // This step's proxies of one team, by min x, and the widest of them along x.
