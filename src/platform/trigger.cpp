@@ -165,56 +165,58 @@ struct TriggerSystem::State {
     // Partner lists of a crowd outgrow their first room. A full list trades its buffer for a
     // larger one handed back by a volume that left play, and a leaving volume hands back a large
     // buffer for a small one: the buffers go round, so a long fight stops allocating.
-    template <class T>
-    struct Spares {
-        std::vector<std::vector<T>> lists;  // by capacity, smallest first
+    std::vector<std::vector<TriggerVolume*>> spare;  // by capacity, smallest first
 
-        void Keep(std::vector<T>&& list) {
-            list.clear();
-            auto at = std::lower_bound(lists.begin(), lists.end(), list.capacity(),
-                                       [](const auto& v, std::size_t c) { return v.capacity() < c; });
-            lists.insert(at, std::move(list));
-        }
-        // Takes the smallest spare of at least `room`, if any.
-        bool Take(std::size_t room, std::vector<T>& out) {
-            auto at = std::lower_bound(lists.begin(), lists.end(), room,
-                                       [](const auto& v, std::size_t c) { return v.capacity() < c; });
-            if (at == lists.end()) return false;
-            out = std::move(*at);
-            lists.erase(at);
-            return true;
-        }
-        // Makes room for `room` items, keeping what the list holds.
-        void Room(std::vector<T>& list, std::size_t room) {
-            if (room <= list.capacity()) return;
-            std::vector<T> larger;
-            if (Take(room, larger)) {
+    void Keep(std::vector<TriggerVolume*>&& list) {
+        list.clear();
+        auto at = std::lower_bound(spare.begin(), spare.end(), list.capacity(),
+                                   [](const auto& v, std::size_t c) { return v.capacity() < c; });
+        spare.insert(at, std::move(list));
+    }
+    // Takes the smallest spare of at least `room`, if any.
+    bool TakeSpare(std::size_t room, std::vector<TriggerVolume*>& out) {
+        auto at = std::lower_bound(spare.begin(), spare.end(), room,
+                                   [](const auto& v, std::size_t c) { return v.capacity() < c; });
+        if (at == spare.end()) return false;
+        out = std::move(*at);
+        spare.erase(at);
+        return true;
+    }
+    void Append(std::vector<TriggerVolume*>& list, TriggerVolume* v) {
+        if (list.size() == list.capacity()) {
+            std::vector<TriggerVolume*> larger;
+            if (TakeSpare(list.capacity() + 1, larger)) {
                 larger.assign(list.begin(), list.end());
                 std::swap(list, larger);
                 Keep(std::move(larger));
             }
         }
-        void Append(std::vector<T>& list, T v) {
-            if (list.size() == list.capacity()) Room(list, list.capacity() + 1);
-            list.push_back(v);
-        }
-        // A volume leaving play with an empty list gives back what a crowd made it grow to.
-        void Shrink(std::vector<T>& list, std::size_t room) {
-            if (list.capacity() <= room) return;
-            std::vector<T> small;
-            if (!Take(room, small)) return;
-            if (small.capacity() >= list.capacity()) {
-                Keep(std::move(small));
-                return;
-            }
-            std::swap(list, small);
+        list.push_back(v);
+    }
+    // A volume leaving play with empty lists gives back what a crowd made it grow to.
+    void Shrink(std::vector<TriggerVolume*>& list, std::size_t room) {
+        if (list.capacity() <= room) return;
+        std::vector<TriggerVolume*> small;
+        if (!TakeSpare(room, small)) return;
+        if (small.capacity() >= list.capacity()) {
             Keep(std::move(small));
+            return;
         }
-    };
-    Spares<TriggerVolume*> spareVolumes;
-    Spares<std::uint32_t> spareSlots;
-    void Append(std::vector<TriggerVolume*>& list, TriggerVolume* v) { spareVolumes.Append(list, v); }
-    void Shrink(std::vector<TriggerVolume*>& list, std::size_t room) { spareVolumes.Shrink(list, room); }
+        std::swap(list, small);
+        Keep(std::move(small));
+    }
+
+    // Every slot's partner list has the same room; when a crowd fills one, all grow at once, so
+    // a long fight allocates only when a pile outgrows every pile before it.
+    std::size_t partnerRoom = TriggerVolume::kPartners;
+    void AddPartner(std::vector<std::uint32_t>& list, std::uint32_t slot) {
+        if (list.size() == list.capacity()) {
+            partnerRoom = std::max(2 * partnerRoom, list.capacity() + 1);
+            for (Slot& s : slots)
+                if (s.partners.capacity() < partnerRoom) s.partners.reserve(partnerRoom);
+        }
+        list.push_back(slot);
+    }
 
     // Leaves the sweep and frees the slot; the lists are the caller's business.
     void Detach(TriggerVolume* v) {
@@ -225,7 +227,6 @@ struct TriggerSystem::State {
         for (std::uint32_t other : s.partners) Unpair(slots[other].partners, slot);
         pairCount -= s.partners.size();
         s.partners.clear();
-        spareSlots.Shrink(s.partners, TriggerVolume::kPartners);
         holes = true;
         s.volume = nullptr;
         freeSlots.push_back(slot);
@@ -502,8 +503,8 @@ struct TriggerSystem::State {
     void Pairing(std::vector<Event>& out, std::uint32_t a, std::uint32_t b, bool enter) {
         QueuePair(out, a, b, enter);
         if (enter) {
-            spareSlots.Append(slots[a].partners, b);
-            spareSlots.Append(slots[b].partners, a);
+            AddPartner(slots[a].partners, b);
+            AddPartner(slots[b].partners, a);
             ++pairCount;
         } else {
             Unpair(slots[a].partners, b);
@@ -569,8 +570,8 @@ struct TriggerSystem::State {
         for (std::uint32_t u : found) {
             if (marks[u] == pass) continue;
             QueuePair(out, slot, u, true);
-            spareSlots.Append(slots[u].partners, slot);
-            spareSlots.Append(mine, u);
+            AddPartner(slots[u].partners, slot);
+            AddPartner(mine, u);
             ++pairCount;
         }
         asked[slot] = step;
@@ -653,7 +654,7 @@ void TriggerSystem::Add(TriggerVolume* v) {
             s.moved.reserve(s.slots.capacity());
             s.found.reserve(s.slots.capacity());
         }
-        s.slots.back().partners.reserve(TriggerVolume::kPartners);
+        s.slots.back().partners.reserve(s.partnerRoom);
         // Every slot may be freed at once (a wave dying together): the free list has room for all.
         if (s.freeSlots.capacity() < s.slots.size()) s.freeSlots.reserve(2 * s.slots.size());
     }
