@@ -55,11 +55,15 @@ protected:
         JoinPartnerRoom();
     }
 
+    // Room for partners made up front (a lane of forty fighting at once); a crowd that outgrows
+    // it raises the room of every volume's lists at once.
+    static constexpr std::size_t kPartners = 64;
+
 private:
     friend class TriggerSystem;
     void JoinPartnerRoom();
     std::vector<TriggerVolume*> touching_;
-    std::vector<TriggerVolume*> toldAbout_;  // volumes whose touching_ holds this one
+    std::vector<TriggerVolume*> toldAbout_;  // volumes whose touching_ holds this one, in no order
     SharedRoom<TriggerVolume*>::Ticket touchingTicket_, toldAboutTicket_;
     TriggerSystem* system_ = nullptr;
     int systemIndex_ = -1;  // slot in the system while enabled and active
@@ -96,8 +100,8 @@ public:
     void OnObjectRetired(SceneObject* root) override;
 
     int volumeCount() const;  // enabled volumes on active objects
-    // Room of the step's pair and event lists, which grow at a new peak of overlaps (for tests and
-    // benchmarks that tell such frames apart).
+    // Room of the step's own lists (pairs, slots' partners, events), which grow at a new peak of
+    // overlaps (for tests and benchmarks that tell such frames apart).
     std::size_t stepRoom() const;
 
 private:
