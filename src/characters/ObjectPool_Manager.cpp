@@ -19,14 +19,17 @@ void PoolQueue::pop_front() {
     --count_;
 }
 
+void PoolQueue::reserve(std::size_t n) {
+    if (n <= items_.size()) return;
+    // Unroll the ring into a larger one, oldest first.
+    std::vector<SceneObject*> grown(std::max({std::size_t{16}, items_.size() * 2, n}), nullptr);
+    for (std::size_t i = 0; i < count_; ++i) grown[i] = at(i);
+    items_.swap(grown);
+    head_ = 0;
+}
+
 void PoolQueue::push_back(SceneObject* object) {
-    if (count_ == items_.size()) {
-        // Unroll the ring into a larger one, oldest first.
-        std::vector<SceneObject*> grown(std::max<std::size_t>(16, items_.size() * 2), nullptr);
-        for (std::size_t i = 0; i < count_; ++i) grown[i] = at(i);
-        items_.swap(grown);
-        head_ = 0;
-    }
+    if (count_ == items_.size()) reserve(count_ + 1);
     items_[(head_ + count_) % items_.size()] = object;
     ++count_;
 }
@@ -143,7 +146,6 @@ Routine ObjectPool_Manager::InitObjectPool_Cor() {
         for (std::int32_t k = 0; k < defaultAmount; ++k) {
             pool.unusedList.push_back(MakeCopy(pool));
             ++pool.copies;
-        ++copiesMade_;
             ++copiesMade_;
         }
         co_await NextFrame();
@@ -159,9 +161,10 @@ SceneObject* ObjectPool_Manager::Get_Func(const std::string& name) {
     ObjectPool& pool = it->second;
     SceneObject* copy;
     if (pool.unusedList.empty()) {
-        copy = MakeCopy(pool);  // joins unusedList only when it comes back
+        copy = MakeCopy(pool);  // joins unusedList only when it comes back, which has room for it now
         ++pool.copies;
         ++copiesMade_;
+        pool.unusedList.reserve(static_cast<std::size_t>(pool.copies));
     } else {
         copy = pool.unusedList.front();
         pool.unusedList.pop_front();

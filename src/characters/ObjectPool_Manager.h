@@ -28,6 +28,8 @@ public:
     SceneObject* at(std::size_t i) const { return items_[(head_ + i) % items_.size()]; }
     void pop_front();
     void push_back(SceneObject* object);
+    // Room for `n` idle copies, so returning every copy a pool has made never grows the ring.
+    void reserve(std::size_t n);
     bool contains(const SceneObject* object) const;
 
 private:

@@ -13,6 +13,7 @@
 #include "platform/log.h"
 #include "platform/scene_object.h"
 #include "platform/tween.h"
+#include "support/alloc_count.h"
 #include "support/game_fixture.h"
 
 namespace {
@@ -101,6 +102,22 @@ TEST_F(SmallPool, FirstFreedFirstDrawnAndAnEmptyPoolGrows) {
     EXPECT_EQ(pool->Get_Func("A"), z);
     EXPECT_EQ(pool->Get_Func("A"), x);
     EXPECT_EQ(pool->FindPool("A")->copies, 3);  // nothing destroyed, nothing more made
+}
+
+// The ring of idle copies gets its room when the pool makes a copy: copies coming back later, all
+// at once, allocate nothing. Each copy is counted once.
+TEST_F(SmallPool, CopiesComingBackFindRoomMadeWhenThePoolGrew) {
+    Start({Template("A")}, 16);
+    Finish();
+    EXPECT_EQ(pool->copiesMade(), 16);
+    std::vector<SceneObject*> drawn;
+    for (int i = 0; i < 40; ++i) drawn.push_back(pool->Get_Func("A"));
+    EXPECT_EQ(pool->copiesMade(), 40);
+    const std::size_t before = AllocCount::Now();
+    for (SceneObject* o : drawn) pool->Free_Func(o);
+    EXPECT_EQ(AllocCount::Now(), before);
+    EXPECT_EQ(Idle("A"), 40);
+    EXPECT_EQ(pool->Get_Func("A"), drawn[0]);  // still first freed, first drawn
 }
 
 TEST_F(SmallPool, UnknownNamesAreRefusedAndLeaveEverythingAsItWas) {
