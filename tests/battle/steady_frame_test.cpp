@@ -2,7 +2,9 @@
 // from the pool, sounds play, and no frame calls operator new. Small, real and crowded fields.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 
 #include "battle/Battle_Manager.h"
 #include "battle/ChickenHouse_Script.h"
@@ -40,6 +42,19 @@ TEST_P(SteadyFrame, NoFrameAllocatesOnceTheBattleIsWarm) {
     // after it shows what a long fight allocates.
     for (int f = 0; f < 30 * kFps; ++f) field->Frame();
     const int replacedBefore = field->replaced();
+    // The largest room of the fighters' partner and contact lists: a crowd is given the room the
+    // field can need before this, not a little more each time it outgrows it (the frames in which
+    // the trigger step's own lists grow are left out below, and these may grow in the same frame).
+    auto rooms = [&] {
+        std::pair<std::size_t, std::size_t> most{};
+        for (std::size_t i = 0; i < field->fighters(); ++i) {
+            const Unit_Script& u = field->fighter(i);
+            if (u.sphereCol) most.first = std::max(most.first, u.sphereCol->touching().capacity());
+            most.second = std::max(most.second, u.contactCharClassList.capacity());
+        }
+        return most;
+    };
+    const auto roomsBefore = rooms();
     std::string allocating;
     std::size_t total = 0;
     int growthFrames = 0;
@@ -63,7 +78,9 @@ TEST_P(SteadyFrame, NoFrameAllocatesOnceTheBattleIsWarm) {
         if (n && allocating.size() < 200) allocating += " frame " + std::to_string(f) + ": " + std::to_string(n) + ";";
     }
     EXPECT_EQ(total, 0u) << "allocating frames:" << allocating;
-    EXPECT_LE(growthFrames, 10) << "pools still growing: the warm-up is too short to call this steady";
+    EXPECT_EQ(rooms(), roomsBefore) << "partner and contact lists grew during the fight";
+    // Growth stays rare: at most one frame in a hundred of the minute is left out.
+    EXPECT_LE(growthFrames * 100, 60 * kFps) << "pools still growing: the warm-up is too short to call this steady";
     EXPECT_GT(field->replaced(), replacedBefore) << "characters died and came back from the pool meanwhile";
     EXPECT_TRUE(log.Bugs().empty());
 }

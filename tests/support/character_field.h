@@ -78,6 +78,8 @@ public:
     bool ok() const { return ok_; }
     int kills() const { return counter_.kills; }
     int replaced() const { return replaced_; }
+    std::size_t fighters() const { return slots_.size(); }
+    const Unit_Script& fighter(std::size_t i) const { return *slots_[i].unit; }
     Engine& engine() { return *engine_; }
 
     void Frame() {
