@@ -6,6 +6,7 @@
 #include "platform/animator.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <set>
 #include <string>
@@ -36,7 +37,14 @@ struct Playhead {
 
 bool IsTransformProperty(AnimatedProperty p) { return p <= AnimatedProperty::ScaleZ; }
 
-float& Axis(Vector3& v, int i) { return i == 0 ? v.x : (i == 1 ? v.y : v.z); }
+float& Axis(Vector3& v, int i) {
+    static constexpr float Vector3::*kAxes[3] = {&Vector3::x, &Vector3::y, &Vector3::z};
+    return v.*kAxes[i];
+}
+
+// Key cursors of the first tracks of the clip playing (a hint each: a stale one costs a search).
+constexpr std::size_t kCursorTracks = 16;
+using KeyCursors = std::array<std::uint16_t, kCursorTracks>;
 
 // Fires the events inside one pass window in playing order; false once `fire` asks to stop.
 template <class Fire>
@@ -147,8 +155,10 @@ void RestoreProperty(AnimationTarget& target, AnimatedProperty property) {
 }
 
 template <class TargetOf>
-void WriteClip(const AnimationClip& clip, float t, TargetOf&& targetOf) {
-    for (const AnimationClip::Track& track : clip.tracks) {
+void WriteClip(const AnimationClip& clip, float t, KeyCursors& cursors, TargetOf&& targetOf) {
+    const std::size_t n = clip.tracks.size();
+    for (std::size_t k = 0; k < n; ++k) {
+        const AnimationClip::Track& track = clip.tracks[k];
         AnimationTarget* target = targetOf(track.path);
         if (!target || !target->object) continue;
         if (track.property == AnimatedProperty::Sprite) {
@@ -157,7 +167,8 @@ void WriteClip(const AnimationClip& clip, float t, TargetOf&& targetOf) {
             if (target->renderer->sprite != sprite) target->renderer->sprite = sprite;
             continue;
         }
-        WriteProperty(*target, track.property, track.Sample(t), track.offset);
+        const float value = k < kCursorTracks ? track.Sample(t, cursors[k]) : track.Sample(t);
+        WriteProperty(*target, track.property, value, track.offset);
     }
 }
 
@@ -208,6 +219,13 @@ struct Animator::Runtime {
     Playhead head;
     std::uint32_t serial = 0;  // bumped on every state entry and on disable
     std::vector<AnimationTarget> targets;
+    KeyCursors cursors{};
+    // Transitions hold or not by the state, its clip's end and the bools alone: when none of
+    // them changed since a try that found nothing, the next try finds nothing either.
+    std::uint32_t parameterChanges = 0;
+    bool lastTryFailed = false;
+    std::uint32_t triedSerial = 0, triedParameters = 0;
+    bool triedFinished = false;
     bool dirty = false;
     AnimationSystem* system = nullptr;
     int systemIndex = -1;
@@ -248,6 +266,7 @@ void Animator::Reset() {
     const AnimatorController& c = *rt.bound;
     rt.parameters.assign(c.parameterDefaults.begin(), c.parameterDefaults.end());
     rt.parameters.resize(c.parameters.size(), 0);
+    ++rt.parameterChanges;
     if (!sameController) rt.targets.resize(c.targets.size());
     Rebind();
     if (c.defaultState >= 0 && c.defaultState < static_cast<int>(c.states.size())) Enter(c.defaultState, 0);
@@ -294,6 +313,9 @@ void Animator::Enter(int state, float time) {
 
 bool Animator::TryTransitions() {
     Runtime& rt = *runtime_;
+    if (rt.lastTryFailed && rt.triedSerial == rt.serial && rt.triedParameters == rt.parameterChanges &&
+        rt.triedFinished == rt.head.finished)
+        return false;
     const AnimatorController& c = *rt.bound;
     auto holds = [&](const AnimatorController::Transition& t) {
         if (t.atEnd && !rt.head.finished) return false;
@@ -311,6 +333,10 @@ bool Animator::TryTransitions() {
             Enter(t.to, 0);
             return true;
         }
+    rt.lastTryFailed = true;
+    rt.triedSerial = rt.serial;
+    rt.triedParameters = rt.parameterChanges;
+    rt.triedFinished = rt.head.finished;
     return false;
 }
 
@@ -326,6 +352,7 @@ void Animator::SetBool(std::string_view name, bool value) {
         return;
     }
     rt.parameters[static_cast<std::size_t>(i)] = value ? 1 : 0;
+    ++rt.parameterChanges;
 }
 
 bool Animator::GetBool(std::string_view name) const {
@@ -404,16 +431,18 @@ void Animator::Advance(float dt) {
     const AnimationClip& clip = *state.clip;
     const Playhead before = rt.head;
     rt.head = Step(clip, before, step, [](const AnimationClip::Event&) { return true; });
-    WriteClip(clip, rt.head.time, [&](int path) {
+    WriteClip(clip, rt.head.time, rt.cursors, [&](int path) {
         return &rt.targets[static_cast<std::size_t>(state.targetOfPath[static_cast<std::size_t>(path)])];
     });
 
     const std::uint32_t serial = rt.serial;
-    SceneObject* owner = gameObject();
-    Step(clip, before, step, [&](const AnimationClip::Event& e) {
-        SendEvent(owner, e.name);
-        return rt.serial == serial;
-    });
+    if (!clip.events.empty()) {
+        SceneObject* owner = gameObject();
+        Step(clip, before, step, [&](const AnimationClip::Event& e) {
+            SendEvent(owner, e.name);
+            return rt.serial == serial;
+        });
+    }
     if (rt.serial == serial && !before.finished && rt.head.finished) TryTransitions();
 }
 
@@ -427,6 +456,7 @@ struct AnimationPlayer::Runtime {
     bool playing = false;
     std::uint32_t serial = 0;
     std::vector<AnimationTarget> targets;  // one per clip path
+    KeyCursors cursors{};
     bool dirty = false;
     AnimationSystem* system = nullptr;
     int systemIndex = -1;
@@ -519,13 +549,15 @@ void AnimationPlayer::Advance(float dt) {
     const AnimationClip& clip = *hold;
     const Playhead before = rt.head;
     rt.head = Step(clip, before, step, [](const AnimationClip::Event&) { return true; });
-    WriteClip(clip, rt.head.time, [&](int path) { return &rt.targets[static_cast<std::size_t>(path)]; });
+    WriteClip(clip, rt.head.time, rt.cursors, [&](int path) { return &rt.targets[static_cast<std::size_t>(path)]; });
     const std::uint32_t serial = rt.serial;
-    SceneObject* owner = gameObject();
-    Step(clip, before, step, [&](const AnimationClip::Event& e) {
-        SendEvent(owner, e.name);
-        return rt.serial == serial;
-    });
+    if (!clip.events.empty()) {
+        SceneObject* owner = gameObject();
+        Step(clip, before, step, [&](const AnimationClip::Event& e) {
+            SendEvent(owner, e.name);
+            return rt.serial == serial;
+        });
+    }
     if (rt.serial == serial && rt.head.finished) rt.playing = false;
 }
 

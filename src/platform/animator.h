@@ -45,6 +45,9 @@ struct AnimationClip {
         std::vector<Key> keys;          // by time; linear between keys
         std::vector<SpriteKey> sprites; // Sprite tracks
         float Sample(float t) const;
+        // The same value; `cursor` remembers the key found last time, so a playhead that stays
+        // between the same two keys (or moves on by one) is answered without a search.
+        float Sample(float t, std::uint16_t& cursor) const;
         const std::string& SpriteAt(float t) const;
     };
     struct Event {
