@@ -27,9 +27,9 @@ void Transform::Kept(std::uint8_t which) const {
 Quaternion Transform::rotation() const {
     if (kept_ & kRotationKept) return worldRotation_;
     // Unturned levels add nothing; most of the scene is unturned.
-    Quaternion q = localEuler_ == Vector3{} ? Quaternion::Identity() : Quaternion::Euler(localEuler_);
+    Quaternion q = unturned_ ? Quaternion::Identity() : Quaternion::Euler(localEuler_);
     for (SceneObject* p = owner_->parent(); p; p = p->parent())
-        if (!(p->transform().localEuler_ == Vector3{})) q = Quaternion::Euler(p->transform().localEuler_) * q;
+        if (!p->transform().unturned_) q = Quaternion::Euler(p->transform().localEuler_) * q;
     worldRotation_ = q;
     Kept(kRotationKept);
     return q;
@@ -49,7 +49,7 @@ Vector3 Transform::TransformPoint(Vector3 local) const {
     for (const Transform* t = this; t; t = t->owner_->parent() ? &t->owner_->parent()->transform() : nullptr) {
         Vector3 scaled = Vector3::Scale(t->localScale_, p);
         // Most of the scene is never turned: skip the rotation maths there.
-        p = t->localPosition_ + (t->localEuler_ == Vector3{} ? scaled : Quaternion::Euler(t->localEuler_).Rotate(scaled));
+        p = t->localPosition_ + (t->unturned_ ? scaled : Quaternion::Euler(t->localEuler_).Rotate(scaled));
     }
     return p;
 }
@@ -96,6 +96,7 @@ void Transform::SetEulerAngles(Vector3 world) {
 SceneObject::SceneObject(std::string name) : name_(std::move(name)), id_(g_nextId++), transform_(this) {}
 
 SceneObject::~SceneObject() {
+    ++hierarchyChanges_;  // a later object may take this one's address
     // Children first; behaviours stop their routines and delayed calls as they go.
     while (!children_.empty()) children_.pop_back();
     while (!behaviours_.empty()) {
@@ -162,11 +163,13 @@ SceneObject* SceneObject::CreateChild(std::string name) {
     raw->parent_ = this;
     raw->inScene_ = inScene_;
     children_.push_back(std::move(child));
+    ++hierarchyChanges_;
     raw->RefreshActive(activeInHierarchy_);
     return raw;
 }
 
 std::unique_ptr<SceneObject> SceneObject::DetachFromParent() {
+    ++hierarchyChanges_;
     if (!parent_) return Engine::Current().scene().Release(this);
     auto& siblings = parent_->children_;
     auto it = std::find_if(siblings.begin(), siblings.end(), [this](const auto& c) { return c.get() == this; });
@@ -183,17 +186,13 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
     if (parent) {
         parent_ = parent;
         parent->children_.push_back(std::move(self));
+        ++hierarchyChanges_;
         RefreshActive(parent->activeInHierarchy_);
     } else {
         Engine::Current().scene().Adopt(std::move(self));
     }
     transform_.DropKept();
     if (worldPositionStays) transform_.SetPosition(world);
-}
-
-SceneObject* SceneObject::GetChild(int index) const {
-    if (index < 0 || index >= childCount()) return nullptr;
-    return children_[static_cast<std::size_t>(index)].get();
 }
 
 int SceneObject::GetSiblingIndex() const {
@@ -217,6 +216,7 @@ void SceneObject::SetSiblingIndex(int index) {
     std::unique_ptr<SceneObject> self = std::move(sib[static_cast<std::size_t>(from)]);
     sib.erase(sib.begin() + from);
     sib.insert(sib.begin() + index, std::move(self));
+    ++hierarchyChanges_;
 }
 
 void SceneObject::SetAsLastSibling() { SetSiblingIndex(parent_ ? parent_->childCount() - 1 : 0); }
@@ -254,6 +254,7 @@ std::unique_ptr<SceneObject> SceneObject::CloneTree(CloneMap& map) const {
     copy->activeSelf_ = activeSelf_;
     copy->transform_.localPosition_ = transform_.localPosition_;
     copy->transform_.localEuler_ = transform_.localEuler_;
+    copy->transform_.unturned_ = transform_.unturned_;
     copy->transform_.localScale_ = transform_.localScale_;
     map.Add(this, copy.get());
     map.Add(&transform_, &copy->transform_);
@@ -278,6 +279,7 @@ SceneObject* SceneObject::Instantiate(SceneObject* parent) const {
     copy->CollectBehaviours(all);
     for (Behaviour* b : all) b->RemapReferences(map);
     SceneObject* raw = copy.get();
+    ++hierarchyChanges_;
     if (parent) {
         raw->parent_ = parent;
         parent->children_.push_back(std::move(copy));
