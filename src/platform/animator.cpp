@@ -94,7 +94,8 @@ Playhead Step(const AnimationClip& clip, Playhead p, float step, Fire&& fire) {
     }
 }
 
-void WriteProperty(AnimationTarget& target, AnimatedProperty property, float value, bool offset) {
+[[gnu::always_inline]] inline void WriteProperty(AnimationTarget& target, AnimatedProperty property, float value,
+                                                  bool offset) {
     Transform& tf = target.object->transform();
     int i = static_cast<int>(property);
     switch (property) {

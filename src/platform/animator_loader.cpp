@@ -21,28 +21,9 @@ float AnimationClip::Track::Sample(float t) const {
     return Sample(t, cursor);
 }
 
-float AnimationClip::Track::Sample(float t, std::uint16_t& cursor) const {
-    if (keys.empty()) return 0;
-    if (t <= keys.front().time) return keys.front().value;
-    if (t >= keys.back().time) return keys.back().value;
-    // The key after t is the first whose time exceeds t: the remembered one when the key before
-    // it does not (keys never decrease), or the next one; else a search.
-    const std::size_t n = keys.size();
-    std::size_t i = cursor;
-    if (!(i > 0 && i < n && keys[i - 1].time <= t && t < keys[i].time)) {
-        ++i;
-        if (!(i > 0 && i < n && keys[i - 1].time <= t && t < keys[i].time)) {
-            i = static_cast<std::size_t>(
-                std::upper_bound(keys.begin(), keys.end(), t, [](float v, const Key& k) { return v < k.time; }) -
-                keys.begin());
-        }
-        if (i <= std::numeric_limits<std::uint16_t>::max()) cursor = static_cast<std::uint16_t>(i);
-    }
-    const Key& b = keys[i];
-    const Key& a = keys[i - 1];
-    float span = b.time - a.time;
-    if (span <= 0) return b.value;
-    return a.value + (b.value - a.value) * ((t - a.time) / span);
+std::size_t AnimationClip::Track::KeyAfter(float t) const {
+    return static_cast<std::size_t>(
+        std::upper_bound(keys.begin(), keys.end(), t, [](float v, const Key& k) { return v < k.time; }) - keys.begin());
 }
 
 const std::string& AnimationClip::Track::SpriteAt(float t) const {

@@ -30,7 +30,9 @@ public:
     Vector3 localEulerAngles() const { return localEuler_; }
     void SetLocalEulerAngles(Vector3 e) {
         localEuler_ = e;
-        unturned_ = e == Vector3{};
+        // All three are zeros of either sign (the bit test is the == 0 test without branches).
+        unturned_ = ((std::bit_cast<std::uint32_t>(e.x) | std::bit_cast<std::uint32_t>(e.y) |
+                      std::bit_cast<std::uint32_t>(e.z)) << 1) == 0;
         Changed();
     }
     Vector3 localScale() const { return localScale_; }

@@ -3,6 +3,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -229,6 +230,35 @@ TEST(Scene, WorldFiguresFollowEveryChangeAboveThemAfterBeingRead) {
     other->transform().SetLocalScale({2, 2, 2});
     EXPECT_TRUE(near(leaf->transform().position(), {112, 0, 0}));
     EXPECT_TRUE(near(leaf->transform().lossyScale(), {6, 4, 2}));
+}
+
+// Lookups by name are kept while this count stands still: every way children or names change
+// must move it, and moving or hiding objects must not.
+TEST(Scene, EveryChangeOfChildrenOrNamesIsCounted) {
+    Engine engine;
+    SceneObject* root = engine.scene().Create("root");
+    SceneObject* a = root->CreateChild("a");
+    SceneObject* b = root->CreateChild("b");
+    auto counted = [](const std::function<void()>& change) {
+        const std::uint64_t before = SceneObject::hierarchyChanges();
+        change();
+        return SceneObject::hierarchyChanges() != before;
+    };
+    EXPECT_TRUE(counted([&] { root->CreateChild("c"); })) << "a new child";
+    EXPECT_TRUE(counted([&] { b->SetParent(a); })) << "a new parent";
+    EXPECT_TRUE(counted([&] { b->SetParent(nullptr); })) << "made a root";
+    EXPECT_TRUE(counted([&] { root->GetChild(1)->SetAsFirstSibling(); })) << "reordered";
+    EXPECT_TRUE(counted([&] { a->SetName("Pivot"); })) << "renamed";
+    EXPECT_TRUE(counted([&] { a->Instantiate(root); })) << "a copy placed";
+    EXPECT_TRUE(counted([&] {
+        a->Destroy();
+        engine.RunFrame(0);
+    })) << "deleted";
+    EXPECT_FALSE(counted([&] {
+        root->GetChild(0)->SetActive(false);
+        root->GetChild(0)->transform().SetLocalPosition({1, 2, 3});
+        (void)root->FindChild("c");
+    })) << "hidden, moved or looked up";
 }
 
 TEST(Scene, CopyOfATemplateKeepsFieldsAndChildrenAndSharesNothingMutable) {
