@@ -10,6 +10,7 @@
 #include <cmath>
 #include <set>
 #include <string>
+#include <type_traits>
 
 #include "platform/log.h"
 #include "platform/scene_object.h"
@@ -64,23 +65,30 @@ bool FireWindow(const AnimationClip& clip, float from, bool inclusive, float to,
     return true;
 }
 
+// Step's `fire` for the playhead alone: the windows are not walked at all.
+struct NoEvents {
+    bool operator()(const AnimationClip::Event&) const { return true; }
+};
+
 // Moves the playhead by step seconds (negative: backwards), firing what it passes over.
 template <class Fire>
-Playhead Step(const AnimationClip& clip, Playhead p, float step, Fire&& fire) {
+Playhead Step(const AnimationClip& clip, Playhead p, float step, [[maybe_unused]] Fire&& fire) {
+    constexpr bool fires = !std::is_same_v<std::decay_t<Fire>, NoEvents>;
     const float length = clip.length;
     const bool forward = step > 0;
     float from = p.time;
-    bool inclusive = p.fresh;
+    [[maybe_unused]] bool inclusive = p.fresh;
     float remaining = forward ? step : -step;
     for (int pass = 0;; ++pass) {
         float to = forward ? from + remaining : from - remaining;
         bool insidePass = forward ? to < length : to > 0;
         if (insidePass) {
-            FireWindow(clip, from, inclusive, to, forward, fire);
+            if constexpr (fires) FireWindow(clip, from, inclusive, to, forward, fire);
             return {to, p.loops, false, false};
         }
         float edge = forward ? length : 0.f;
-        if (!FireWindow(clip, from, inclusive, edge, forward, fire)) return p;
+        if constexpr (fires)
+            if (!FireWindow(clip, from, inclusive, edge, forward, fire)) return p;
         if (!clip.loop) return {edge, p.loops, false, true};
         remaining = forward ? to - length : -to;
         ++p.loops;
@@ -419,19 +427,21 @@ void Animator::OnDisable() {
 }
 
 void Animator::Advance(float dt) {
-    if (!controller || !isActiveAndEnabled()) return;
+    if (!controller || !enabled() || !gameObject() || !gameObject()->activeInHierarchy()) return;
     if (!Bound()) Reset();
     Runtime& rt = *runtime_;
     float step = dt * speed;
     if (rt.state < 0 || !(step > 0) || !std::isfinite(step)) return;
     if (rt.dirty) Rebind();
 
-    TryTransitions();
+    if (!(rt.lastTryFailed && rt.triedSerial == rt.serial && rt.triedParameters == rt.parameterChanges &&
+          rt.triedFinished == rt.head.finished))
+        TryTransitions();
     const AnimatorController& c = *rt.bound;
     const AnimatorController::State& state = c.states[static_cast<std::size_t>(rt.state)];
     const AnimationClip& clip = *state.clip;
     const Playhead before = rt.head;
-    rt.head = Step(clip, before, step, [](const AnimationClip::Event&) { return true; });
+    rt.head = Step(clip, before, step, NoEvents{});
     WriteClip(clip, rt.head.time, rt.cursors, [&](int path) {
         return &rt.targets[static_cast<std::size_t>(state.targetOfPath[static_cast<std::size_t>(path)])];
     });
@@ -542,14 +552,14 @@ void AnimationPlayer::OnDisable() {
 
 void AnimationPlayer::Advance(float dt) {
     Runtime& rt = *runtime_;
-    if (!rt.playing || !rt.clip || !isActiveAndEnabled()) return;
+    if (!rt.playing || !rt.clip || !enabled() || !gameObject() || !gameObject()->activeInHierarchy()) return;
     float step = dt * rt.speed;
     if (step == 0 || !std::isfinite(step)) return;
     if (rt.dirty) Rebind();
     const std::shared_ptr<const AnimationClip> hold = rt.clip;  // a handler may play another clip
     const AnimationClip& clip = *hold;
     const Playhead before = rt.head;
-    rt.head = Step(clip, before, step, [](const AnimationClip::Event&) { return true; });
+    rt.head = Step(clip, before, step, NoEvents{});
     WriteClip(clip, rt.head.time, rt.cursors, [&](int path) { return &rt.targets[static_cast<std::size_t>(path)]; });
     const std::uint32_t serial = rt.serial;
     if (!clip.events.empty()) {
