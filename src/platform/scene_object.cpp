@@ -35,8 +35,7 @@ Quaternion Transform::rotation() const {
     return q;
 }
 
-Vector3 Transform::lossyScale() const {
-    if (kept_ & kScaleKept) return worldScale_;
+Vector3 Transform::MakeScale() const {
     Vector3 s = localScale_;
     for (SceneObject* p = owner_->parent(); p; p = p->parent()) s = Vector3::Scale(s, p->transform().localScale_);
     worldScale_ = s;

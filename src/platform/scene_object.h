@@ -47,7 +47,7 @@ public:
     Quaternion rotation() const;
     Vector3 eulerAngles() const { return rotation().ToEuler(); }
     void SetEulerAngles(Vector3 world);
-    Vector3 lossyScale() const;
+    Vector3 lossyScale() const { return (kept_ & kScaleKept) ? worldScale_ : MakeScale(); }
     // Point in this transform's local space -> world.
     Vector3 TransformPoint(Vector3 local) const;
 
@@ -67,6 +67,7 @@ private:
     // A figure was just kept here: the transforms above learn that someone below keeps figures.
     void Kept(std::uint8_t which) const;
     Vector3 MakePosition() const;
+    Vector3 MakeScale() const;
 
     SceneObject* owner_;
     Vector3 localPosition_{};
