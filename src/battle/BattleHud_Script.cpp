@@ -190,14 +190,19 @@ void BattleHud_Script::SpreadInDepth(SceneObject* side, SidePivots& found) {
         found.side = side;
         found.hierarchyChanges = SceneObject::hierarchyChanges();
         found.pivots.resize(count);
-        for (std::size_t i = 0; i < count; ++i) found.pivots[i] = side->GetChild(static_cast<int>(i))->FindChild("Pivot");
+        found.depths.resize(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            const SceneObject* o = side->GetChild(static_cast<int>(i));
+            found.pivots[i] = o->FindChild("Pivot");
+            found.depths[i] = DepthOffsetOf(o->id());
+        }
     }
     for (std::size_t i = 0; i < count; ++i) {
         SceneObject* o = side->GetChild(static_cast<int>(i));
         if (!o->activeSelf()) continue;
         if (SceneObject* pivot = found.pivots[i]) {
             Vector3 p = pivot->transform().localPosition();
-            const float y = DepthOffsetOf(o->id());
+            const float y = found.depths[i];
             if (p.y != y) pivot->transform().SetLocalPosition({p.x, y, p.z});
         }
     }

@@ -88,6 +88,7 @@ private:
         const SceneObject* side = nullptr;
         std::uint64_t hierarchyChanges = 0;
         std::vector<SceneObject*> pivots;  // by child index
+        std::vector<float> depths;         // DepthOffsetOf each child's id (an id never changes)
     };
     void SpreadInDepth(SceneObject* side, SidePivots& found);
     std::array<SidePivots, 2> sidePivots_{};

@@ -16,7 +16,15 @@ void Transform::DropKept() {
     ++changes_;
     if (!keptBelow_) return;
     keptBelow_ = false;
-    for (const auto& c : owner_->children_) c->transform_.DropKept();
+    for (const auto& c : owner_->children_) {
+        Transform& t = c->transform_;
+        if (t.keptBelow_) {
+            t.DropKept();
+        } else {  // a leaf of the keeping: the same drop without the call
+            t.kept_ = 0;
+            ++t.changes_;
+        }
+    }
 }
 
 void Transform::Kept(std::uint8_t which) const {
