@@ -186,9 +186,10 @@ void BattleHud_Script::UpdateHeroBar() {
 void BattleHud_Script::SpreadInDepth(SceneObject* side, SidePivots& found) {
     if (!side) return;
     const std::size_t count = static_cast<std::size_t>(side->childCount());
-    if (found.side != side || found.hierarchyChanges != SceneObject::hierarchyChanges() || found.pivots.size() != count) {
+    const std::uint64_t changes = SceneObject::hierarchyChanges();
+    if (found.side != side || found.hierarchyChanges != changes || found.pivots.size() != count) {
         found.side = side;
-        found.hierarchyChanges = SceneObject::hierarchyChanges();
+        found.hierarchyChanges = changes;
         found.pivots.resize(count);
         found.depths.resize(count);
         for (std::size_t i = 0; i < count; ++i) {

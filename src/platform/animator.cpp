@@ -235,6 +235,10 @@ struct Animator::Runtime {
     bool lastTryFailed = false;
     std::uint32_t triedSerial = 0, triedParameters = 0;
     bool triedFinished = false;
+    bool WorthTrying() const {
+        return !(lastTryFailed && triedSerial == serial && triedParameters == parameterChanges &&
+                 triedFinished == head.finished);
+    }
     bool dirty = false;
     AnimationSystem* system = nullptr;
     int systemIndex = -1;
@@ -322,9 +326,7 @@ void Animator::Enter(int state, float time) {
 
 bool Animator::TryTransitions() {
     Runtime& rt = *runtime_;
-    if (rt.lastTryFailed && rt.triedSerial == rt.serial && rt.triedParameters == rt.parameterChanges &&
-        rt.triedFinished == rt.head.finished)
-        return false;
+    if (!rt.WorthTrying()) return false;
     const AnimatorController& c = *rt.bound;
     auto holds = [&](const AnimatorController::Transition& t) {
         if (t.atEnd && !rt.head.finished) return false;
@@ -434,9 +436,7 @@ void Animator::Advance(float dt) {
     if (rt.state < 0 || !(step > 0) || !std::isfinite(step)) return;
     if (rt.dirty) Rebind();
 
-    if (!(rt.lastTryFailed && rt.triedSerial == rt.serial && rt.triedParameters == rt.parameterChanges &&
-          rt.triedFinished == rt.head.finished))
-        TryTransitions();
+    if (rt.WorthTrying()) TryTransitions();
     const AnimatorController& c = *rt.bound;
     const AnimatorController::State& state = c.states[static_cast<std::size_t>(rt.state)];
     const AnimationClip& clip = *state.clip;

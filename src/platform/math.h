@@ -61,8 +61,9 @@ struct Quaternion {
         // zeros only, and those sums come out as v + 0 (a -0 becomes +0), so give that directly.
         // (A finite sum means finite terms; an overflowing one just takes the long way.)
         const float sum = v.x + v.y + v.z;
-        if (((std::bit_cast<std::uint32_t>(x) | std::bit_cast<std::uint32_t>(y) | std::bit_cast<std::uint32_t>(z)) << 1) == 0 &&
-            std::bit_cast<std::uint32_t>(w) == std::bit_cast<std::uint32_t>(1.f) && sum - sum == 0)
+        const std::uint32_t axis =
+            std::bit_cast<std::uint32_t>(x) | std::bit_cast<std::uint32_t>(y) | std::bit_cast<std::uint32_t>(z);
+        if ((axis << 1) == 0 && std::bit_cast<std::uint32_t>(w) == std::bit_cast<std::uint32_t>(1.f) && sum - sum == 0)
             return {v.x + 0.f, v.y + 0.f, v.z + 0.f};
         Vector3 u{x, y, z};
         Vector3 t = Vector3::Cross(u, v) * 2.f;
