@@ -17,7 +17,6 @@
 #include "characters/ObjectPool_Manager.h"
 #include "platform/frame_allocator.h"
 #include "platform/log.h"
-#include "platform/trigger.h"
 #include "support/character_field.h"
 
 namespace {
@@ -67,24 +66,19 @@ void BM_CharactersFighting(benchmark::State& state) {
         state.ResumeTiming();
         // Frames in which a pool made a copy (one per draw past its size, as authored) or the routine
         // frames doubled their store at a new peak are told apart.
-        // So are frames in which the trigger step's pair lists grew at a new peak of overlaps.
-        std::size_t growthAllocs = 0, stepAllocs = 0;
-        const TriggerSystem& triggers = TriggerSystem::Of(field.engine());
+        std::size_t growthAllocs = 0;
         for (int f = 0; f < frames; ++f) {
             const std::size_t a = AllocCounter::Count();
             const std::int64_t copies = ObjectPool_Manager::Instance->copiesMade();
             const std::size_t frameBlocks = FrameAllocator::HeapBlocks();
-            const std::size_t stepRoom = triggers.stepRoom();
             field.Frame();
             if (ObjectPool_Manager::Instance->copiesMade() != copies || FrameAllocator::HeapBlocks() != frameBlocks)
                 growthAllocs += AllocCounter::Count() - a;
-            else if (triggers.stepRoom() != stepRoom)
-                stepAllocs += AllocCounter::Count() - a;
         }
         state.PauseTiming();
         const double cpu = ThreadCpuSeconds() - cpuStart;
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        const std::size_t allocs = AllocCounter::Count() - allocsBefore - growthAllocs - stepAllocs;
+        const std::size_t allocs = AllocCounter::Count() - allocsBefore - growthAllocs;
 
         const double simulated = frames / static_cast<double>(kFramesPerSecond);
         state.counters["wall_ms_per_sim_s"] = wall * 1000 / simulated;
@@ -95,10 +89,10 @@ void BM_CharactersFighting(benchmark::State& state) {
                                                          allocs, frames};
         std::printf("characters: %d %s, fighting for %.0f s of game time: %.3f ms of CPU time (%.3f ms of wall time) per "
                     "simulated second, %.3f heap allocations per frame (%zu in %d frames; %zu more in frames where "
-                    "a pool grew, %zu in frames where the trigger step's lists grew), %d monsters killed\n",
+                    "a pool grew), %d monsters killed\n",
                     characters, oneFront ? "on one front" : "in lanes of 40", simulated, cpu * 1000 / simulated,
                     wall * 1000 / simulated, static_cast<double>(allocs) / frames, allocs, frames, growthAllocs,
-                    stepAllocs, field.kills() - killsBefore);
+                    field.kills() - killsBefore);
         battle.reset();
         state.ResumeTiming();
     }

@@ -194,12 +194,12 @@ struct TriggerSystem::State {
         return std::min(most, 8 * crowd);
     }
 
-    // Every slot's partner list has the same room; when a crowd fills one, all grow at once, so
-    // a long fight allocates only when a pile outgrows every pile before it.
-    std::size_t partnerRoom = TriggerVolume::kPartners;
+    // Every slot's partner list has the same room; when a crowd fills one, all grow at once to
+    // what this field can need, so a pile still growing does not make them grow again.
+    std::size_t partnerRoom = 64;
     void AddPartner(std::vector<std::uint32_t>& list, std::uint32_t slot) {
         if (list.size() == list.capacity()) {
-            partnerRoom = std::max(2 * partnerRoom, list.capacity() + 1);
+            partnerRoom = std::max({2 * partnerRoom, list.capacity() + 1, PartnersPossible(list.size())});
             for (Slot& s : slots)
                 if (s.partners.capacity() < partnerRoom) s.partners.reserve(partnerRoom);
         }
@@ -613,17 +613,6 @@ TriggerSystem& TriggerSystem::Of(Engine& engine) {
 
 int TriggerSystem::volumeCount() const { return state_->count; }
 
-std::size_t TriggerSystem::stepRoom() const {
-    const State& s = *state_;
-    std::size_t room = s.previous.capacity() + s.current.capacity() + s.sorting.capacity() + s.buckets.capacity() +
-                       s.moved.capacity() + s.found.capacity() + s.marks.capacity() + s.asked.capacity() +
-                       s.buffers.capacity() + s.groups.capacity();
-    for (const auto& b : s.buffers) room += b->capacity();
-    for (const auto& g : s.groups) room += g.list.capacity();
-    for (const auto& slot : s.slots) room += slot.partners.capacity();
-    return room;
-}
-
 void TriggerSystem::Add(TriggerVolume* v) {
     if (v->system_) return;
     State& s = *state_;
@@ -645,6 +634,9 @@ void TriggerSystem::Add(TriggerVolume* v) {
             s.current.reserve(2 * room);
             s.previous.reserve(2 * room);
             s.sorting.reserve(2 * room);
+            // A step's news: two events for each pair that begins or ends.
+            if (s.buffers.empty()) s.buffers.push_back(std::make_unique<std::vector<State::Event>>());
+            s.buffers[0]->reserve(4 * room);
         }
         if (s.marks.size() < s.slots.capacity()) {
             s.marks.resize(s.slots.capacity(), 0);

@@ -100,9 +100,6 @@ public:
     void OnObjectRetired(SceneObject* root) override;
 
     int volumeCount() const;  // enabled volumes on active objects
-    // Room of the step's own lists (pairs, slots' partners, events), which grow at a new peak of
-    // overlaps (for tests and benchmarks that tell such frames apart).
-    std::size_t stepRoom() const;
 
 private:
     friend class TriggerVolume;

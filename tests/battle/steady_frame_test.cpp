@@ -58,19 +58,15 @@ TEST_P(SteadyFrame, NoFrameAllocatesOnceTheBattleIsWarm) {
     std::string allocating;
     std::size_t total = 0;
     int growthFrames = 0;
-    const TriggerSystem& triggers = TriggerSystem::Of(field->engine());
     for (int f = 0; f < 60 * kFps; ++f) {
         const std::size_t before = AllocCount::Now();
         const std::int64_t copiesBefore = ObjectPool_Manager::Instance->copiesMade();
         const std::size_t framesBefore = FrameAllocator::HeapBlocks();
-        const std::size_t stepRoomBefore = triggers.stepRoom();
         field->Frame();
         const std::size_t n = AllocCount::Now() - before;
         // A pool past its size makes one copy per extra draw, as authored, and the routine frames
-        // and the trigger step's pair lists double their store at a new peak of routines or
-        // overlaps at once: that frame may allocate.
-        if (ObjectPool_Manager::Instance->copiesMade() != copiesBefore || FrameAllocator::HeapBlocks() != framesBefore ||
-            triggers.stepRoom() != stepRoomBefore) {
+        // double their store at a new peak of routines at once: that frame may allocate.
+        if (ObjectPool_Manager::Instance->copiesMade() != copiesBefore || FrameAllocator::HeapBlocks() != framesBefore) {
             ++growthFrames;
             continue;
         }
