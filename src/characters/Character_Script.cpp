@@ -1,6 +1,7 @@
 #include "characters/Character_Script.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "characters/ObjectPool_Manager.h"
@@ -20,6 +21,98 @@
 
 Character_Script::DamageHook Character_Script::damageHook = nullptr;
 void* Character_Script::damageHookContext = nullptr;
+bool Character_Script::contactCrossCheck = false;
+std::int64_t Character_Script::contactChecks = 0;
+std::int64_t Character_Script::contactCheckMisses = 0;
+
+// ---- who holds whom ----
+
+ContactHolders::~ContactHolders() {
+    // Lists still holding this fighter let go of it; nothing may reach it once it is gone.
+    for (std::size_t i = 0; i < lists_.size(); ++i) {
+        ContactList* list = lists_[i];
+        if (std::find(lists_.begin(), lists_.begin() + static_cast<std::ptrdiff_t>(i), list) ==
+            lists_.begin() + static_cast<std::ptrdiff_t>(i))
+            list->Forget(this);
+    }
+    if (watched_) watched_->RemoveWatch(this);
+}
+
+void ContactHolders::ObjectChanged() {
+    for (ContactList* list : lists_) list->settled_ = false;
+}
+
+void ContactHolders::Add(ContactList* list, SceneObject* object) {
+    if (!watched_) {
+        watched_ = object;
+        object->AddWatch(this);
+    }
+    lists_.push_back(list);
+}
+
+void ContactHolders::Remove(ContactList* list) {
+    auto it = std::find(lists_.begin(), lists_.end(), list);
+    if (it == lists_.end()) return;
+    *it = lists_.back();
+    lists_.pop_back();
+}
+
+ContactList::ContactList(const ContactList& other) : items_(other.items_) {
+    for (const CharacterRef& r : items_) Hold(r);
+}
+
+ContactList& ContactList::operator=(const ContactList& other) {
+    if (this == &other) return *this;
+    clear();
+    for (const CharacterRef& r : other.items_) push_back(r);
+    return *this;
+}
+
+ContactList& ContactList::operator=(std::initializer_list<CharacterRef> refs) {
+    clear();
+    for (const CharacterRef& r : refs) push_back(r);
+    return *this;
+}
+
+ContactList::~ContactList() {
+    for (const CharacterRef& r : items_) Release(r);
+}
+
+void ContactList::Hold(const CharacterRef& ref) {
+    if (Character_Script* c = ref.held()) c->isAlive.holders_.Add(this, c->gameObject());
+}
+
+void ContactList::Release(const CharacterRef& ref) {
+    if (Character_Script* c = ref.held()) c->isAlive.holders_.Remove(this);
+}
+
+void ContactList::Forget(const ContactHolders* holders) {
+    std::erase_if(items_, [holders](const CharacterRef& r) { return r.held() && &r.held()->isAlive.holders_ == holders; });
+    settled_ = false;
+}
+
+void ContactList::push_back(const CharacterRef& ref) {
+    items_.push_back(ref);
+    Hold(ref);
+    settled_ = false;
+}
+
+void ContactList::erase(const_iterator at) {
+    Release(*at);
+    items_.erase(at);
+    settled_ = false;
+}
+
+void ContactList::clear() {
+    for (const CharacterRef& r : items_) Release(r);
+    items_.clear();
+    settled_ = false;
+}
+
+void ContactList::assign(std::size_t count, const CharacterRef& ref) {
+    clear();
+    for (std::size_t i = 0; i < count; ++i) push_back(ref);
+}
 
 namespace {
 // The fighter whose strike is landing now, so the hit can be told as critical or not.
@@ -254,30 +347,53 @@ void Character_Script::OnTriggerExit(TriggerVolume* other) {
 Character_Script* Character_Script::GetCollideCharClass_Func(float _checkValue) {
     const float reach = _checkValue == -1 ? attackRange : _checkValue;
     const float x = transform().position().x;
-    // One pass: contacts gone back to the pool or fallen leave the list (the rest keep their
-    // order), and the nearest in front among the rest is found; ties keep the earlier one.
-    std::size_t kept = 0;
-    int best = -1;
-    float bestDistance = 0;
-    for (std::size_t i = 0, n = contactCharClassList.size(); i < n; ++i) {
-        Character_Script* c = contactCharClassList[i].Get();
-        if (!c || !c->isAlive) continue;
-        if (kept != i) contactCharClassList[kept] = contactCharClassList[i];
-        const std::size_t at = kept++;
-        const float cx = c->gameObject()->transform().position().x;
-        if (groupType == GroupType::Ally && cx < x) continue;  // only what is in front
-        if (groupType == GroupType::Enemy && cx > x) continue;
-        const float d = std::fabs(cx - x);
-        if (best < 0 || d < bestDistance) {
-            best = static_cast<int>(at);
-            bestDistance = d;
+    ContactList& list = contactCharClassList;
+    std::vector<CharacterRef>& items = list.items_;
+    const std::uint32_t xBits = std::bit_cast<std::uint32_t>(x);
+    // Nothing the choice rests on has changed: the last one stands, the list is as it left it.
+    const bool settled = list.settled_ && list.ownXBits_ == xBits && list.ownGroup_ == groupType;
+    if (!settled || contactCrossCheck) {
+        const std::size_t sizeBefore = items.size();
+        // One pass: contacts gone back to the pool or fallen leave the list (the rest keep their
+        // order), and the nearest in front among the rest is found; ties keep the earlier one.
+        std::size_t kept = 0;
+        int best = -1;
+        float bestDistance = 0;
+        for (std::size_t i = 0, n = items.size(); i < n; ++i) {
+            Character_Script* c = items[i].Get();
+            if (!c || !c->isAlive) {
+                list.Release(items[i]);
+                continue;
+            }
+            if (kept != i) items[kept] = items[i];
+            const std::size_t at = kept++;
+            const float cx = c->gameObject()->transform().position().x;
+            if (groupType == GroupType::Ally && cx < x) continue;  // only what is in front
+            if (groupType == GroupType::Enemy && cx > x) continue;
+            const float d = std::fabs(cx - x);
+            if (best < 0 || d < bestDistance) {
+                best = static_cast<int>(at);
+                bestDistance = d;
+            }
         }
+        items.resize(kept);
+        if (settled) {
+            ++contactChecks;
+            if (kept != sizeBefore || best != list.best_ ||
+                std::bit_cast<std::uint32_t>(bestDistance) != std::bit_cast<std::uint32_t>(list.bestDistance_))
+                ++contactCheckMisses;
+        }
+        list.settled_ = true;
+        list.best_ = best;
+        list.bestDistance_ = bestDistance;
+        list.ownXBits_ = xBits;
+        list.ownGroup_ = groupType;
     }
-    contactCharClassList.resize(kept);
-    if (best < 0 || bestDistance > reach) return nullptr;
+    if (list.best_ < 0 || list.bestDistance_ > reach) return nullptr;
     // Later steps strike the first contact, so the chosen one goes to the front.
-    std::swap(contactCharClassList[0], contactCharClassList[static_cast<std::size_t>(best)]);
-    return contactCharClassList[0];
+    std::swap(items[0], items[static_cast<std::size_t>(list.best_)]);
+    list.best_ = 0;
+    return items[0];
 }
 
 // ---- the attack cycle ----
@@ -646,6 +762,7 @@ void Character_Script::RemapReferences(const CloneMap& map) {
     // What belonged to the source's life does not come along.
     contactCharClassList.clear();
     contactCharClassList.reserve(32);  // a crowded front, without growing during play
+    isAlive.holders_.lists_.reserve(32);
     spawnShellClass = nullptr;
     knockBackData.hitterClass = {};
     stunData.hitterClass = {};

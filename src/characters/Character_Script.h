@@ -9,6 +9,7 @@
 // a knock-back checks that generation before it touches the character.
 #pragma once
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,10 +43,100 @@ public:
     Character_Script* Get() const;
     operator Character_Script*() const { return Get(); }  // NOLINT: reads like the pointer it was
     Character_Script* operator->() const { return Get(); }
+    Character_Script* held() const { return target_; }  // the object's character, whatever its life now
 
 private:
     Character_Script* target_ = nullptr;
     std::uint32_t life_ = 0;
+};
+
+class ContactList;
+
+// The contact lists that hold a fighter, one entry per holding (a list may hold one object twice:
+// a finished life beside the new one). Whatever could change what those lists would choose as
+// target (the fighter moves, lives or dies, or its object starts a new life) tells each of them to
+// choose afresh at its next call.
+class ContactHolders final : public ObjectWatch {
+public:
+    ContactHolders() = default;
+    ContactHolders(const ContactHolders&) : ObjectWatch() {}  // holdings belong to the object held
+    ContactHolders& operator=(const ContactHolders&) { return *this; }
+    ~ContactHolders();
+    void ObjectChanged() override;
+
+private:
+    friend class ContactList;
+    friend class Character_Script;
+    void Add(ContactList* list, SceneObject* object);
+    void Remove(ContactList* list);
+    std::vector<ContactList*> lists_;
+    SceneObject* watched_ = nullptr;
+};
+
+// Whether a fighter is alive: reads and is assigned like a bool; a change tells the lists that
+// hold the fighter (see ContactHolders).
+class LifeFlag {
+public:
+    LifeFlag() = default;
+    LifeFlag(const LifeFlag& other) : alive_(other.alive_) {}
+    LifeFlag& operator=(const LifeFlag& other) { return *this = other.alive_; }
+    LifeFlag& operator=(bool alive) {
+        if (alive != alive_) {
+            alive_ = alive;
+            holders_.ObjectChanged();
+        }
+        return *this;
+    }
+    operator bool() const { return alive_; }  // NOLINT: read as the bool it is
+
+private:
+    friend class ContactList;
+    friend class Character_Script;
+    ContactHolders holders_;
+    bool alive_ = false;
+};
+
+// A fighter's contacts in the order they came. Reads like a vector of CharacterRef; every change
+// goes through here, so the owner's last choice of target (GetCollideCharClass_Func) is known to
+// hold until the list, the owner's x or a listed fighter changes.
+class ContactList {
+public:
+    using const_iterator = std::vector<CharacterRef>::const_iterator;
+
+    ContactList() = default;
+    ContactList(const ContactList& other);
+    ContactList& operator=(const ContactList& other);
+    ContactList& operator=(std::initializer_list<CharacterRef> refs);
+    ~ContactList();
+
+    std::size_t size() const { return items_.size(); }
+    bool empty() const { return items_.empty(); }
+    const CharacterRef& operator[](std::size_t i) const { return items_[i]; }
+    const CharacterRef& front() const { return items_.front(); }
+    const_iterator begin() const { return items_.begin(); }
+    const_iterator end() const { return items_.end(); }
+
+    void push_back(const CharacterRef& ref);
+    void erase(const_iterator at);
+    void clear();
+    void assign(std::size_t count, const CharacterRef& ref);
+    void reserve(std::size_t count) { items_.reserve(count); }
+
+private:
+    friend class ContactHolders;
+    friend class Character_Script;
+    void Hold(const CharacterRef& ref);
+    void Release(const CharacterRef& ref);
+    void Forget(const ContactHolders* holders);  // a held fighter is going away for good
+
+    std::vector<CharacterRef> items_;
+    // The last call's choice, good while settled_: every item resolves and is alive, and none of
+    // them, nor the owner's x or side, has changed since.
+    bool settled_ = false;
+    int best_ = -1;  // nearest in front, or -1
+    float bestDistance_ = 0;
+    std::uint32_t ownXBits_ = 0;
+    GroupType ownGroup_ = GroupType::None;
 };
 
 class Character_Script : public Behaviour, public CharacterFigures {
@@ -85,7 +176,7 @@ public:
     float healthPoint_Recent = 0;
     TextsRef charNameArr, charDescArr;
     std::int32_t charGrade = 0, charGradeIncrease = 0;
-    bool isAlive = false;
+    LifeFlag isAlive;
     TriggerVolume* sphereCol = nullptr;
     float attackValue_Calc = 0;
     float attackRate_AniSpeed = 1;
@@ -99,7 +190,7 @@ public:
     Vector3 targetPos{};
     float init_healthPoint = 0, init_attackValue = 0, init_criticalPercent = 0, init_spawnInterval = 0,
           init_spawnNum_Limit = 0;
-    std::vector<CharacterRef> contactCharClassList;
+    ContactList contactCharClassList;
     CharacterState charState = CharacterState::None;
     Animator* animator = nullptr;
     SpriteRenderer* unitRend = nullptr;
@@ -136,6 +227,11 @@ public:
     static void* damageHookContext;
 
     static constexpr std::int32_t kHeroID = 999;
+
+    // Test hook: every call whose last choice still holds also walks the whole list and compares;
+    // a disagreement is counted in contactCheckMisses (checks in contactChecks).
+    static bool contactCrossCheck;
+    static std::int64_t contactChecks, contactCheckMisses;
 
     void Init_Func(GroupType _groupType);
     void OnLanding_Func();

@@ -14,6 +14,7 @@ std::uint32_t g_nextId = 1;
 void Transform::DropKept() {
     kept_ = 0;
     ++changes_;
+    owner_->TellWatches();
     if (!keptBelow_) return;
     keptBelow_ = false;
     for (const auto& c : owner_->children_) c->transform_.DropKept();
@@ -286,6 +287,22 @@ SceneObject* SceneObject::Instantiate(SceneObject* parent) const {
         Engine::Current().scene().Adopt(std::move(copy));
     }
     return raw;
+}
+
+void SceneObject::AddWatch(ObjectWatch* watch) {
+    for (ObjectWatch* w = watches_; w; w = w->nextWatch_)
+        if (w == watch) return;
+    watch->nextWatch_ = watches_;
+    watches_ = watch;
+}
+
+void SceneObject::RemoveWatch(ObjectWatch* watch) {
+    for (ObjectWatch** at = &watches_; *at; at = &(*at)->nextWatch_)
+        if (*at == watch) {
+            *at = watch->nextWatch_;
+            watch->nextWatch_ = nullptr;
+            return;
+        }
 }
 
 void SceneObject::Destroy() {
