@@ -35,17 +35,17 @@ ContactHolders::~ContactHolders() {
             lists_.begin() + static_cast<std::ptrdiff_t>(i))
             list->Forget(this);
     }
-    if (watched_) watched_->RemoveWatch(this);
+    if (held_) held_->gameObject()->RemoveWatch(this);
 }
 
-void ContactHolders::ObjectChanged() {
-    for (ContactList* list : lists_) list->settled_ = false;
+void ContactHolders::ObjectChanged(bool newLife) {
+    for (ContactList* list : lists_) list->Touched(held_, newLife);
 }
 
-void ContactHolders::Add(ContactList* list, SceneObject* object) {
-    if (!watched_) {
-        watched_ = object;
-        object->AddWatch(this);
+void ContactHolders::Add(ContactList* list, Character_Script* held) {
+    if (!held_) {
+        held_ = held;
+        held->gameObject()->AddWatch(this);
     }
     lists_.push_back(list);
 }
@@ -79,7 +79,7 @@ ContactList::~ContactList() {
 }
 
 void ContactList::Hold(const CharacterRef& ref) {
-    if (Character_Script* c = ref.held()) c->isAlive.holders_.Add(this, c->gameObject());
+    if (Character_Script* c = ref.held()) c->isAlive.holders_.Add(this, c);
 }
 
 void ContactList::Release(const CharacterRef& ref) {
@@ -98,9 +98,106 @@ void ContactList::push_back(const CharacterRef& ref) {
 }
 
 void ContactList::erase(const_iterator at) {
+    const auto i = static_cast<std::size_t>(at - items_.begin());
     Release(*at);
     items_.erase(at);
-    settled_ = false;
+    if (!settled_ || i >= tailFrom_) return;
+    // One that was not the choice leaves: the choice stands, one place earlier if it was behind.
+    if (static_cast<int>(i) == best_) {
+        settled_ = false;
+        return;
+    }
+    if (static_cast<int>(i) < best_) --best_;
+    --tailFrom_;
+}
+
+void ContactList::Touched(Character_Script* held, bool newLife) {
+    if (!settled_) return;
+    for (int i = 0; i < touches_; ++i)
+        if (touched_[i].held == held) {
+            touched_[i].newLife |= newLife;
+            return;
+        }
+    if (touches_ == kTouchesKept) {
+        settled_ = false;
+        return;
+    }
+    touched_[touches_++] = {held, newLife};
+}
+
+bool ContactList::CatchUp(float x, GroupType group) {
+    auto inFront = [x, group](float cx) {
+        return !(group == GroupType::Ally && cx < x) && !(group == GroupType::Enemy && cx > x);
+    };
+    auto gone = [](const Touch& t) { return t.newLife || !t.held->isAlive; };
+    // The choice itself touched: it stands if it is still there and came no farther.
+    Character_Script* chosen = best_ >= 0 ? items_[static_cast<std::size_t>(best_)].held() : nullptr;
+    for (int i = 0; i < touches_; ++i) {
+        if (touched_[i].held != chosen) continue;
+        if (gone(touched_[i])) return false;
+        const float cx = chosen->gameObject()->transform().position().x;
+        const float d = std::fabs(cx - x);
+        if (!inFront(cx) || !(d <= bestDistance_)) return false;
+        bestDistance_ = d;
+    }
+    // The fallen and those gone back to the pool leave, the rest keep their order.
+    for (int i = 0; i < touches_; ++i) {
+        if (touched_[i].held == chosen || !gone(touched_[i])) continue;
+        Character_Script* c = touched_[i].held;
+        std::size_t kept = 0;
+        int before = 0;  // left from in front of the choice
+        const std::size_t settledEnd = tailFrom_;
+        for (std::size_t k = 0; k < settledEnd; ++k) {
+            if (items_[k].held() == c) {
+                Release(items_[k]);
+                if (static_cast<int>(k) < best_) ++before;
+                continue;
+            }
+            if (kept != k) items_[kept] = items_[k];
+            ++kept;
+        }
+        if (kept == settledEnd) continue;
+        items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(kept), items_.begin() + static_cast<std::ptrdiff_t>(settledEnd));
+        best_ -= before;
+        tailFrom_ = kept;
+    }
+    // Those that moved may now be nearer than the choice; ties go to the earlier.
+    for (int i = 0; i < touches_; ++i) {
+        Character_Script* c = touched_[i].held;
+        if (c == chosen || gone(touched_[i])) continue;
+        const float cx = c->gameObject()->transform().position().x;  // read again: kept, so its next move tells
+        if (!inFront(cx)) continue;
+        const float d = std::fabs(cx - x);
+        if (std::isnan(d) || std::isnan(bestDistance_)) return false;
+        if (best_ >= 0 && d > bestDistance_) continue;
+        int at = -1;
+        for (std::size_t k = 0; k < tailFrom_; ++k)
+            if (items_[k].held() == c) {
+                at = static_cast<int>(k);
+                break;
+            }
+        if (at < 0) continue;  // left the list meanwhile
+        if (best_ < 0 || d < bestDistance_ || at < best_) {
+            best_ = at;
+            bestDistance_ = d;
+        }
+    }
+    touches_ = 0;
+    // Those that joined since come after all the others.
+    for (std::size_t k = tailFrom_; k < items_.size(); ++k) {
+        Character_Script* c = items_[k].Get();
+        if (!c || !c->isAlive) return false;
+        const float cx = c->gameObject()->transform().position().x;
+        if (!inFront(cx)) continue;
+        const float d = std::fabs(cx - x);
+        if (std::isnan(d) || std::isnan(bestDistance_)) return false;
+        if (best_ < 0 || d < bestDistance_) {
+            best_ = static_cast<int>(k);
+            bestDistance_ = d;
+        }
+    }
+    tailFrom_ = items_.size();
+    return true;
 }
 
 void ContactList::clear() {
@@ -344,16 +441,51 @@ void Character_Script::OnTriggerExit(TriggerVolume* other) {
     if (it != contactCharClassList.end()) contactCharClassList.erase(it);
 }
 
+namespace {
+// The nearest contact in front of x (ties: the earlier) and how many contacts still count, as
+// a walk of the whole list sees them.
+void LookOver(const std::vector<CharacterRef>& items, float x, GroupType group, int& best, float& bestDistance,
+              std::size_t& live) {
+    best = -1;
+    bestDistance = 0;
+    live = 0;
+    for (const CharacterRef& r : items) {
+        const Character_Script* c = r.Get();
+        if (!c || !c->isAlive) continue;
+        const std::size_t at = live++;
+        const float cx = c->gameObject()->transform().position().x;
+        if (group == GroupType::Ally && cx < x) continue;
+        if (group == GroupType::Enemy && cx > x) continue;
+        const float d = std::fabs(cx - x);
+        if (best < 0 || d < bestDistance) {
+            best = static_cast<int>(at);
+            bestDistance = d;
+        }
+    }
+}
+}  // namespace
+
 Character_Script* Character_Script::GetCollideCharClass_Func(float _checkValue) {
     const float reach = _checkValue == -1 ? attackRange : _checkValue;
     const float x = transform().position().x;
     ContactList& list = contactCharClassList;
     std::vector<CharacterRef>& items = list.items_;
     const std::uint32_t xBits = std::bit_cast<std::uint32_t>(x);
-    // Nothing the choice rests on has changed: the last one stands, the list is as it left it.
-    const bool settled = list.settled_ && list.ownXBits_ == xBits && list.ownGroup_ == groupType;
-    if (!settled || contactCrossCheck) {
-        const std::size_t sizeBefore = items.size();
+    // While the owner stands where it stood, the last choice is brought up to date with what
+    // changed since instead of walking the whole list.
+    bool settled = list.settled_ && list.ownXBits_ == xBits && list.ownGroup_ == groupType;
+    if (settled && (list.touches_ > 0 || list.tailFrom_ < items.size())) settled = list.CatchUp(x, groupType);
+    if (settled && contactCrossCheck) {
+        int best = -1;
+        float bestDistance = 0;
+        std::size_t live = 0;
+        LookOver(items, x, groupType, best, bestDistance, live);
+        ++contactChecks;
+        if (live != items.size() || best != list.best_ ||
+            std::bit_cast<std::uint32_t>(bestDistance) != std::bit_cast<std::uint32_t>(list.bestDistance_))
+            ++contactCheckMisses;
+    }
+    if (!settled) {
         // One pass: contacts gone back to the pool or fallen leave the list (the rest keep their
         // order), and the nearest in front among the rest is found; ties keep the earlier one.
         std::size_t kept = 0;
@@ -377,17 +509,13 @@ Character_Script* Character_Script::GetCollideCharClass_Func(float _checkValue) 
             }
         }
         items.resize(kept);
-        if (settled) {
-            ++contactChecks;
-            if (kept != sizeBefore || best != list.best_ ||
-                std::bit_cast<std::uint32_t>(bestDistance) != std::bit_cast<std::uint32_t>(list.bestDistance_))
-                ++contactCheckMisses;
-        }
         list.settled_ = true;
         list.best_ = best;
         list.bestDistance_ = bestDistance;
         list.ownXBits_ = xBits;
         list.ownGroup_ = groupType;
+        list.tailFrom_ = kept;
+        list.touches_ = 0;
     }
     if (list.best_ < 0 || list.bestDistance_ > reach) return nullptr;
     // Later steps strike the first contact, so the chosen one goes to the front.

@@ -62,15 +62,15 @@ public:
     ContactHolders(const ContactHolders&) : ObjectWatch() {}  // holdings belong to the object held
     ContactHolders& operator=(const ContactHolders&) { return *this; }
     ~ContactHolders();
-    void ObjectChanged() override;
+    void ObjectChanged(bool newLife) override;
 
 private:
     friend class ContactList;
     friend class Character_Script;
-    void Add(ContactList* list, SceneObject* object);
+    void Add(ContactList* list, Character_Script* held);
     void Remove(ContactList* list);
     std::vector<ContactList*> lists_;
-    SceneObject* watched_ = nullptr;
+    Character_Script* held_ = nullptr;  // whose holders these are, once anyone holds it
 };
 
 // Whether a fighter is alive: reads and is assigned like a bool; a change tells the lists that
@@ -83,7 +83,7 @@ public:
     LifeFlag& operator=(bool alive) {
         if (alive != alive_) {
             alive_ = alive;
-            holders_.ObjectChanged();
+            holders_.ObjectChanged(false);
         }
         return *this;
     }
@@ -128,15 +128,29 @@ private:
     void Hold(const CharacterRef& ref);
     void Release(const CharacterRef& ref);
     void Forget(const ContactHolders* holders);  // a held fighter is going away for good
+    // A held fighter moved, lived or died, or began a new life.
+    void Touched(Character_Script* held, bool newLife);
+    // Brings the last choice up to date with the fighters touched and the items added since;
+    // false where only a walk of the whole list can tell.
+    bool CatchUp(float x, GroupType group);
 
     std::vector<CharacterRef> items_;
-    // The last call's choice, good while settled_: every item resolves and is alive, and none of
-    // them, nor the owner's x or side, has changed since.
+    // The last call's choice, good while settled_: every item before tailFrom_ resolved and was
+    // alive then, and since then nothing changed but the fighters in touched_ (and items were
+    // added from tailFrom_ on), and neither did the owner's x or side.
     bool settled_ = false;
     int best_ = -1;  // nearest in front, or -1
     float bestDistance_ = 0;
     std::uint32_t ownXBits_ = 0;
     GroupType ownGroup_ = GroupType::None;
+    std::size_t tailFrom_ = 0;
+    struct Touch {
+        Character_Script* held;
+        bool newLife;
+    };
+    static constexpr int kTouchesKept = 16;  // more than this between two calls: walk the list
+    Touch touched_[kTouchesKept];
+    int touches_ = 0;
 };
 
 class Character_Script : public Behaviour, public CharacterFigures {

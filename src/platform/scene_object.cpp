@@ -14,7 +14,7 @@ std::uint32_t g_nextId = 1;
 void Transform::DropKept() {
     kept_ = 0;
     ++changes_;
-    owner_->TellWatches();
+    owner_->TellWatches(false);
     if (!keptBelow_) return;
     keptBelow_ = false;
     for (const auto& c : owner_->children_) c->transform_.DropKept();

@@ -18,7 +18,8 @@ class SceneObject;
 // starts a new generation: for those who keep answers that hold only while neither happens.
 class ObjectWatch {
 public:
-    virtual void ObjectChanged() = 0;
+    // `newLife`: a new generation began (otherwise the kept figures were dropped).
+    virtual void ObjectChanged(bool newLife) = 0;
 
 protected:
     ObjectWatch() = default;
@@ -112,7 +113,7 @@ public:
     std::uint32_t generation() const { return generation_; }
     void NextGeneration() {
         ++generation_;
-        TellWatches();
+        TellWatches(true);
     }
     // Watches are told in no particular order; one is added once however often it is asked.
     void AddWatch(ObjectWatch* watch);
@@ -181,8 +182,8 @@ private:
     friend class Scene;
     friend class Transform;
 
-    void TellWatches() {
-        for (ObjectWatch* w = watches_; w; w = w->nextWatch_) w->ObjectChanged();
+    void TellWatches(bool newLife) {
+        for (ObjectWatch* w = watches_; w; w = w->nextWatch_) w->ObjectChanged(newLife);
     }
     void Attach(std::unique_ptr<Behaviour> behaviour);
     void RefreshActive(bool parentActive);
