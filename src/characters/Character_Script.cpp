@@ -39,6 +39,7 @@ ContactHolders::~ContactHolders() {
 }
 
 void ContactHolders::ObjectChanged(bool newLife) {
+    ++changes_;
     for (ContactList* list : lists_) list->Touched(held_, newLife);
 }
 
@@ -57,7 +58,7 @@ void ContactHolders::Remove(ContactList* list) {
     lists_.pop_back();
 }
 
-ContactList::ContactList(const ContactList& other) : items_(other.items_) {
+ContactList::ContactList(const ContactList& other) : items_(other.items_), seen_(items_.size()) {
     for (const CharacterRef& r : items_) Hold(r);
 }
 
@@ -87,12 +88,26 @@ void ContactList::Release(const CharacterRef& ref) {
 }
 
 void ContactList::Forget(const ContactHolders* holders) {
-    std::erase_if(items_, [holders](const CharacterRef& r) { return r.held() && &r.held()->isAlive.holders_ == holders; });
+    std::size_t kept = 0;
+    const std::size_t trusted = tailFrom_;
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        const Character_Script* c = items_[i].held();
+        if (c && &c->isAlive.holders_ == holders) {
+            if (i < trusted) --tailFrom_;
+            continue;
+        }
+        items_[kept] = items_[i];
+        seen_[kept] = seen_[i];
+        ++kept;
+    }
+    items_.resize(kept);
+    seen_.resize(kept);
     settled_ = false;
 }
 
 void ContactList::push_back(const CharacterRef& ref) {
     items_.push_back(ref);
+    seen_.push_back({});
     Hold(ref);
     settled_ = false;
 }
@@ -101,14 +116,15 @@ void ContactList::erase(const_iterator at) {
     const auto i = static_cast<std::size_t>(at - items_.begin());
     Release(*at);
     items_.erase(at);
-    if (!settled_ || i >= tailFrom_) return;
-    // One that was not the choice leaves: the choice stands, one place earlier if it was behind.
-    if (static_cast<int>(i) == best_) {
-        settled_ = false;
-        return;
-    }
-    if (static_cast<int>(i) < best_) --best_;
+    seen_.erase(seen_.begin() + static_cast<std::ptrdiff_t>(i));
+    if (i >= tailFrom_) return;
     --tailFrom_;
+    if (!settled_) return;
+    // One that was not the choice leaves: the choice stands, one place earlier if it was behind.
+    if (static_cast<int>(i) == best_)
+        settled_ = false;
+    else if (static_cast<int>(i) < best_)
+        --best_;
 }
 
 void ContactList::Touched(Character_Script* held, bool newLife) {
@@ -153,11 +169,15 @@ bool ContactList::CatchUp(float x, GroupType group) {
                 if (static_cast<int>(k) < best_) ++before;
                 continue;
             }
-            if (kept != k) items_[kept] = items_[k];
+            if (kept != k) {
+                items_[kept] = items_[k];
+                seen_[kept] = seen_[k];
+            }
             ++kept;
         }
         if (kept == settledEnd) continue;
         items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(kept), items_.begin() + static_cast<std::ptrdiff_t>(settledEnd));
+        seen_.erase(seen_.begin() + static_cast<std::ptrdiff_t>(kept), seen_.begin() + static_cast<std::ptrdiff_t>(settledEnd));
         best_ -= before;
         tailFrom_ = kept;
     }
@@ -203,6 +223,8 @@ bool ContactList::CatchUp(float x, GroupType group) {
 void ContactList::clear() {
     for (const CharacterRef& r : items_) Release(r);
     items_.clear();
+    seen_.clear();
+    tailFrom_ = 0;
     settled_ = false;
 }
 
@@ -430,14 +452,20 @@ void Character_Script::OnTriggerEnter(TriggerVolume* other) {
     if (!other || !other->gameObject()->CompareTag("Character")) return;
     Character_Script* c = other->gameObject()->GetComponent<Character_Script>();
     if (!c || c == this || c->groupType == groupType) return;
-    if (std::find(contactCharClassList.begin(), contactCharClassList.end(), c) != contactCharClassList.end()) return;
+    // The object compared first: only a match looks up its life.
+    auto listed = [c](const CharacterRef& r) { return r.held() == c && r.Get() == c; };
+    if (std::find_if(contactCharClassList.begin(), contactCharClassList.end(), listed) != contactCharClassList.end())
+        return;
     contactCharClassList.push_back(c);
 }
 
 void Character_Script::OnTriggerExit(TriggerVolume* other) {
     if (!other || !other->gameObject()->CompareTag("Character")) return;
     Character_Script* c = other->gameObject()->GetComponent<Character_Script>();
-    auto it = std::find(contactCharClassList.begin(), contactCharClassList.end(), c);
+    // Without a character this takes the first finished life, as a plain compare would.
+    auto it = c ? std::find_if(contactCharClassList.begin(), contactCharClassList.end(),
+                               [c](const CharacterRef& r) { return r.held() == c && r.Get() == c; })
+                : std::find(contactCharClassList.begin(), contactCharClassList.end(), c);
     if (it != contactCharClassList.end()) contactCharClassList.erase(it);
 }
 
@@ -475,6 +503,19 @@ Character_Script* Character_Script::GetCollideCharClass_Func(float _checkValue) 
     // changed since instead of walking the whole list.
     bool settled = list.settled_ && list.ownXBits_ == xBits && list.ownGroup_ == groupType;
     if (settled && (list.touches_ > 0 || list.tailFrom_ < items.size())) settled = list.CatchUp(x, groupType);
+    if (contactCrossCheck) {
+        // What is taken as seen must be what is there.
+        for (std::size_t i = 0; i < list.tailFrom_; ++i) {
+            const Character_Script* held = items[i].held();
+            if (held->isAlive.holders_.changes_ != list.seen_[i].changes) continue;
+            const Character_Script* c = items[i].Get();
+            ++contactChecks;
+            if (!c || !c->isAlive ||
+                std::bit_cast<std::uint32_t>(c->gameObject()->transform().position().x) !=
+                    std::bit_cast<std::uint32_t>(list.seen_[i].x))
+                ++contactCheckMisses;
+        }
+    }
     if (settled && contactCrossCheck) {
         int best = -1;
         float bestDistance = 0;
@@ -488,18 +529,31 @@ Character_Script* Character_Script::GetCollideCharClass_Func(float _checkValue) 
     if (!settled) {
         // One pass: contacts gone back to the pool or fallen leave the list (the rest keep their
         // order), and the nearest in front among the rest is found; ties keep the earlier one.
+        // What was seen of a contact nothing has happened to since is taken as seen.
+        std::vector<ContactList::Seen>& seen = list.seen_;
+        const std::size_t trusted = list.tailFrom_;
         std::size_t kept = 0;
         int best = -1;
         float bestDistance = 0;
         for (std::size_t i = 0, n = items.size(); i < n; ++i) {
-            Character_Script* c = items[i].Get();
-            if (!c || !c->isAlive) {
-                list.Release(items[i]);
-                continue;
+            Character_Script* held = items[i].held();
+            float cx;
+            if (i < trusted && held->isAlive.holders_.changes_ == seen[i].changes) {
+                cx = seen[i].x;
+            } else {
+                Character_Script* c = items[i].Get();
+                if (!c || !c->isAlive) {
+                    list.Release(items[i]);
+                    continue;
+                }
+                cx = c->gameObject()->transform().position().x;
+                seen[i] = {cx, c->isAlive.holders_.changes_};
             }
-            if (kept != i) items[kept] = items[i];
+            if (kept != i) {
+                items[kept] = items[i];
+                seen[kept] = seen[i];
+            }
             const std::size_t at = kept++;
-            const float cx = c->gameObject()->transform().position().x;
             if (groupType == GroupType::Ally && cx < x) continue;  // only what is in front
             if (groupType == GroupType::Enemy && cx > x) continue;
             const float d = std::fabs(cx - x);
@@ -509,6 +563,7 @@ Character_Script* Character_Script::GetCollideCharClass_Func(float _checkValue) 
             }
         }
         items.resize(kept);
+        seen.resize(kept);
         list.settled_ = true;
         list.best_ = best;
         list.bestDistance_ = bestDistance;
@@ -520,6 +575,7 @@ Character_Script* Character_Script::GetCollideCharClass_Func(float _checkValue) 
     if (list.best_ < 0 || list.bestDistance_ > reach) return nullptr;
     // Later steps strike the first contact, so the chosen one goes to the front.
     std::swap(items[0], items[static_cast<std::size_t>(list.best_)]);
+    std::swap(list.seen_[0], list.seen_[static_cast<std::size_t>(list.best_)]);
     list.best_ = 0;
     return items[0];
 }

@@ -71,6 +71,7 @@ private:
     void Remove(ContactList* list);
     std::vector<ContactList*> lists_;
     Character_Script* held_ = nullptr;  // whose holders these are, once anyone holds it
+    std::uint32_t changes_ = 0;         // told so far: equal counts, nothing changed in between
 };
 
 // Whether a fighter is alive: reads and is assigned like a bool; a change tells the lists that
@@ -120,7 +121,10 @@ public:
     void erase(const_iterator at);
     void clear();
     void assign(std::size_t count, const CharacterRef& ref);
-    void reserve(std::size_t count) { items_.reserve(count); }
+    void reserve(std::size_t count) {
+        items_.reserve(count);
+        seen_.reserve(count);
+    }
 
 private:
     friend class ContactHolders;
@@ -135,15 +139,22 @@ private:
     bool CatchUp(float x, GroupType group);
 
     std::vector<CharacterRef> items_;
-    // The last call's choice, good while settled_: every item before tailFrom_ resolved and was
-    // alive then, and since then nothing changed but the fighters in touched_ (and items were
-    // added from tailFrom_ on), and neither did the owner's x or side.
+    // What the last look saw of each item before tailFrom_ (those after joined since): it
+    // resolved, was alive and stood at x, and its holders had been told `changes` times. While
+    // they still have, all of that holds.
+    struct Seen {
+        float x;
+        std::uint32_t changes;
+    };
+    std::vector<Seen> seen_;
+    std::size_t tailFrom_ = 0;
+    // The last call's choice, good while settled_: since then nothing changed but the fighters in
+    // touched_ and the items from tailFrom_ on, and neither did the owner's x or side.
     bool settled_ = false;
     int best_ = -1;  // nearest in front, or -1
     float bestDistance_ = 0;
     std::uint32_t ownXBits_ = 0;
     GroupType ownGroup_ = GroupType::None;
-    std::size_t tailFrom_ = 0;
     struct Touch {
         Character_Script* held;
         bool newLife;
