@@ -108,8 +108,7 @@ void ContactList::Forget(const ContactHolders* holders) {
 void ContactList::push_back(const CharacterRef& ref) {
     items_.push_back(ref);
     seen_.push_back({});
-    Hold(ref);
-    settled_ = false;
+    Hold(ref);  // the choice stands: the next call looks at the newcomer alone
 }
 
 void ContactList::erase(const_iterator at) {
