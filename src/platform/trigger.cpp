@@ -1,11 +1,16 @@
 // Trigger bookkeeping. Every registered volume holds a slot (stable while it stays registered)
 // and a proxy in an array kept sorted by min x; an insertion sort re-sorts it each step, which
-// is near-linear because volumes move little between steps. The sweep, split by team so that a
-// side never walks its own volumes, emits this step's touching pairs, which a radix sort orders
-// by the slots of their volumes; slots do not move while volumes stay, so last step's list is
-// still in that order and one merge yields the exits and enters.
-// Pairs and events carry the registration serials of their volumes: a volume removed (or removed
-// and added again) never matches its old pairs or queued events, so forgetting it costs nothing.
+// is near-linear because volumes move little between steps. Each slot keeps the slots it touched
+// at the last step. Two volumes that have not changed still touch (or not) as they did, so a
+// step only asks again for the volumes whose proxy changed: each looks up the other teams'
+// proxies within its reach along x and compares what it finds with its list, which yields the
+// exits and enters. A still pile costs nothing, however many pairs it holds. When most volumes
+// moved and pairs are few (a small field on the move), a sweep over all of them is cheaper: it
+// emits every touching pair, a radix sort orders them by slot, and a merge with the last sweep's
+// list yields the news; that list is made again from the slots' partners when a sweep follows
+// steps that did not keep it.
+// Events carry the registration serials of their volumes: a volume removed (or removed and
+// added again) never matches queued events, so forgetting it costs nothing.
 #include "platform/trigger.h"
 
 #include <algorithm>
@@ -28,6 +33,14 @@ void Erase(std::vector<TriggerVolume*>& list, TriggerVolume* v) {
     if (it != list.end()) list.erase(it);  // keeps the order partners arrived in
 }
 
+// For lists whose order nobody reads.
+void EraseUnordered(std::vector<TriggerVolume*>& list, TriggerVolume* v) {
+    auto it = std::find(list.begin(), list.end(), v);
+    if (it == list.end()) return;
+    *it = list.back();
+    list.pop_back();
+}
+
 }  // namespace
 
 struct TriggerSystem::State {
@@ -42,6 +55,8 @@ struct TriggerSystem::State {
         Vector3 center{};
         float radius = 0;
         Vector2 size{};
+        bool fresh = true;  // registered since the last step: everything it touches is news
+        std::vector<std::uint32_t> partners;  // slots it touched at the last step, in no order
     };
     // World-space shape of one volume; r is the radius or, for a box, the half width, h the half height.
     struct Proxy {
@@ -71,8 +86,15 @@ struct TriggerSystem::State {
     std::vector<Slot> slots;
     std::vector<std::uint32_t> freeSlots;
     std::vector<Proxy> proxies;
-    std::vector<Pair> previous, current, sorting;
+    std::vector<Pair> previous, current, sorting;  // by slots; previous holds while swept
     std::vector<std::uint32_t> buckets;
+    bool previousKept = true;
+    std::size_t pairCount = 0;  // touching pairs at the last step
+    std::vector<std::uint32_t> moved;  // this step's slots whose proxy changed
+    std::vector<std::uint32_t> found;  // one moved volume's partners now
+    std::vector<std::uint32_t> marks;  // by slot: the pass that last marked it
+    std::vector<std::uint32_t> asked;  // by slot: the step it last asked in
+    std::uint32_t pass = 0, step = 0;
     // One event list per nesting level: a handler may disable a volume, whose exits are delivered
     // at once while the outer list is still being walked.
     std::vector<std::unique_ptr<std::vector<Event>>> buffers;
@@ -125,7 +147,7 @@ struct TriggerSystem::State {
                     Append(e.other->toldAbout_, e.receiver);
                 } else {
                     Erase(e.receiver->touching_, e.other);
-                    Erase(e.other->toldAbout_, e.receiver);
+                    EraseUnordered(e.other->toldAbout_, e.receiver);
                 }
             }
             const auto& behaviours = e.receiver->gameObject()->behaviours();
@@ -184,11 +206,27 @@ struct TriggerSystem::State {
         Keep(std::move(small));
     }
 
+    // Every slot's partner list has the same room; when a crowd fills one, all grow at once, so
+    // a long fight allocates only when a pile outgrows every pile before it.
+    std::size_t partnerRoom = TriggerVolume::kPartners;
+    void AddPartner(std::vector<std::uint32_t>& list, std::uint32_t slot) {
+        if (list.size() == list.capacity()) {
+            partnerRoom = std::max(2 * partnerRoom, list.capacity() + 1);
+            for (Slot& s : slots)
+                if (s.partners.capacity() < partnerRoom) s.partners.reserve(partnerRoom);
+        }
+        list.push_back(slot);
+    }
+
     // Leaves the sweep and frees the slot; the lists are the caller's business.
     void Detach(TriggerVolume* v) {
         auto slot = static_cast<std::uint32_t>(v->systemIndex_);
         Slot& s = slots[slot];
         proxies[s.proxy].kind = Kind::Removed;
+        // Its partners forget it now; a volume that comes back in this slot starts afresh.
+        for (std::uint32_t other : s.partners) Unpair(slots[other].partners, slot);
+        pairCount -= s.partners.size();
+        s.partners.clear();
         holes = true;
         s.volume = nullptr;
         freeSlots.push_back(slot);
@@ -197,15 +235,18 @@ struct TriggerSystem::State {
         --count;
     }
 
-    void Refresh(Proxy& p) {
+    // Remakes a proxy that may have changed; true when it was made again (whether or not it
+    // came out the same: asking again for an unmoved volume only finds what it had).
+    bool Refresh(Proxy& p) {
         Slot& slot = slots[p.slot];
         const TriggerVolume* v = slot.volume;
+        const bool newTeam = p.team != v->team;
         p.team = v->team;
         const Transform& t = v->gameObject()->transform();
         // A canvas-space volume follows its widgets' layout, which moves without its transform.
         if (!v->canvasSpace && slot.made && t.keepsPositionAndScale() && t.changeCount() == slot.transformChanges &&
             slot.shape == v->shape && slot.center == v->center && slot.radius == v->radius && slot.size == v->size)
-            return;
+            return newTeam;
         Vector3 scale, c;
         Vector2 pivot, flat;
         if (v->canvasSpace && v->Is2D() && CanvasPlacementOf(*v->gameObject(), pivot, flat)) {
@@ -254,6 +295,7 @@ struct TriggerSystem::State {
             p.minX = kInf;
             p.maxX = -kInf;
         }
+        return true;
     }
 
     // Insertion sort for data that is nearly in order already; past a budget of moves (a mass
@@ -311,12 +353,74 @@ struct TriggerSystem::State {
         return dx * dx + dy * dy <= circle.r * circle.r;
     }
 
-    // This step's proxies of one team, in the order of the sweep.
+    // Stamps that only ever match their own pass: when the count wraps, the old marks go.
+    static void NextPass(std::vector<std::uint32_t>& stamps, std::uint32_t& count) {
+        if (++count != 0) return;
+        std::fill(stamps.begin(), stamps.end(), 0u);
+        count = 1;
+    }
+
+    static void Unpair(std::vector<std::uint32_t>& list, std::uint32_t slot) {
+        auto it = std::find(list.begin(), list.end(), slot);
+        if (it == list.end()) return;
+        *it = list.back();
+        list.pop_back();
+    }
+
+    // This step's proxies of one team, by min x, and the widest of them along x.
     struct Group {
         std::uint8_t team = 0;
+        float span = 0;
         std::vector<Proxy> list;
     };
     std::vector<Group> groups;  // kept between steps, so their room stays
+
+    void MakeGroups() {
+        for (Group& g : groups) {
+            g.list.clear();
+            g.span = 0;
+            if (g.list.capacity() < proxies.size()) g.list.reserve(proxies.capacity());
+        }
+        for (const Proxy& p : proxies) {
+            if (p.kind == Kind::Void) continue;  // touches nothing (and sorts last)
+            std::size_t g = 0;
+            while (g < groups.size() && groups[g].team != p.team) ++g;
+            if (g == groups.size()) {
+                groups.emplace_back();
+                groups.back().team = p.team;
+                groups.back().list.reserve(proxies.capacity());
+            }
+            groups[g].list.push_back(p);
+            groups[g].span = std::max(groups[g].span, p.maxX - p.minX);
+        }
+    }
+
+    // Volumes of one team other than 0 never meet.
+    static bool Meet(std::uint8_t a, std::uint8_t b) { return a == 0 || a != b; }
+
+    // The slots a volume touches now, from the proxies of every team it meets whose spans along
+    // x overlap its own.
+    void FindPartners(const Proxy& v) {
+        found.clear();
+        if (v.kind == Kind::Void) return;
+        for (const Group& g : groups) {
+            if (!Meet(v.team, g.team)) continue;
+            // Whatever reaches v.minX starts at most the widest span before it (with a margin for rounding).
+            const float from = v.minX - g.span - (std::fabs(v.minX) + g.span) * 1e-5f;
+            auto it = std::lower_bound(g.list.begin(), g.list.end(), from,
+                                       [](const Proxy& p, float x) { return p.minX < x; });
+            for (; it != g.list.end() && it->minX <= v.maxX; ++it) {
+                const Proxy& u = *it;
+                // An object does not touch itself; touching means the gap is not positive.
+                // A volume asked earlier in this step has settled its pair with this one.
+                if (u.maxX < v.minX || asked[u.slot] == step || u.objectId == v.objectId || !Touch(v, u)) continue;
+                found.push_back(u.slot);
+            }
+        }
+    }
+
+    // A step costs about this much either way: asking for each moved volume, or sweeping all.
+    bool SweepIsCheaper() const { return moved.size() * 4 > proxies.size() + pairCount; }
 
     void Emit(const Proxy& a, const Proxy& b) {
         // An object does not touch itself.
@@ -351,35 +455,20 @@ struct TriggerSystem::State {
 
     void Sweep() {
         current.clear();
-        for (Group& g : groups) {
-            g.list.clear();
-            if (g.list.capacity() < proxies.size()) g.list.reserve(proxies.capacity());
-        }
-        for (const Proxy& p : proxies) {
-            if (p.kind == Kind::Void) continue;  // touches nothing (and sorts last)
-            std::size_t g = 0;
-            while (g < groups.size() && groups[g].team != p.team) ++g;
-            if (g == groups.size()) {
-                groups.emplace_back();
-                groups.back().team = p.team;
-                groups.back().list.reserve(proxies.capacity());
-            }
-            groups[g].list.push_back(p);
-        }
         for (std::size_t g = 0; g < groups.size(); ++g) {
             if (groups[g].team == 0) SweepWithin(groups[g].list);
             for (std::size_t h = g + 1; h < groups.size(); ++h) SweepBetween(groups[g].list, groups[h].list);
         }
     }
 
-    // Orders this step's pairs by their slots: least significant digit first, two digits for
-    // the fields of today (a few thousand slots), each pass a count and a scatter.
-    void SortCurrent() {
+    // Orders pairs by their slots: least significant digit first, two digits for the fields of
+    // today (a few thousand slots), each pass a count and a scatter.
+    void SortPairs(std::vector<Pair>& list) {
         const auto byKey = [](const Pair& a, const Pair& b) { return a.Key() < b.Key(); };
         int bits = 1;
         while ((std::size_t{1} << bits) < slots.size()) ++bits;
-        if (current.size() < 512 || bits > 16) {
-            std::sort(current.begin(), current.end(), byKey);
+        if (list.size() < 512 || bits > 16) {
+            std::sort(list.begin(), list.end(), byKey);
             return;
         }
         const int keyBits = 2 * bits;
@@ -387,49 +476,105 @@ struct TriggerSystem::State {
         const int digitBits = (keyBits + passes - 1) / passes;
         const std::uint32_t digits = 1u << digitBits, mask = digits - 1;
         buckets.resize(digits);
-        sorting.resize(current.size());
+        sorting.resize(list.size());
         for (int pass = 0; pass < passes; ++pass) {
             const int shift = pass * digitBits;
             auto digit = [&](const Pair& p) { return ((p.slotLo << bits | p.slotHi) >> shift) & mask; };
             std::fill(buckets.begin(), buckets.end(), 0u);
-            for (const Pair& p : current) ++buckets[digit(p)];
+            for (const Pair& p : list) ++buckets[digit(p)];
             std::uint32_t at = 0;
             for (std::uint32_t& b : buckets) at += std::exchange(b, at);
-            for (const Pair& p : current) sorting[buckets[digit(p)]++] = p;
-            current.swap(sorting);
+            for (const Pair& p : list) sorting[buckets[digit(p)]++] = p;
+            list.swap(sorting);
         }
     }
 
-    void QueuePair(std::vector<Event>& out, const Pair& p, bool enter) const {
-        TriggerVolume* a = slots[p.slotLo].volume;
-        TriggerVolume* b = slots[p.slotHi].volume;
-        std::uint32_t ia = a->gameObject()->id(), ib = b->gameObject()->id();
-        out.push_back({a, b, ia, ib, p.serialLo, p.serialHi, p.slotLo, p.slotHi, enter, true});
-        out.push_back({b, a, ib, ia, p.serialHi, p.serialLo, p.slotHi, p.slotLo, enter, true});
+    // The last step's pairs from the slots' partners, for a sweep after steps that asked instead.
+    void KeepPrevious() {
+        previous.clear();
+        for (std::uint32_t slot = 0; slot < slots.size(); ++slot)
+            for (std::uint32_t u : slots[slot].partners)
+                if (slot < u) previous.push_back({slot, u, slots[slot].serial, slots[u].serial});
+        SortPairs(previous);
     }
+
     bool Live(const Pair& p) const { return Valid(p.slotLo, p.serialLo) && Valid(p.slotHi, p.serialHi); }
+
+    void Pairing(std::vector<Event>& out, std::uint32_t a, std::uint32_t b, bool enter) {
+        QueuePair(out, a, b, enter);
+        if (enter) {
+            AddPartner(slots[a].partners, b);
+            AddPartner(slots[b].partners, a);
+            ++pairCount;
+        } else {
+            Unpair(slots[a].partners, b);
+            Unpair(slots[b].partners, a);
+            --pairCount;
+        }
+    }
 
     // Previous pairs missing now are exits, new pairs are enters. A previous pair whose volumes
     // left play (its exits told then, or a new volume in its slot) is dropped without a word.
-    void Diff(std::vector<Event>& out) const {
+    void Diff(std::vector<Event>& out) {
         std::size_t i = 0, j = 0;
         const std::size_t np = previous.size(), nc = current.size();
         while (i < np || j < nc) {
             if (j == nc || (i < np && previous[i].Key() < current[j].Key())) {
-                if (Live(previous[i])) QueuePair(out, previous[i], false);
+                if (Live(previous[i])) Pairing(out, previous[i].slotLo, previous[i].slotHi, false);
                 ++i;
             } else if (i == np || current[j].Key() < previous[i].Key()) {
-                QueuePair(out, current[j++], true);
+                Pairing(out, current[j].slotLo, current[j].slotHi, true);
+                ++j;
             } else {
                 // This step's pairs carry the serials the slots hold now, so a pair whose serials
                 // match last step's is the same two volumes: a pile's staying pairs cost no lookup.
                 const Pair &was = previous[i], &now = current[j];
                 if (was.serialLo != now.serialLo || was.serialHi != now.serialHi)
-                    QueuePair(out, now, true);  // the slot's new volume
+                    Pairing(out, now.slotLo, now.slotHi, true);  // the slot's new volume
                 ++i;
                 ++j;
             }
         }
+    }
+
+    void QueuePair(std::vector<Event>& out, std::uint32_t slotA, std::uint32_t slotB, bool enter) const {
+        const Slot &sa = slots[slotA], &sb = slots[slotB];
+        TriggerVolume* a = sa.volume;
+        TriggerVolume* b = sb.volume;
+        std::uint32_t ia = a->gameObject()->id(), ib = b->gameObject()->id();
+        out.push_back({a, b, ia, ib, sa.serial, sb.serial, slotA, slotB, enter, true});
+        out.push_back({b, a, ib, ia, sb.serial, sa.serial, slotB, slotA, enter, true});
+    }
+
+    // Partners gone since the last step are exits, new ones enters; both lists are mended at
+    // once, so a moved partner asked later finds this pair settled.
+    void Requery(std::uint32_t slot, std::vector<Event>& out) {
+        FindPartners(proxies[slots[slot].proxy]);
+        std::vector<std::uint32_t>& mine = slots[slot].partners;
+        NextPass(marks, pass);
+        for (std::uint32_t u : found) marks[u] = pass;
+        for (std::size_t i = 0; i < mine.size();) {
+            const std::uint32_t u = mine[i];
+            if (marks[u] == pass || asked[u] == step) {
+                ++i;
+                continue;
+            }
+            QueuePair(out, slot, u, false);
+            Unpair(slots[u].partners, slot);
+            --pairCount;
+            mine[i] = mine.back();
+            mine.pop_back();
+        }
+        NextPass(marks, pass);
+        for (std::uint32_t u : mine) marks[u] = pass;
+        for (std::uint32_t u : found) {
+            if (marks[u] == pass) continue;
+            QueuePair(out, slot, u, true);
+            AddPartner(slots[u].partners, slot);
+            AddPartner(mine, u);
+            ++pairCount;
+        }
+        asked[slot] = step;
     }
 };
 
@@ -495,17 +640,27 @@ void TriggerSystem::Add(TriggerVolume* v) {
         if (s.freeSlots.capacity() < s.slots.capacity()) s.freeSlots.reserve(s.slots.capacity());
         // Room for a crowded front's overlaps, grown with the volumes (made at start-up or when a
         // pool grows), so the pair lists never grow during a fight.
+        // Room for a crowded front's overlaps, grown with the volumes (made at start-up or when a
+        // pool grows), so the pair lists never grow during a fight.
         const std::size_t room = s.slots.size() * 16;
         if (s.current.capacity() < room) {
             s.current.reserve(2 * room);
             s.previous.reserve(2 * room);
             s.sorting.reserve(2 * room);
         }
+        if (s.marks.size() < s.slots.capacity()) {
+            s.marks.resize(s.slots.capacity(), 0);
+            s.asked.resize(s.slots.capacity(), 0);
+            s.moved.reserve(s.slots.capacity());
+            s.found.reserve(s.slots.capacity());
+        }
+        s.slots.back().partners.reserve(s.partnerRoom);
         // Every slot may be freed at once (a wave dying together): the free list has room for all.
         if (s.freeSlots.capacity() < s.slots.size()) s.freeSlots.reserve(2 * s.slots.size());
     }
     State::Slot& entry = s.slots[slot];
     entry.made = false;
+    entry.fresh = true;
     entry.volume = v;
     entry.serial = ++s.nextSerial;
     entry.proxy = static_cast<std::uint32_t>(s.proxies.size());
@@ -529,7 +684,7 @@ void TriggerSystem::Remove(TriggerVolume* v) {
     for (TriggerVolume* p : v->touching_) {
         auto pSlot = static_cast<std::uint32_t>(p->systemIndex_);
         owed.push_back({v, p, ownId, p->gameObject()->id(), ownSerial, s.SerialOf(p), ownSlot, pSlot, false, false});
-        Erase(p->toldAbout_, v);
+        EraseUnordered(p->toldAbout_, v);
     }
     for (TriggerVolume* p : v->toldAbout_) {
         auto pSlot = static_cast<std::uint32_t>(p->systemIndex_);
@@ -547,7 +702,7 @@ void TriggerSystem::Remove(TriggerVolume* v) {
 void TriggerSystem::Forget(TriggerVolume* v) {
     State& s = *state_;
     if (v->system_ == this) {
-        for (TriggerVolume* p : v->touching_) Erase(p->toldAbout_, v);
+        for (TriggerVolume* p : v->touching_) EraseUnordered(p->toldAbout_, v);
         for (TriggerVolume* p : v->toldAbout_) Erase(p->touching_, v);
         v->touching_.clear();
         v->toldAbout_.clear();
@@ -578,12 +733,26 @@ void TriggerSystem::PhysicsStep() {
         s.proxies.erase(end, s.proxies.end());
         s.holes = false;
     }
-    for (State::Proxy& p : s.proxies) s.Refresh(p);
+    s.moved.clear();
+    State::NextPass(s.asked, s.step);
+    for (State::Proxy& p : s.proxies) {
+        State::Slot& slot = s.slots[p.slot];
+        if (s.Refresh(p) || slot.fresh) s.moved.push_back(p.slot);
+        slot.fresh = false;
+    }
     s.SortProxies();
-    s.Sweep();
-    s.SortCurrent();
+    s.MakeGroups();
     State::Level level(s);
-    s.Diff(level.events);
-    s.previous.swap(s.current);
+    if (s.SweepIsCheaper()) {
+        if (!s.previousKept) s.KeepPrevious();
+        s.Sweep();
+        s.SortPairs(s.current);
+        s.Diff(level.events);
+        s.previous.swap(s.current);
+        s.previousKept = true;
+    } else {
+        for (std::uint32_t slot : s.moved) s.Requery(slot, level.events);
+        s.previousKept = false;
+    }
     s.Deliver(level.events);
 }

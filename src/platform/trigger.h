@@ -61,7 +61,7 @@ private:
     friend class TriggerSystem;
     void ReservePartners();
     std::vector<TriggerVolume*> touching_;
-    std::vector<TriggerVolume*> toldAbout_;  // volumes whose touching_ holds this one
+    std::vector<TriggerVolume*> toldAbout_;  // volumes whose touching_ holds this one, in no order
     TriggerSystem* system_ = nullptr;
     int systemIndex_ = -1;  // slot in the system while enabled and active
 };

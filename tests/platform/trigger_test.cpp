@@ -405,9 +405,22 @@ TEST(Trigger, SweepMatchesBruteForceOnALongMovingRow) {
     engine.RunFrame(0);
     using Key = std::pair<const TriggerVolume*, const TriggerVolume*>;
     std::set<Key> before;
-    for (int round = 0; round < 4; ++round) {
+    // Rounds 0-3 and 7 move everyone (a sweep is cheaper then); 4-6 change a few volumes in a
+    // still field (only those ask again): a few walk, then radii grow and shrink in place, then
+    // some change sides.
+    for (int round = 0; round < 8; ++round) {
         SCOPED_TRACE(round);
-        for (TriggerVolume* v : volumes) {
+        const bool few = round >= 4 && round < 7;
+        for (std::size_t i = 0; few && i < volumes.size(); ++i) {
+            TriggerVolume* v = volumes[i];
+            if (round == 4 && i % 7 == 0) {
+                Vector3 p = v->transform().position();
+                v->transform().SetPosition({p.x + 3 * jitter(rng), lane(rng), lane(rng)});
+            }
+            if (round == 5 && i % 5 == 1) v->radius = i % 2 ? 1.4f : 0.1f;
+            if (round == 6 && i % 4 == 2) v->team = static_cast<std::uint8_t>((v->team + 1) % 3);
+        }
+        for (TriggerVolume* v : few ? std::vector<TriggerVolume*>{} : volumes) {
             Vector3 p = v->transform().position();
             v->transform().SetPosition({p.x + jitter(rng), lane(rng), lane(rng)});
             if (v->gameObject()->id() % 2) {  // read back, as the game and the trigger step do
