@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <limits>
 
 #include "characters/ObjectPool_Manager.h"
 #include "characters/BattleLinks.h"
@@ -152,7 +153,8 @@ bool ContactList::CatchUp(float x, GroupType group) {
         if (gone(touched_[i])) return false;
         const float cx = chosen->gameObject()->transform().position().x;
         const float d = std::fabs(cx - x);
-        if (!inFront(cx) || !(d <= bestDistance_)) return false;
+        // Farther, it stands while still nearer than any other was.
+        if (!inFront(cx) || std::isnan(d) || !(d <= bestDistance_ || d < runnerUp_)) return false;
         bestDistance_ = d;
     }
     // The fallen and those gone back to the pool leave, the rest keep their order.
@@ -180,7 +182,9 @@ bool ContactList::CatchUp(float x, GroupType group) {
         best_ -= before;
         tailFrom_ = kept;
     }
-    // Those that moved may now be nearer than the choice; ties go to the earlier.
+    // Those that moved may now be nearer than the choice; ties go to the earlier. Whatever is
+    // not the choice at the end bounds what may take its place later.
+    float lowest = runnerUp_;
     for (int i = 0; i < touches_; ++i) {
         Character_Script* c = touched_[i].held;
         if (c == chosen || gone(touched_[i])) continue;
@@ -188,7 +192,10 @@ bool ContactList::CatchUp(float x, GroupType group) {
         if (!inFront(cx)) continue;
         const float d = std::fabs(cx - x);
         if (std::isnan(d) || std::isnan(bestDistance_)) return false;
-        if (best_ >= 0 && d > bestDistance_) continue;
+        if (best_ >= 0 && d > bestDistance_) {
+            lowest = std::min(lowest, d);
+            continue;
+        }
         int at = -1;
         for (std::size_t k = 0; k < tailFrom_; ++k)
             if (items_[k].held() == c) {
@@ -197,8 +204,11 @@ bool ContactList::CatchUp(float x, GroupType group) {
             }
         if (at < 0) continue;  // left the list meanwhile
         if (best_ < 0 || d < bestDistance_ || at < best_) {
+            if (best_ >= 0) lowest = std::min(lowest, bestDistance_);
             best_ = at;
             bestDistance_ = d;
+        } else {
+            lowest = std::min(lowest, d);
         }
     }
     touches_ = 0;
@@ -211,11 +221,15 @@ bool ContactList::CatchUp(float x, GroupType group) {
         const float d = std::fabs(cx - x);
         if (std::isnan(d) || std::isnan(bestDistance_)) return false;
         if (best_ < 0 || d < bestDistance_) {
+            if (best_ >= 0) lowest = std::min(lowest, bestDistance_);
             best_ = static_cast<int>(k);
             bestDistance_ = d;
+        } else {
+            lowest = std::min(lowest, d);
         }
     }
     tailFrom_ = items_.size();
+    runnerUp_ = lowest;
     return true;
 }
 
@@ -534,6 +548,8 @@ Character_Script* Character_Script::GetCollideCharClass_Func(float _checkValue) 
         std::size_t kept = 0;
         int best = -1;
         float bestDistance = 0;
+        float runnerUp = std::numeric_limits<float>::infinity();
+        bool unordered = false;  // a distance that is no number: choices that follow it are not kept
         for (std::size_t i = 0, n = items.size(); i < n; ++i) {
             Character_Script* held = items[i].held();
             float cx;
@@ -556,16 +572,21 @@ Character_Script* Character_Script::GetCollideCharClass_Func(float _checkValue) 
             if (groupType == GroupType::Ally && cx < x) continue;  // only what is in front
             if (groupType == GroupType::Enemy && cx > x) continue;
             const float d = std::fabs(cx - x);
+            unordered |= std::isnan(d);
             if (best < 0 || d < bestDistance) {
+                if (best >= 0) runnerUp = std::min(runnerUp, bestDistance);
                 best = static_cast<int>(at);
                 bestDistance = d;
+            } else {
+                runnerUp = std::min(runnerUp, d);
             }
         }
         items.resize(kept);
         seen.resize(kept);
-        list.settled_ = true;
+        list.settled_ = !unordered;
         list.best_ = best;
         list.bestDistance_ = bestDistance;
+        list.runnerUp_ = runnerUp;
         list.ownXBits_ = xBits;
         list.ownGroup_ = groupType;
         list.tailFrom_ = kept;

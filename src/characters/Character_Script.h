@@ -153,6 +153,7 @@ private:
     bool settled_ = false;
     int best_ = -1;  // nearest in front, or -1
     float bestDistance_ = 0;
+    float runnerUp_ = 0;  // no other in front is nearer (those touched since aside)
     std::uint32_t ownXBits_ = 0;
     GroupType ownGroup_ = GroupType::None;
     struct Touch {

@@ -35,6 +35,13 @@ TEST_F(TargetChoice, EveryChangeTheChoiceRestsOnIsSeenAtTheNextCall) {
     } cases[] = {
         {"nothing", [](auto&, auto*, auto*, auto*) {}, 0, 2},
         {"A steps back", [](auto&, auto*, auto* a, auto*) { a->transform().SetPosition({14, 0, 0}); }, 1, 2},
+        {"A steps back, still nearest", [](auto&, auto*, auto* a, auto*) { a->transform().SetPosition({12.5f, 0, 0}); }, 0, 2},
+        {"A steps back as B steps closer",
+         [](auto&, auto*, auto* a, auto* b) {
+             a->transform().SetPosition({12.5f, 0, 0});
+             b->transform().SetPosition({12.4f, 0, 0});
+         },
+         1, 2},
         {"B steps closer", [](auto&, auto*, auto*, auto* b) { b->transform().SetPosition({11, 0, 0}); }, 1, 2},
         {"B ties with A: A keeps it", [](auto&, auto*, auto*, auto* b) { b->transform().SetPosition({12, 0, 0}); }, 0, 2},
         {"A's parent moves",
