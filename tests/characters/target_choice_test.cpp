@@ -111,10 +111,11 @@ TEST_F(TargetChoice, AChoiceOutOfReachIsKeptForALongerReach) {
 TEST(TargetChoiceInBattle, TheKeptChoiceAlwaysEqualsAFullLook) {
     CrossCheck check;
     {
+        // Long enough for reinforcements marching in step to tie for the front many times over.
         CharacterField field(200, true);
         ASSERT_TRUE(field.ok());
         LogCapture log;
-        for (int f = 0; f < 40 * CharacterField::kFramesPerSecond; ++f) field.Frame();
+        for (int f = 0; f < 150 * CharacterField::kFramesPerSecond; ++f) field.Frame();
         EXPECT_GT(field.kills(), 0);
     }
     {
