@@ -121,23 +121,10 @@ void ContactList::erase(const_iterator at) {
     --tailFrom_;
     if (!settled_) return;
     // One that was not the choice leaves: the choice stands, one place earlier if it was behind.
-    // The choice leaves: the one that came next takes its place, where that is known.
-    const int gone = static_cast<int>(i);
-    if (gone == best_) {
-        if (runner_ < 0) {
-            settled_ = false;
-            return;
-        }
-        best_ = runner_ > gone ? runner_ - 1 : runner_;
-        bestDistance_ = runnerUp_;
-        runner_ = -1;
-        return;
-    }
-    if (gone < best_) --best_;
-    if (gone == runner_)
-        runner_ = -1;
-    else if (gone < runner_)
-        --runner_;
+    if (static_cast<int>(i) == best_)
+        settled_ = false;
+    else if (static_cast<int>(i) < best_)
+        --best_;
 }
 
 void ContactList::Touched(Character_Script* held, bool newLife) {
@@ -161,28 +148,14 @@ bool ContactList::CatchUp(float x, GroupType group) {
     auto gone = [](const Touch& t) { return t.newLife || !t.held->isAlive; };
     // The choice itself touched: it stands if it is still there and came no farther.
     Character_Script* chosen = best_ >= 0 ? items_[static_cast<std::size_t>(best_)].held() : nullptr;
-    bool othersTouched = items_.size() > tailFrom_;
-    for (int i = 0; i < touches_; ++i)
-        if (touched_[i].held != chosen) othersTouched = true;
     for (int i = 0; i < touches_; ++i) {
         if (touched_[i].held != chosen) continue;
         if (gone(touched_[i])) return false;
         const float cx = chosen->gameObject()->transform().position().x;
         const float d = std::fabs(cx - x);
-        if (!inFront(cx) || std::isnan(d)) return false;
-        // Farther, it stands while still nearer than any other was, or the one that came next
-        // (untouched itself) takes its place.
-        if (d <= bestDistance_ || d < runnerUp_ || (d == runnerUp_ && best_ < runner_)) {
-            bestDistance_ = d;
-        } else if (runner_ >= 0 && !othersTouched) {
-            best_ = runner_;
-            bestDistance_ = runnerUp_;  // and still no other is nearer than that
-            runner_ = -1;
-            chosen = items_[static_cast<std::size_t>(best_)].held();
-            break;
-        } else {
-            return false;
-        }
+        // Farther, it stands while still nearer than any other was.
+        if (!inFront(cx) || std::isnan(d) || !(d <= bestDistance_ || d < runnerUp_)) return false;
+        bestDistance_ = d;
     }
     // The fallen and those gone back to the pool leave, the rest keep their order.
     for (int i = 0; i < touches_; ++i) {
@@ -257,7 +230,6 @@ bool ContactList::CatchUp(float x, GroupType group) {
     }
     tailFrom_ = items_.size();
     runnerUp_ = lowest;
-    if (othersTouched) runner_ = -1;
     return true;
 }
 
@@ -577,7 +549,6 @@ Character_Script* Character_Script::GetCollideCharClass_Func(float _checkValue) 
         int best = -1;
         float bestDistance = 0;
         float runnerUp = std::numeric_limits<float>::infinity();
-        int runner = -1;
         bool unordered = false;  // a distance that is no number: choices that follow it are not kept
         for (std::size_t i = 0, n = items.size(); i < n; ++i) {
             Character_Script* held = items[i].held();
@@ -603,15 +574,11 @@ Character_Script* Character_Script::GetCollideCharClass_Func(float _checkValue) 
             const float d = std::fabs(cx - x);
             unordered |= std::isnan(d);
             if (best < 0 || d < bestDistance) {
-                if (best >= 0) {
-                    runnerUp = bestDistance;  // nearest of all before this one
-                    runner = best;
-                }
+                if (best >= 0) runnerUp = std::min(runnerUp, bestDistance);
                 best = static_cast<int>(at);
                 bestDistance = d;
-            } else if (runner < 0 || d < runnerUp) {
-                runnerUp = d;
-                runner = static_cast<int>(at);
+            } else {
+                runnerUp = std::min(runnerUp, d);
             }
         }
         items.resize(kept);
@@ -620,7 +587,6 @@ Character_Script* Character_Script::GetCollideCharClass_Func(float _checkValue) 
         list.best_ = best;
         list.bestDistance_ = bestDistance;
         list.runnerUp_ = runnerUp;
-        list.runner_ = runner;
         list.ownXBits_ = xBits;
         list.ownGroup_ = groupType;
         list.tailFrom_ = kept;
@@ -630,8 +596,6 @@ Character_Script* Character_Script::GetCollideCharClass_Func(float _checkValue) 
     // Later steps strike the first contact, so the chosen one goes to the front.
     std::swap(items[0], items[static_cast<std::size_t>(list.best_)]);
     std::swap(list.seen_[0], list.seen_[static_cast<std::size_t>(list.best_)]);
-    // A runner-up at the front goes behind others that may tie with it: no longer known.
-    if (list.runner_ == 0) list.runner_ = -1;
     list.best_ = 0;
     return items[0];
 }

@@ -154,7 +154,6 @@ private:
     int best_ = -1;  // nearest in front, or -1
     float bestDistance_ = 0;
     float runnerUp_ = 0;  // no other in front is nearer (those touched since aside)
-    int runner_ = -1;     // the nearest after the choice (at runnerUp_, ties: the earlier), while known
     std::uint32_t ownXBits_ = 0;
     GroupType ownGroup_ = GroupType::None;
     struct Touch {
