@@ -183,14 +183,27 @@ void BattleHud_Script::UpdateHeroBar() {
     }
 }
 
-void BattleHud_Script::SpreadInDepth(SceneObject* side) {
+void BattleHud_Script::SpreadInDepth(SceneObject* side, SidePivots& found) {
     if (!side) return;
-    for (int i = 0; i < side->childCount(); ++i) {
-        SceneObject* o = side->GetChild(i);
+    const std::size_t count = static_cast<std::size_t>(side->childCount());
+    const std::uint64_t changes = SceneObject::hierarchyChanges();
+    if (found.side != side || found.hierarchyChanges != changes || found.pivots.size() != count) {
+        found.side = side;
+        found.hierarchyChanges = changes;
+        found.pivots.resize(count);
+        found.depths.resize(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            const SceneObject* o = side->GetChild(static_cast<int>(i));
+            found.pivots[i] = o->FindChild("Pivot");
+            found.depths[i] = DepthOffsetOf(o->id());
+        }
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        SceneObject* o = side->GetChild(static_cast<int>(i));
         if (!o->activeSelf()) continue;
-        if (SceneObject* pivot = o->FindChild("Pivot")) {
+        if (SceneObject* pivot = found.pivots[i]) {
             Vector3 p = pivot->transform().localPosition();
-            const float y = DepthOffsetOf(o->id());
+            const float y = found.depths[i];
             if (p.y != y) pivot->transform().SetLocalPosition({p.x, y, p.z});
         }
     }
@@ -232,8 +245,8 @@ void BattleHud_Script::Update() {
         if (look) look->color = state == BattleState::Play ? Color::White() : kDimmed;
     UpdateHeroBar();
     if (battle) {
-        SpreadInDepth(battle->spawnTrf_Ally);
-        SpreadInDepth(battle->spawnTrf_Enemy);
+        SpreadInDepth(battle->spawnTrf_Ally, sidePivots_[0]);
+        SpreadInDepth(battle->spawnTrf_Enemy, sidePivots_[1]);
     }
     UpdateNumbers(dt);
     UpdateFlashes(dt);

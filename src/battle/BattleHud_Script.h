@@ -83,7 +83,15 @@ private:
     void UpdateFlashes(float dt);
     void UpdateSkillLooks(bool usable);
     void UpdateHeroBar();
-    void SpreadInDepth(SceneObject* side);
+    // Each fighter's "Pivot", found again only when some object's children or names changed.
+    struct SidePivots {
+        const SceneObject* side = nullptr;
+        std::uint64_t hierarchyChanges = 0;
+        std::vector<SceneObject*> pivots;  // by child index
+        std::vector<float> depths;         // DepthOffsetOf each child's id (an id never changes)
+    };
+    void SpreadInDepth(SceneObject* side, SidePivots& found);
+    std::array<SidePivots, 2> sidePivots_{};
     std::array<Number, kNumbers> live_{};
     std::array<Flash, kFlashes> flashes_{};
     int nextNumber_ = 0;

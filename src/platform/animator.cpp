@@ -6,9 +6,11 @@
 #include "platform/animator.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <set>
 #include <string>
+#include <type_traits>
 
 #include "platform/log.h"
 #include "platform/scene_object.h"
@@ -36,7 +38,14 @@ struct Playhead {
 
 bool IsTransformProperty(AnimatedProperty p) { return p <= AnimatedProperty::ScaleZ; }
 
-float& Axis(Vector3& v, int i) { return i == 0 ? v.x : (i == 1 ? v.y : v.z); }
+float& Axis(Vector3& v, int i) {
+    static constexpr float Vector3::*kAxes[3] = {&Vector3::x, &Vector3::y, &Vector3::z};
+    return v.*kAxes[i];
+}
+
+// Key cursors of the first tracks of the clip playing (a hint each: a stale one costs a search).
+constexpr std::size_t kCursorTracks = 16;
+using KeyCursors = std::array<std::uint16_t, kCursorTracks>;
 
 // Fires the events inside one pass window in playing order; false once `fire` asks to stop.
 template <class Fire>
@@ -56,23 +65,30 @@ bool FireWindow(const AnimationClip& clip, float from, bool inclusive, float to,
     return true;
 }
 
+// Step's `fire` for the playhead alone: the windows are not walked at all.
+struct NoEvents {
+    bool operator()(const AnimationClip::Event&) const { return true; }
+};
+
 // Moves the playhead by step seconds (negative: backwards), firing what it passes over.
 template <class Fire>
-Playhead Step(const AnimationClip& clip, Playhead p, float step, Fire&& fire) {
+Playhead Step(const AnimationClip& clip, Playhead p, float step, [[maybe_unused]] Fire&& fire) {
+    constexpr bool fires = !std::is_same_v<std::decay_t<Fire>, NoEvents>;
     const float length = clip.length;
     const bool forward = step > 0;
     float from = p.time;
-    bool inclusive = p.fresh;
+    [[maybe_unused]] bool inclusive = p.fresh;
     float remaining = forward ? step : -step;
     for (int pass = 0;; ++pass) {
         float to = forward ? from + remaining : from - remaining;
         bool insidePass = forward ? to < length : to > 0;
         if (insidePass) {
-            FireWindow(clip, from, inclusive, to, forward, fire);
+            if constexpr (fires) FireWindow(clip, from, inclusive, to, forward, fire);
             return {to, p.loops, false, false};
         }
         float edge = forward ? length : 0.f;
-        if (!FireWindow(clip, from, inclusive, edge, forward, fire)) return p;
+        if constexpr (fires)
+            if (!FireWindow(clip, from, inclusive, edge, forward, fire)) return p;
         if (!clip.loop) return {edge, p.loops, false, true};
         remaining = forward ? to - length : -to;
         ++p.loops;
@@ -86,7 +102,8 @@ Playhead Step(const AnimationClip& clip, Playhead p, float step, Fire&& fire) {
     }
 }
 
-void WriteProperty(AnimationTarget& target, AnimatedProperty property, float value, bool offset) {
+[[gnu::always_inline]] inline void WriteProperty(AnimationTarget& target, AnimatedProperty property, float value,
+                                                  bool offset) {
     Transform& tf = target.object->transform();
     int i = static_cast<int>(property);
     switch (property) {
@@ -147,8 +164,10 @@ void RestoreProperty(AnimationTarget& target, AnimatedProperty property) {
 }
 
 template <class TargetOf>
-void WriteClip(const AnimationClip& clip, float t, TargetOf&& targetOf) {
-    for (const AnimationClip::Track& track : clip.tracks) {
+void WriteClip(const AnimationClip& clip, float t, KeyCursors& cursors, TargetOf&& targetOf) {
+    const std::size_t n = clip.tracks.size();
+    for (std::size_t k = 0; k < n; ++k) {
+        const AnimationClip::Track& track = clip.tracks[k];
         AnimationTarget* target = targetOf(track.path);
         if (!target || !target->object) continue;
         if (track.property == AnimatedProperty::Sprite) {
@@ -157,7 +176,8 @@ void WriteClip(const AnimationClip& clip, float t, TargetOf&& targetOf) {
             if (target->renderer->sprite != sprite) target->renderer->sprite = sprite;
             continue;
         }
-        WriteProperty(*target, track.property, track.Sample(t), track.offset);
+        const float value = k < kCursorTracks ? track.Sample(t, cursors[k]) : track.Sample(t);
+        WriteProperty(*target, track.property, value, track.offset);
     }
 }
 
@@ -208,6 +228,17 @@ struct Animator::Runtime {
     Playhead head;
     std::uint32_t serial = 0;  // bumped on every state entry and on disable
     std::vector<AnimationTarget> targets;
+    KeyCursors cursors{};
+    // Transitions hold or not by the state, its clip's end and the bools alone: when none of
+    // them changed since a try that found nothing, the next try finds nothing either.
+    std::uint32_t parameterChanges = 0;
+    bool lastTryFailed = false;
+    std::uint32_t triedSerial = 0, triedParameters = 0;
+    bool triedFinished = false;
+    bool WorthTrying() const {
+        return !(lastTryFailed && triedSerial == serial && triedParameters == parameterChanges &&
+                 triedFinished == head.finished);
+    }
     bool dirty = false;
     AnimationSystem* system = nullptr;
     int systemIndex = -1;
@@ -248,6 +279,7 @@ void Animator::Reset() {
     const AnimatorController& c = *rt.bound;
     rt.parameters.assign(c.parameterDefaults.begin(), c.parameterDefaults.end());
     rt.parameters.resize(c.parameters.size(), 0);
+    ++rt.parameterChanges;
     if (!sameController) rt.targets.resize(c.targets.size());
     Rebind();
     if (c.defaultState >= 0 && c.defaultState < static_cast<int>(c.states.size())) Enter(c.defaultState, 0);
@@ -294,6 +326,7 @@ void Animator::Enter(int state, float time) {
 
 bool Animator::TryTransitions() {
     Runtime& rt = *runtime_;
+    if (!rt.WorthTrying()) return false;
     const AnimatorController& c = *rt.bound;
     auto holds = [&](const AnimatorController::Transition& t) {
         if (t.atEnd && !rt.head.finished) return false;
@@ -311,6 +344,10 @@ bool Animator::TryTransitions() {
             Enter(t.to, 0);
             return true;
         }
+    rt.lastTryFailed = true;
+    rt.triedSerial = rt.serial;
+    rt.triedParameters = rt.parameterChanges;
+    rt.triedFinished = rt.head.finished;
     return false;
 }
 
@@ -326,6 +363,7 @@ void Animator::SetBool(std::string_view name, bool value) {
         return;
     }
     rt.parameters[static_cast<std::size_t>(i)] = value ? 1 : 0;
+    ++rt.parameterChanges;
 }
 
 bool Animator::GetBool(std::string_view name) const {
@@ -391,29 +429,31 @@ void Animator::OnDisable() {
 }
 
 void Animator::Advance(float dt) {
-    if (!controller || !isActiveAndEnabled()) return;
+    if (!controller || !enabled() || !gameObject() || !gameObject()->activeInHierarchy()) return;
     if (!Bound()) Reset();
     Runtime& rt = *runtime_;
     float step = dt * speed;
     if (rt.state < 0 || !(step > 0) || !std::isfinite(step)) return;
     if (rt.dirty) Rebind();
 
-    TryTransitions();
+    if (rt.WorthTrying()) TryTransitions();
     const AnimatorController& c = *rt.bound;
     const AnimatorController::State& state = c.states[static_cast<std::size_t>(rt.state)];
     const AnimationClip& clip = *state.clip;
     const Playhead before = rt.head;
-    rt.head = Step(clip, before, step, [](const AnimationClip::Event&) { return true; });
-    WriteClip(clip, rt.head.time, [&](int path) {
+    rt.head = Step(clip, before, step, NoEvents{});
+    WriteClip(clip, rt.head.time, rt.cursors, [&](int path) {
         return &rt.targets[static_cast<std::size_t>(state.targetOfPath[static_cast<std::size_t>(path)])];
     });
 
     const std::uint32_t serial = rt.serial;
-    SceneObject* owner = gameObject();
-    Step(clip, before, step, [&](const AnimationClip::Event& e) {
-        SendEvent(owner, e.name);
-        return rt.serial == serial;
-    });
+    if (!clip.events.empty()) {
+        SceneObject* owner = gameObject();
+        Step(clip, before, step, [&](const AnimationClip::Event& e) {
+            SendEvent(owner, e.name);
+            return rt.serial == serial;
+        });
+    }
     if (rt.serial == serial && !before.finished && rt.head.finished) TryTransitions();
 }
 
@@ -427,6 +467,7 @@ struct AnimationPlayer::Runtime {
     bool playing = false;
     std::uint32_t serial = 0;
     std::vector<AnimationTarget> targets;  // one per clip path
+    KeyCursors cursors{};
     bool dirty = false;
     AnimationSystem* system = nullptr;
     int systemIndex = -1;
@@ -511,21 +552,23 @@ void AnimationPlayer::OnDisable() {
 
 void AnimationPlayer::Advance(float dt) {
     Runtime& rt = *runtime_;
-    if (!rt.playing || !rt.clip || !isActiveAndEnabled()) return;
+    if (!rt.playing || !rt.clip || !enabled() || !gameObject() || !gameObject()->activeInHierarchy()) return;
     float step = dt * rt.speed;
     if (step == 0 || !std::isfinite(step)) return;
     if (rt.dirty) Rebind();
     const std::shared_ptr<const AnimationClip> hold = rt.clip;  // a handler may play another clip
     const AnimationClip& clip = *hold;
     const Playhead before = rt.head;
-    rt.head = Step(clip, before, step, [](const AnimationClip::Event&) { return true; });
-    WriteClip(clip, rt.head.time, [&](int path) { return &rt.targets[static_cast<std::size_t>(path)]; });
+    rt.head = Step(clip, before, step, NoEvents{});
+    WriteClip(clip, rt.head.time, rt.cursors, [&](int path) { return &rt.targets[static_cast<std::size_t>(path)]; });
     const std::uint32_t serial = rt.serial;
-    SceneObject* owner = gameObject();
-    Step(clip, before, step, [&](const AnimationClip::Event& e) {
-        SendEvent(owner, e.name);
-        return rt.serial == serial;
-    });
+    if (!clip.events.empty()) {
+        SceneObject* owner = gameObject();
+        Step(clip, before, step, [&](const AnimationClip::Event& e) {
+            SendEvent(owner, e.name);
+            return rt.serial == serial;
+        });
+    }
     if (rt.serial == serial && rt.head.finished) rt.playing = false;
 }
 

@@ -45,7 +45,13 @@ struct AnimationClip {
         std::vector<Key> keys;          // by time; linear between keys
         std::vector<SpriteKey> sprites; // Sprite tracks
         float Sample(float t) const;
+        // The same value; `cursor` remembers the key found last time, so a playhead that stays
+        // between the same two keys (or moves on by one) is answered without a search.
+        float Sample(float t, std::uint16_t& cursor) const;
         const std::string& SpriteAt(float t) const;
+
+    private:
+        std::size_t KeyAfter(float t) const;  // the first key later than t
     };
     struct Event {
         float time;
@@ -61,6 +67,28 @@ struct AnimationClip {
 
     const Event* FindEvent(std::string_view eventName) const;
 };
+
+// Inline into the animators' frame loop; only a missed cursor pays a call.
+[[gnu::always_inline]] inline float AnimationClip::Track::Sample(float t, std::uint16_t& cursor) const {
+    const std::size_t n = keys.size();
+    if (n == 0) return 0;
+    const Key* k = keys.data();
+    if (t <= k[0].time) return k[0].value;
+    if (t >= k[n - 1].time) return k[n - 1].value;
+    // The key after t is the first later than t: the remembered one when the key before it is
+    // not (keys never decrease), or the next one; else a search.
+    std::size_t i = cursor;
+    if (!(i > 0 && i < n && k[i - 1].time <= t && t < k[i].time)) {
+        ++i;
+        if (!(i > 0 && i < n && k[i - 1].time <= t && t < k[i].time)) i = KeyAfter(t);
+        if (i <= std::numeric_limits<std::uint16_t>::max()) cursor = static_cast<std::uint16_t>(i);
+    }
+    const Key& b = k[i];
+    const Key& a = k[i - 1];
+    float span = b.time - a.time;
+    if (span <= 0) return b.value;
+    return a.value + (b.value - a.value) * ((t - a.time) / span);
+}
 
 struct AnimatorController {
     struct Condition {

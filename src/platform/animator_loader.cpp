@@ -17,15 +17,13 @@ using nlohmann::json;
 // ---- sampling and look-ups ----
 
 float AnimationClip::Track::Sample(float t) const {
-    if (keys.empty()) return 0;
-    if (t <= keys.front().time) return keys.front().value;
-    if (t >= keys.back().time) return keys.back().value;
-    auto after = std::upper_bound(keys.begin(), keys.end(), t, [](float v, const Key& k) { return v < k.time; });
-    const Key& b = *after;
-    const Key& a = *(after - 1);
-    float span = b.time - a.time;
-    if (span <= 0) return b.value;
-    return a.value + (b.value - a.value) * ((t - a.time) / span);
+    std::uint16_t cursor = 0;
+    return Sample(t, cursor);
+}
+
+std::size_t AnimationClip::Track::KeyAfter(float t) const {
+    return static_cast<std::size_t>(
+        std::upper_bound(keys.begin(), keys.end(), t, [](float v, const Key& k) { return v < k.time; }) - keys.begin());
 }
 
 const std::string& AnimationClip::Track::SpriteAt(float t) const {

@@ -30,12 +30,6 @@ Quaternion Quaternion::Euler(Vector3 d) {
     return AxisAngle(0, 1, 0, d.y) * AxisAngle(1, 0, 0, d.x) * AxisAngle(0, 0, 1, d.z);
 }
 
-Vector3 Quaternion::Rotate(Vector3 v) const {
-    Vector3 u{x, y, z};
-    Vector3 t = Vector3::Cross(u, v) * 2.f;
-    return v + t * w + Vector3::Cross(u, t);
-}
-
 Vector3 Quaternion::ToEuler() const {
     // Inverse of Euler() for the Z-X-Y order.
     float sinX = 2.f * (w * x - y * z);

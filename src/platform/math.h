@@ -2,7 +2,9 @@
 // Rotations follow the engine convention the game was authored for: Euler angles in degrees,
 // applied Z, then X, then Y.
 #pragma once
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 struct Vector2 {
     float x = 0, y = 0;
@@ -54,7 +56,19 @@ struct Quaternion {
     static Quaternion Euler(Vector3 degrees);
     static constexpr Quaternion Identity() { return {}; }
     friend Quaternion operator*(Quaternion a, Quaternion b);
-    Vector3 Rotate(Vector3 v) const;
+    Vector3 Rotate(Vector3 v) const {
+        // Unturned (zero axis of either sign, w exactly 1) and finite: the formula below adds
+        // zeros only, and those sums come out as v + 0 (a -0 becomes +0), so give that directly.
+        // (A finite sum means finite terms; an overflowing one just takes the long way.)
+        const float sum = v.x + v.y + v.z;
+        const std::uint32_t axis =
+            std::bit_cast<std::uint32_t>(x) | std::bit_cast<std::uint32_t>(y) | std::bit_cast<std::uint32_t>(z);
+        if ((axis << 1) == 0 && std::bit_cast<std::uint32_t>(w) == std::bit_cast<std::uint32_t>(1.f) && sum - sum == 0)
+            return {v.x + 0.f, v.y + 0.f, v.z + 0.f};
+        Vector3 u{x, y, z};
+        Vector3 t = Vector3::Cross(u, v) * 2.f;
+        return v + t * w + Vector3::Cross(u, t);
+    }
     Vector3 ToEuler() const;  // degrees, each in [0, 360)
 };
 

@@ -17,7 +17,15 @@ void Transform::DropKept() {
     owner_->TellWatches(false);
     if (!keptBelow_) return;
     keptBelow_ = false;
-    for (const auto& c : owner_->children_) c->transform_.DropKept();
+    for (const auto& c : owner_->children_) {
+        Transform& t = c->transform_;
+        if (t.keptBelow_) {
+            t.DropKept();
+        } else {  // a leaf of the keeping: the same drop without the call
+            t.kept_ = 0;
+            ++t.changes_;
+        }
+    }
 }
 
 void Transform::Kept(std::uint8_t which) const {
@@ -28,16 +36,15 @@ void Transform::Kept(std::uint8_t which) const {
 Quaternion Transform::rotation() const {
     if (kept_ & kRotationKept) return worldRotation_;
     // Unturned levels add nothing; most of the scene is unturned.
-    Quaternion q = localEuler_ == Vector3{} ? Quaternion::Identity() : Quaternion::Euler(localEuler_);
+    Quaternion q = unturned_ ? Quaternion::Identity() : Quaternion::Euler(localEuler_);
     for (SceneObject* p = owner_->parent(); p; p = p->parent())
-        if (!(p->transform().localEuler_ == Vector3{})) q = Quaternion::Euler(p->transform().localEuler_) * q;
+        if (!p->transform().unturned_) q = Quaternion::Euler(p->transform().localEuler_) * q;
     worldRotation_ = q;
     Kept(kRotationKept);
     return q;
 }
 
-Vector3 Transform::lossyScale() const {
-    if (kept_ & kScaleKept) return worldScale_;
+Vector3 Transform::MakeScale() const {
     Vector3 s = localScale_;
     for (SceneObject* p = owner_->parent(); p; p = p->parent()) s = Vector3::Scale(s, p->transform().localScale_);
     worldScale_ = s;
@@ -50,7 +57,7 @@ Vector3 Transform::TransformPoint(Vector3 local) const {
     for (const Transform* t = this; t; t = t->owner_->parent() ? &t->owner_->parent()->transform() : nullptr) {
         Vector3 scaled = Vector3::Scale(t->localScale_, p);
         // Most of the scene is never turned: skip the rotation maths there.
-        p = t->localPosition_ + (t->localEuler_ == Vector3{} ? scaled : Quaternion::Euler(t->localEuler_).Rotate(scaled));
+        p = t->localPosition_ + (t->unturned_ ? scaled : Quaternion::Euler(t->localEuler_).Rotate(scaled));
     }
     return p;
 }
@@ -97,6 +104,7 @@ void Transform::SetEulerAngles(Vector3 world) {
 SceneObject::SceneObject(std::string name) : name_(std::move(name)), id_(g_nextId++), transform_(this) {}
 
 SceneObject::~SceneObject() {
+    ++hierarchyChanges_;  // a later object may take this one's address
     // Children first; behaviours stop their routines and delayed calls as they go.
     while (!children_.empty()) children_.pop_back();
     while (!behaviours_.empty()) {
@@ -163,11 +171,13 @@ SceneObject* SceneObject::CreateChild(std::string name) {
     raw->parent_ = this;
     raw->inScene_ = inScene_;
     children_.push_back(std::move(child));
+    ++hierarchyChanges_;
     raw->RefreshActive(activeInHierarchy_);
     return raw;
 }
 
 std::unique_ptr<SceneObject> SceneObject::DetachFromParent() {
+    ++hierarchyChanges_;
     if (!parent_) return Engine::Current().scene().Release(this);
     auto& siblings = parent_->children_;
     auto it = std::find_if(siblings.begin(), siblings.end(), [this](const auto& c) { return c.get() == this; });
@@ -184,17 +194,13 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
     if (parent) {
         parent_ = parent;
         parent->children_.push_back(std::move(self));
+        ++hierarchyChanges_;
         RefreshActive(parent->activeInHierarchy_);
     } else {
         Engine::Current().scene().Adopt(std::move(self));
     }
     transform_.DropKept();
     if (worldPositionStays) transform_.SetPosition(world);
-}
-
-SceneObject* SceneObject::GetChild(int index) const {
-    if (index < 0 || index >= childCount()) return nullptr;
-    return children_[static_cast<std::size_t>(index)].get();
 }
 
 int SceneObject::GetSiblingIndex() const {
@@ -218,6 +224,7 @@ void SceneObject::SetSiblingIndex(int index) {
     std::unique_ptr<SceneObject> self = std::move(sib[static_cast<std::size_t>(from)]);
     sib.erase(sib.begin() + from);
     sib.insert(sib.begin() + index, std::move(self));
+    ++hierarchyChanges_;
 }
 
 void SceneObject::SetAsLastSibling() { SetSiblingIndex(parent_ ? parent_->childCount() - 1 : 0); }
@@ -255,6 +262,7 @@ std::unique_ptr<SceneObject> SceneObject::CloneTree(CloneMap& map) const {
     copy->activeSelf_ = activeSelf_;
     copy->transform_.localPosition_ = transform_.localPosition_;
     copy->transform_.localEuler_ = transform_.localEuler_;
+    copy->transform_.unturned_ = transform_.unturned_;
     copy->transform_.localScale_ = transform_.localScale_;
     map.Add(this, copy.get());
     map.Add(&transform_, &copy->transform_);
@@ -279,6 +287,7 @@ SceneObject* SceneObject::Instantiate(SceneObject* parent) const {
     copy->CollectBehaviours(all);
     for (Behaviour* b : all) b->RemapReferences(map);
     SceneObject* raw = copy.get();
+    ++hierarchyChanges_;
     if (parent) {
         raw->parent_ = parent;
         parent->children_.push_back(std::move(copy));

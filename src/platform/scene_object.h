@@ -48,6 +48,9 @@ public:
     Vector3 localEulerAngles() const { return localEuler_; }
     void SetLocalEulerAngles(Vector3 e) {
         localEuler_ = e;
+        // All three are zeros of either sign (the bit test is the == 0 test without branches).
+        unturned_ = ((std::bit_cast<std::uint32_t>(e.x) | std::bit_cast<std::uint32_t>(e.y) |
+                      std::bit_cast<std::uint32_t>(e.z)) << 1) == 0;
         Changed();
     }
     Vector3 localScale() const { return localScale_; }
@@ -62,7 +65,7 @@ public:
     Quaternion rotation() const;
     Vector3 eulerAngles() const { return rotation().ToEuler(); }
     void SetEulerAngles(Vector3 world);
-    Vector3 lossyScale() const;
+    Vector3 lossyScale() const { return (kept_ & kScaleKept) ? worldScale_ : MakeScale(); }
     // Point in this transform's local space -> world.
     Vector3 TransformPoint(Vector3 local) const;
 
@@ -82,11 +85,13 @@ private:
     // A figure was just kept here: the transforms above learn that someone below keeps figures.
     void Kept(std::uint8_t which) const;
     Vector3 MakePosition() const;
+    Vector3 MakeScale() const;
 
     SceneObject* owner_;
     Vector3 localPosition_{};
     Vector3 localEuler_{};
     Vector3 localScale_{1, 1, 1};
+    bool unturned_ = true;  // localEuler_ == 0: most of the scene, which skips the rotation maths
     mutable Vector3 worldPosition_{};
     mutable Quaternion worldRotation_{};
     mutable Vector3 worldScale_{1, 1, 1};
@@ -105,7 +110,10 @@ public:
     SceneObject& operator=(const SceneObject&) = delete;
 
     const std::string& name() const { return name_; }
-    void SetName(std::string name) { name_ = std::move(name); }
+    void SetName(std::string name) {
+        name_ = std::move(name);
+        ++hierarchyChanges_;
+    }
     const std::string& tag() const { return tag_; }
     void SetTag(std::string tag) { tag_ = std::move(tag); }
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
@@ -131,7 +139,9 @@ public:
     SceneObject* CreateChild(std::string name);
     void SetParent(SceneObject* parent, bool worldPositionStays = false);
     int childCount() const { return static_cast<int>(children_.size()); }
-    SceneObject* GetChild(int index) const;
+    SceneObject* GetChild(int index) const {
+        return index < 0 || index >= childCount() ? nullptr : children_[static_cast<std::size_t>(index)].get();
+    }
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);
     void SetAsFirstSibling() { SetSiblingIndex(0); }
@@ -139,6 +149,9 @@ public:
     SceneObject* FindChild(std::string_view name) const;  // direct children only
     SceneObject* Find(std::string_view path) const;       // "Pivot/Image"
     bool IsDescendantOf(const SceneObject* ancestor) const;
+    // Bumped whenever any object anywhere gains, loses or reorders children, is renamed or is
+    // deleted: an answer of FindChild or Find kept since an equal count is still the answer.
+    static std::uint64_t hierarchyChanges() { return hierarchyChanges_; }
 
     // Behaviours.
     template <class T, class... Args>
@@ -206,6 +219,7 @@ private:
     SceneObject* parent_ = nullptr;
     std::vector<std::unique_ptr<SceneObject>> children_;
     std::vector<std::unique_ptr<Behaviour>> behaviours_;
+    static inline std::uint64_t hierarchyChanges_ = 0;
     mutable const std::type_info* lookupType_ = nullptr;  // GetComponent's last question
     mutable void* lookupResult_ = nullptr;                // and its answer (a T*)
 };

@@ -91,13 +91,15 @@ struct TweenManager::Impl {
 
     Impl();
     std::deque<Record> records;
+    std::vector<Record*> byIndex;  // records[i] without the deque's arithmetic (its addresses stay)
     std::vector<std::uint32_t> freeList;
     std::uint32_t firstGeneration;  // differs per manager, so a handle from another engine is stale
     std::deque<tween_detail::SeqItem> items;
     std::vector<std::uint32_t> freeItems;
     std::vector<std::uint32_t> active;  // top-level records in creation order (plus fresh nested ones)
 
-    Record& At(std::uint32_t index) { return records[index]; }
+    Record& At(std::uint32_t index) { return *byIndex[index]; }
+    Record& NewRecord();
     tween_detail::SeqItem& Item(std::uint32_t index) { return items[index]; }
     tween_detail::SeqItem& AddItem(Record& seq);
     Record* Live(std::uint32_t index, std::uint32_t generation);

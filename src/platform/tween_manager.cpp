@@ -132,15 +132,23 @@ TweenManager::Impl::Impl() {
     // Records for a busy battle are made up front and handed out in index order, as fresh ones
     // would be, so a fight at its busiest never grows the deque during play.
     constexpr std::uint32_t kRecords = 1024;
-    for (std::uint32_t i = 0; i < kRecords; ++i) records.emplace_back().generation = firstGeneration;
+    byIndex.reserve(kRecords);
+    for (std::uint32_t i = 0; i < kRecords; ++i) NewRecord();
     freeList.reserve(kRecords);
     for (std::uint32_t i = kRecords; i-- > 0;) freeList.push_back(i);
     active.reserve(kRecords);
 }
 
+TweenManager::Impl::Record& TweenManager::Impl::NewRecord() {
+    Record& r = records.emplace_back();
+    r.generation = firstGeneration;
+    byIndex.push_back(&r);
+    return r;
+}
+
 TweenManager::Impl::Record* TweenManager::Impl::Live(std::uint32_t index, std::uint32_t generation) {
     if (generation == 0 || index >= records.size()) return nullptr;
-    Record& r = records[index];
+    Record& r = At(index);
     return r.generation == generation && r.state == State::Alive ? &r : nullptr;
 }
 
@@ -151,9 +159,9 @@ std::uint32_t TweenManager::Impl::Create(Kind kind, SceneObject* owner, float du
         freeList.pop_back();
     } else {
         index = static_cast<std::uint32_t>(records.size());
-        records.emplace_back().generation = firstGeneration;
+        NewRecord();
     }
-    Record& r = records[index];
+    Record& r = At(index);
     r.state = State::Alive;
     r.kind = kind;
     r.ease = kind == Kind::Sequence ? Ease::Linear : Ease::OutQuad;

@@ -366,6 +366,34 @@ TEST_F(AnimatorTest, FrameLoopDrivesAnimatorsAndTimeScaleZeroFreezesThem) {
     EXPECT_FLOAT_EQ(a.normalizedTime(), 0);
 }
 
+// ---- sampling ----
+
+// A track keeps the key it found last; wherever the playhead goes next (on, back, a jump, a
+// wrap, a held step of equal key times, outside the keys) the value is the one a fresh walk
+// over the keys gives.
+TEST(AnimationTrackTest, ARememberedKeyGivesWhatAFreshWalkGivesWhereverThePlayheadGoes) {
+    AnimationClip::Track track;
+    track.keys = {{0, 1}, {0.2f, 3}, {0.2f, -2}, {0.5f, 4}, {0.5f, 4}, {0.9f, 0}, {1.2f, 7}};
+    auto walked = [&](float t) {
+        const auto& k = track.keys;
+        if (t <= k.front().time) return k.front().value;
+        if (t >= k.back().time) return k.back().value;
+        std::size_t i = 0;
+        while (k[i].time <= t) ++i;  // the first key later than t
+        const float span = k[i].time - k[i - 1].time;
+        return span <= 0 ? k[i].value : k[i - 1].value + (k[i].value - k[i - 1].value) * ((t - k[i - 1].time) / span);
+    };
+    const float times[] = {0.05f, 0.1f, 0.19f, 0.2f, 0.21f, 0.35f, 0.5f, 0.6f, 0.95f, 1.1f, 1.3f,  // on
+                           0.7f, 0.3f, 0.2f, 0.01f, -1,                                           // back
+                           1.19f, 0.25f, 0.89f, 0.5f, 0.49999f, 0, 1.2f, 0.45f};                  // jumps
+    std::uint16_t cursor = 0;
+    for (float t : times) EXPECT_EQ(track.Sample(t, cursor), walked(t)) << "t = " << t;
+    std::uint16_t stale = 60000;  // from some other, longer track
+    EXPECT_EQ(track.Sample(0.6f, stale), walked(0.6f));
+    AnimationClip::Track empty;
+    EXPECT_EQ(empty.Sample(0.3f, cursor), 0);
+}
+
 // ---- jumps, copies, writes ----
 
 TEST_F(AnimatorTest, PlayJumpsAndNamesTheCurrentState) {

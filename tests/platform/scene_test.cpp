@@ -1,6 +1,10 @@
 // Scene objects: hierarchy, activity, lifecycle hooks and template copies.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
+#include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -161,6 +165,40 @@ TEST(Scene, WorldPositionComposesParentsRotationAndScale) {
     EXPECT_NEAR(child->transform().localPosition().y, 0, 1e-4);
 }
 
+// The general rotation formula, written out: what every rotation must give to the last bit.
+Vector3 RotatedByFormula(Quaternion q, Vector3 v) {
+    Vector3 u{q.x, q.y, q.z};
+    Vector3 t = Vector3::Cross(u, v) * 2.f;
+    return v + t * q.w + Vector3::Cross(u, t);
+}
+
+// Most of the scene is unturned and takes a shortcut; its floats must be the formula's own,
+// the sign of every zero included (-0 comes out +0), whatever the signs of the axis's zeros.
+TEST(Scene, AnUnturnedRotationGivesTheFormulasFloatsZeroSignsIncluded) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float values[] = {0.f, -0.f, 1.f, -2.5f, 1e-42f, -1e-42f, 3.4e38f, -3.4e38f, 0.1f, inf, -inf,
+                            std::numeric_limits<float>::quiet_NaN()};
+    auto bits = [](float f) { return std::bit_cast<std::uint32_t>(f); };
+    auto same = [&](float a, float b) { return bits(a) == bits(b) || (a != a && b != b); };
+    for (int signs = 0; signs < 8; ++signs) {
+        Quaternion q;
+        q.x = (signs & 1) ? -0.f : 0.f;
+        q.y = (signs & 2) ? -0.f : 0.f;
+        q.z = (signs & 4) ? -0.f : 0.f;
+        for (float a : values)
+            for (float b : values)
+                for (float c : values) {
+                    const Vector3 got = q.Rotate({a, b, c}), want = RotatedByFormula(q, {a, b, c});
+                    ASSERT_TRUE(same(got.x, want.x) && same(got.y, want.y) && same(got.z, want.z))
+                        << "axis signs " << signs << ", v = (" << a << ", " << b << ", " << c << ")";
+                }
+    }
+    // A turned one goes through the formula as before.
+    const Quaternion turned = Quaternion::Euler({0, 0, 90});
+    const Vector3 got = turned.Rotate({1, -0.f, 0}), want = RotatedByFormula(turned, {1, -0.f, 0});
+    EXPECT_TRUE(same(got.x, want.x) && same(got.y, want.y) && same(got.z, want.z));
+}
+
 // World figures are kept between reads; every change above or at a transform must show.
 TEST(Scene, WorldFiguresFollowEveryChangeAboveThemAfterBeingRead) {
     Engine engine;
@@ -192,6 +230,35 @@ TEST(Scene, WorldFiguresFollowEveryChangeAboveThemAfterBeingRead) {
     other->transform().SetLocalScale({2, 2, 2});
     EXPECT_TRUE(near(leaf->transform().position(), {112, 0, 0}));
     EXPECT_TRUE(near(leaf->transform().lossyScale(), {6, 4, 2}));
+}
+
+// Lookups by name are kept while this count stands still: every way children or names change
+// must move it, and moving or hiding objects must not.
+TEST(Scene, EveryChangeOfChildrenOrNamesIsCounted) {
+    Engine engine;
+    SceneObject* root = engine.scene().Create("root");
+    SceneObject* a = root->CreateChild("a");
+    SceneObject* b = root->CreateChild("b");
+    auto counted = [](const std::function<void()>& change) {
+        const std::uint64_t before = SceneObject::hierarchyChanges();
+        change();
+        return SceneObject::hierarchyChanges() != before;
+    };
+    EXPECT_TRUE(counted([&] { root->CreateChild("c"); })) << "a new child";
+    EXPECT_TRUE(counted([&] { b->SetParent(a); })) << "a new parent";
+    EXPECT_TRUE(counted([&] { b->SetParent(nullptr); })) << "made a root";
+    EXPECT_TRUE(counted([&] { root->GetChild(1)->SetAsFirstSibling(); })) << "reordered";
+    EXPECT_TRUE(counted([&] { a->SetName("Pivot"); })) << "renamed";
+    EXPECT_TRUE(counted([&] { a->Instantiate(root); })) << "a copy placed";
+    EXPECT_TRUE(counted([&] {
+        a->Destroy();
+        engine.RunFrame(0);
+    })) << "deleted";
+    EXPECT_FALSE(counted([&] {
+        root->GetChild(0)->SetActive(false);
+        root->GetChild(0)->transform().SetLocalPosition({1, 2, 3});
+        (void)root->FindChild("c");
+    })) << "hidden, moved or looked up";
 }
 
 TEST(Scene, CopyOfATemplateKeepsFieldsAndChildrenAndSharesNothingMutable) {
