@@ -24,6 +24,7 @@ void Transform::DropKept() {
         } else {  // a leaf of the keeping: the same drop without the call
             t.kept_ = 0;
             ++t.changes_;
+            c->TellWatches(false);
         }
     }
 }
