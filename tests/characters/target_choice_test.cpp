@@ -45,10 +45,10 @@ TEST_F(TargetChoice, EveryChangeTheChoiceRestsOnIsSeenAtTheNextCall) {
         {"B steps closer", [](auto&, auto*, auto*, auto* b) { b->transform().SetPosition({11, 0, 0}); }, 1, 2},
         {"B ties with A: A keeps it", [](auto&, auto*, auto*, auto* b) { b->transform().SetPosition({12, 0, 0}); }, 0, 2},
         {"A's parent moves",
-         [](TargetChoice& t, auto*, auto* a, auto*) {
+         [](TargetChoice& t, auto* me, auto* a, auto*) {
              SceneObject* holder = t.field->CreateChild("Holder");
              a->gameObject()->SetParent(holder, true);
-             (void)a->transform().position();  // read, so the move below drops a kept figure
+             ASSERT_EQ(me->GetCollideCharClass_Func(5), a);  // settled again, A's figure kept alone
              holder->transform().SetLocalPosition({3, 0, 0});
          },
          1, 2},
