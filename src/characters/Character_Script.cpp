@@ -1,7 +1,9 @@
 #include "characters/Character_Script.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <limits>
 
 #include "characters/ObjectPool_Manager.h"
 #include "characters/BattleLinks.h"
@@ -20,6 +22,229 @@
 
 Character_Script::DamageHook Character_Script::damageHook = nullptr;
 void* Character_Script::damageHookContext = nullptr;
+bool Character_Script::contactCrossCheck = false;
+std::int64_t Character_Script::contactChecks = 0;
+std::int64_t Character_Script::contactCheckMisses = 0;
+
+// ---- who holds whom ----
+
+ContactHolders::~ContactHolders() {
+    // Lists still holding this fighter let go of it; nothing may reach it once it is gone.
+    for (std::size_t i = 0; i < lists_.size(); ++i) {
+        ContactList* list = lists_[i];
+        if (std::find(lists_.begin(), lists_.begin() + static_cast<std::ptrdiff_t>(i), list) ==
+            lists_.begin() + static_cast<std::ptrdiff_t>(i))
+            list->Forget(this);
+    }
+    if (held_) held_->gameObject()->RemoveWatch(this);
+}
+
+void ContactHolders::ObjectChanged(bool newLife) {
+    ++changes_;
+    for (ContactList* list : lists_) list->Touched(held_, newLife);
+}
+
+void ContactHolders::Add(ContactList* list, Character_Script* held) {
+    if (!held_) {
+        held_ = held;
+        held->gameObject()->AddWatch(this);
+    }
+    lists_.push_back(list);
+}
+
+void ContactHolders::Remove(ContactList* list) {
+    auto it = std::find(lists_.begin(), lists_.end(), list);
+    if (it == lists_.end()) return;
+    *it = lists_.back();
+    lists_.pop_back();
+}
+
+ContactList::ContactList(const ContactList& other) : items_(other.items_), seen_(items_.size()) {
+    for (const CharacterRef& r : items_) Hold(r);
+}
+
+ContactList& ContactList::operator=(const ContactList& other) {
+    if (this == &other) return *this;
+    clear();
+    for (const CharacterRef& r : other.items_) push_back(r);
+    return *this;
+}
+
+ContactList& ContactList::operator=(std::initializer_list<CharacterRef> refs) {
+    clear();
+    for (const CharacterRef& r : refs) push_back(r);
+    return *this;
+}
+
+ContactList::~ContactList() {
+    for (const CharacterRef& r : items_) Release(r);
+}
+
+void ContactList::Hold(const CharacterRef& ref) {
+    if (Character_Script* c = ref.held()) c->isAlive.holders_.Add(this, c);
+}
+
+void ContactList::Release(const CharacterRef& ref) {
+    if (Character_Script* c = ref.held()) c->isAlive.holders_.Remove(this);
+}
+
+void ContactList::Forget(const ContactHolders* holders) {
+    std::size_t kept = 0;
+    const std::size_t trusted = tailFrom_;
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        const Character_Script* c = items_[i].held();
+        if (c && &c->isAlive.holders_ == holders) {
+            if (i < trusted) --tailFrom_;
+            continue;
+        }
+        items_[kept] = items_[i];
+        seen_[kept] = seen_[i];
+        ++kept;
+    }
+    items_.resize(kept);
+    seen_.resize(kept);
+    settled_ = false;
+}
+
+void ContactList::push_back(const CharacterRef& ref) {
+    items_.push_back(ref);
+    seen_.push_back({});
+    Hold(ref);  // the choice stands: the next call looks at the newcomer alone
+}
+
+void ContactList::erase(const_iterator at) {
+    const auto i = static_cast<std::size_t>(at - items_.begin());
+    Release(*at);
+    items_.erase(at);
+    seen_.erase(seen_.begin() + static_cast<std::ptrdiff_t>(i));
+    if (i >= tailFrom_) return;
+    --tailFrom_;
+    if (!settled_) return;
+    // One that was not the choice leaves: the choice stands, one place earlier if it was behind.
+    if (static_cast<int>(i) == best_)
+        settled_ = false;
+    else if (static_cast<int>(i) < best_)
+        --best_;
+}
+
+void ContactList::Touched(Character_Script* held, bool newLife) {
+    if (!settled_) return;
+    for (int i = 0; i < touches_; ++i)
+        if (touched_[i].held == held) {
+            touched_[i].newLife |= newLife;
+            return;
+        }
+    if (touches_ == kTouchesKept) {
+        settled_ = false;
+        return;
+    }
+    touched_[touches_++] = {held, newLife};
+}
+
+bool ContactList::CatchUp(float x, GroupType group) {
+    auto inFront = [x, group](float cx) {
+        return !(group == GroupType::Ally && cx < x) && !(group == GroupType::Enemy && cx > x);
+    };
+    auto gone = [](const Touch& t) { return t.newLife || !t.held->isAlive; };
+    // The choice itself touched: it stands if it is still there and came no farther.
+    Character_Script* chosen = best_ >= 0 ? items_[static_cast<std::size_t>(best_)].held() : nullptr;
+    for (int i = 0; i < touches_; ++i) {
+        if (touched_[i].held != chosen) continue;
+        if (gone(touched_[i])) return false;
+        const float cx = chosen->gameObject()->transform().position().x;
+        const float d = std::fabs(cx - x);
+        // Farther, it stands while still nearer than any other was.
+        if (!inFront(cx) || std::isnan(d) || !(d <= bestDistance_ || d < runnerUp_)) return false;
+        bestDistance_ = d;
+    }
+    // The fallen and those gone back to the pool leave, the rest keep their order.
+    for (int i = 0; i < touches_; ++i) {
+        if (touched_[i].held == chosen || !gone(touched_[i])) continue;
+        Character_Script* c = touched_[i].held;
+        std::size_t kept = 0;
+        int before = 0;  // left from in front of the choice
+        const std::size_t settledEnd = tailFrom_;
+        for (std::size_t k = 0; k < settledEnd; ++k) {
+            if (items_[k].held() == c) {
+                Release(items_[k]);
+                if (static_cast<int>(k) < best_) ++before;
+                continue;
+            }
+            if (kept != k) {
+                items_[kept] = items_[k];
+                seen_[kept] = seen_[k];
+            }
+            ++kept;
+        }
+        if (kept == settledEnd) continue;
+        items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(kept), items_.begin() + static_cast<std::ptrdiff_t>(settledEnd));
+        seen_.erase(seen_.begin() + static_cast<std::ptrdiff_t>(kept), seen_.begin() + static_cast<std::ptrdiff_t>(settledEnd));
+        best_ -= before;
+        tailFrom_ = kept;
+    }
+    // Those that moved may now be nearer than the choice; ties go to the earlier. Whatever is
+    // not the choice at the end bounds what may take its place later.
+    float lowest = runnerUp_;
+    for (int i = 0; i < touches_; ++i) {
+        Character_Script* c = touched_[i].held;
+        if (c == chosen || gone(touched_[i])) continue;
+        const float cx = c->gameObject()->transform().position().x;  // read again: kept, so its next move tells
+        if (!inFront(cx)) continue;
+        const float d = std::fabs(cx - x);
+        if (std::isnan(d) || std::isnan(bestDistance_)) return false;
+        if (best_ >= 0 && d > bestDistance_) {
+            lowest = std::min(lowest, d);
+            continue;
+        }
+        int at = -1;
+        for (std::size_t k = 0; k < tailFrom_; ++k)
+            if (items_[k].held() == c) {
+                at = static_cast<int>(k);
+                break;
+            }
+        if (at < 0) continue;  // left the list meanwhile
+        if (best_ < 0 || d < bestDistance_ || at < best_) {
+            if (best_ >= 0) lowest = std::min(lowest, bestDistance_);
+            best_ = at;
+            bestDistance_ = d;
+        } else {
+            lowest = std::min(lowest, d);
+        }
+    }
+    touches_ = 0;
+    // Those that joined since come after all the others.
+    for (std::size_t k = tailFrom_; k < items_.size(); ++k) {
+        Character_Script* c = items_[k].Get();
+        if (!c || !c->isAlive) return false;
+        const float cx = c->gameObject()->transform().position().x;
+        if (!inFront(cx)) continue;
+        const float d = std::fabs(cx - x);
+        if (std::isnan(d) || std::isnan(bestDistance_)) return false;
+        if (best_ < 0 || d < bestDistance_) {
+            if (best_ >= 0) lowest = std::min(lowest, bestDistance_);
+            best_ = static_cast<int>(k);
+            bestDistance_ = d;
+        } else {
+            lowest = std::min(lowest, d);
+        }
+    }
+    tailFrom_ = items_.size();
+    runnerUp_ = lowest;
+    return true;
+}
+
+void ContactList::clear() {
+    for (const CharacterRef& r : items_) Release(r);
+    items_.clear();
+    seen_.clear();
+    tailFrom_ = 0;
+    settled_ = false;
+}
+
+void ContactList::assign(std::size_t count, const CharacterRef& ref) {
+    clear();
+    for (std::size_t i = 0; i < count; ++i) push_back(ref);
+}
 
 namespace {
 // The fighter whose strike is landing now, so the hit can be told as critical or not.
@@ -41,6 +266,16 @@ constexpr float kSlamStunTime = 3.f;
 // characters may outlive any static.
 SharedRoom<CharacterRef>& ContactRoom() {
     static auto* room = new SharedRoom<CharacterRef>(32);
+    return *room;
+}
+// What the last look saw of each contact, one per contact.
+SharedRoom<ContactList::Seen>& SeenRoom() {
+    static auto* room = new SharedRoom<ContactList::Seen>(32);
+    return *room;
+}
+// The lists that hold a fighter: as many as the fighters it touches.
+SharedRoom<ContactList*>& HolderRoom() {
+    static auto* room = new SharedRoom<ContactList*>(32);
     return *room;
 }
 
@@ -247,47 +482,146 @@ void Character_Script::OnTriggerEnter(TriggerVolume* other) {
     if (!other || !other->gameObject()->CompareTag("Character")) return;
     Character_Script* c = other->gameObject()->GetComponent<Character_Script>();
     if (!c || c == this || c->groupType == groupType) return;
-    if (std::find(contactCharClassList.begin(), contactCharClassList.end(), c) != contactCharClassList.end()) return;
-    // A contact is a partner of this fighter's volume: a crowd that outgrows the contacts' room
-    // has already given the partners theirs.
-    ContactRoom().MakeRoom(contactCharClassList, [&] { return sphereCol ? sphereCol->touching().capacity() : 0; });
+    // The object compared first: only a match looks up its life.
+    auto listed = [c](const CharacterRef& r) { return r.held() == c && r.Get() == c; };
+    if (std::find_if(contactCharClassList.begin(), contactCharClassList.end(), listed) != contactCharClassList.end())
+        return;
+    // A contact is a partner of this fighter's volume, and this fighter one of the contact's: a
+    // crowd that outgrows the contacts' room has already given the partners theirs.
+    auto partners = [](const Character_Script* who) { return who->sphereCol ? who->sphereCol->touching().capacity() : 0; };
+    ContactList& list = contactCharClassList;
+    ContactRoom().MakeRoom(list.items_, [&] { return partners(this); });
+    SeenRoom().MakeRoom(list.seen_, [&] { return partners(this); });
+    HolderRoom().MakeRoom(c->isAlive.holders_.lists_, [&] { return partners(c); });
     contactCharClassList.push_back(c);
 }
 
 void Character_Script::OnTriggerExit(TriggerVolume* other) {
     if (!other || !other->gameObject()->CompareTag("Character")) return;
     Character_Script* c = other->gameObject()->GetComponent<Character_Script>();
-    auto it = std::find(contactCharClassList.begin(), contactCharClassList.end(), c);
+    // Without a character this takes the first finished life, as a plain compare would.
+    auto it = c ? std::find_if(contactCharClassList.begin(), contactCharClassList.end(),
+                               [c](const CharacterRef& r) { return r.held() == c && r.Get() == c; })
+                : std::find(contactCharClassList.begin(), contactCharClassList.end(), c);
     if (it != contactCharClassList.end()) contactCharClassList.erase(it);
 }
 
-Character_Script* Character_Script::GetCollideCharClass_Func(float _checkValue) {
-    const float reach = _checkValue == -1 ? attackRange : _checkValue;
-    const float x = transform().position().x;
-    // One pass: contacts gone back to the pool or fallen leave the list (the rest keep their
-    // order), and the nearest in front among the rest is found; ties keep the earlier one.
-    std::size_t kept = 0;
-    int best = -1;
-    float bestDistance = 0;
-    for (std::size_t i = 0, n = contactCharClassList.size(); i < n; ++i) {
-        Character_Script* c = contactCharClassList[i].Get();
+namespace {
+// The nearest contact in front of x (ties: the earlier) and how many contacts still count, as
+// a walk of the whole list sees them.
+void LookOver(const std::vector<CharacterRef>& items, float x, GroupType group, int& best, float& bestDistance,
+              std::size_t& live) {
+    best = -1;
+    bestDistance = 0;
+    live = 0;
+    for (const CharacterRef& r : items) {
+        const Character_Script* c = r.Get();
         if (!c || !c->isAlive) continue;
-        if (kept != i) contactCharClassList[kept] = contactCharClassList[i];
-        const std::size_t at = kept++;
+        const std::size_t at = live++;
         const float cx = c->gameObject()->transform().position().x;
-        if (groupType == GroupType::Ally && cx < x) continue;  // only what is in front
-        if (groupType == GroupType::Enemy && cx > x) continue;
+        if (group == GroupType::Ally && cx < x) continue;
+        if (group == GroupType::Enemy && cx > x) continue;
         const float d = std::fabs(cx - x);
         if (best < 0 || d < bestDistance) {
             best = static_cast<int>(at);
             bestDistance = d;
         }
     }
-    contactCharClassList.resize(kept);
-    if (best < 0 || bestDistance > reach) return nullptr;
+}
+}  // namespace
+
+Character_Script* Character_Script::GetCollideCharClass_Func(float _checkValue) {
+    const float reach = _checkValue == -1 ? attackRange : _checkValue;
+    const float x = transform().position().x;
+    ContactList& list = contactCharClassList;
+    std::vector<CharacterRef>& items = list.items_;
+    const std::uint32_t xBits = std::bit_cast<std::uint32_t>(x);
+    // While the owner stands where it stood, the last choice is brought up to date with what
+    // changed since instead of walking the whole list.
+    bool settled = list.settled_ && list.ownXBits_ == xBits && list.ownGroup_ == groupType;
+    if (settled && (list.touches_ > 0 || list.tailFrom_ < items.size())) settled = list.CatchUp(x, groupType);
+    if (contactCrossCheck) {
+        // What is taken as seen must be what is there.
+        for (std::size_t i = 0; i < list.tailFrom_; ++i) {
+            const Character_Script* held = items[i].held();
+            if (held->isAlive.holders_.changes_ != list.seen_[i].changes) continue;
+            const Character_Script* c = items[i].Get();
+            ++contactChecks;
+            if (!c || !c->isAlive ||
+                std::bit_cast<std::uint32_t>(c->gameObject()->transform().position().x) !=
+                    std::bit_cast<std::uint32_t>(list.seen_[i].x))
+                ++contactCheckMisses;
+        }
+    }
+    if (settled && contactCrossCheck) {
+        int best = -1;
+        float bestDistance = 0;
+        std::size_t live = 0;
+        LookOver(items, x, groupType, best, bestDistance, live);
+        ++contactChecks;
+        if (live != items.size() || best != list.best_ ||
+            std::bit_cast<std::uint32_t>(bestDistance) != std::bit_cast<std::uint32_t>(list.bestDistance_))
+            ++contactCheckMisses;
+    }
+    if (!settled) {
+        // One pass: contacts gone back to the pool or fallen leave the list (the rest keep their
+        // order), and the nearest in front among the rest is found; ties keep the earlier one.
+        // What was seen of a contact nothing has happened to since is taken as seen.
+        std::vector<ContactList::Seen>& seen = list.seen_;
+        const std::size_t trusted = list.tailFrom_;
+        std::size_t kept = 0;
+        int best = -1;
+        float bestDistance = 0;
+        float runnerUp = std::numeric_limits<float>::infinity();
+        bool unordered = false;  // a distance that is no number: choices that follow it are not kept
+        for (std::size_t i = 0, n = items.size(); i < n; ++i) {
+            Character_Script* held = items[i].held();
+            float cx;
+            if (i < trusted && held->isAlive.holders_.changes_ == seen[i].changes) {
+                cx = seen[i].x;
+            } else {
+                Character_Script* c = items[i].Get();
+                if (!c || !c->isAlive) {
+                    list.Release(items[i]);
+                    continue;
+                }
+                cx = c->gameObject()->transform().position().x;
+                seen[i] = {cx, c->isAlive.holders_.changes_};
+            }
+            if (kept != i) {
+                items[kept] = items[i];
+                seen[kept] = seen[i];
+            }
+            const std::size_t at = kept++;
+            if (groupType == GroupType::Ally && cx < x) continue;  // only what is in front
+            if (groupType == GroupType::Enemy && cx > x) continue;
+            const float d = std::fabs(cx - x);
+            unordered |= std::isnan(d);
+            if (best < 0 || d < bestDistance) {
+                if (best >= 0) runnerUp = std::min(runnerUp, bestDistance);
+                best = static_cast<int>(at);
+                bestDistance = d;
+            } else {
+                runnerUp = std::min(runnerUp, d);
+            }
+        }
+        items.resize(kept);
+        seen.resize(kept);
+        list.settled_ = !unordered;
+        list.best_ = best;
+        list.bestDistance_ = bestDistance;
+        list.runnerUp_ = runnerUp;
+        list.ownXBits_ = xBits;
+        list.ownGroup_ = groupType;
+        list.tailFrom_ = kept;
+        list.touches_ = 0;
+    }
+    if (list.best_ < 0 || list.bestDistance_ > reach) return nullptr;
     // Later steps strike the first contact, so the chosen one goes to the front.
-    std::swap(contactCharClassList[0], contactCharClassList[static_cast<std::size_t>(best)]);
-    return contactCharClassList[0];
+    std::swap(items[0], items[static_cast<std::size_t>(list.best_)]);
+    std::swap(list.seen_[0], list.seen_[static_cast<std::size_t>(list.best_)]);
+    list.best_ = 0;
+    return items[0];
 }
 
 // ---- the attack cycle ----
@@ -636,7 +970,11 @@ void Character_Script::RestoreControl_Func2() {
 
 // ---- copies ----
 
-void Character_Script::JoinContactRoom() { ContactRoom().Join(contactCharClassList, contactTicket_); }
+void Character_Script::JoinContactRoom() {
+    ContactRoom().Join(contactCharClassList.items_, contactTicket_);
+    SeenRoom().Join(contactCharClassList.seen_, seenTicket_);
+    HolderRoom().Join(isAlive.holders_.lists_, holderTicket_);
+}
 
 void Character_Script::RemapReferences(const CloneMap& map) {
     map.Remap(sphereCol);

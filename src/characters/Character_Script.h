@@ -9,6 +9,7 @@
 // a knock-back checks that generation before it touches the character.
 #pragma once
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,10 +44,128 @@ public:
     Character_Script* Get() const;
     operator Character_Script*() const { return Get(); }  // NOLINT: reads like the pointer it was
     Character_Script* operator->() const { return Get(); }
+    Character_Script* held() const { return target_; }  // the object's character, whatever its life now
 
 private:
     Character_Script* target_ = nullptr;
     std::uint32_t life_ = 0;
+};
+
+class ContactList;
+
+// The contact lists that hold a fighter, one entry per holding (a list may hold one object twice:
+// a finished life beside the new one). Whatever could change what those lists would choose as
+// target (the fighter moves, lives or dies, or its object starts a new life) tells each of them to
+// choose afresh at its next call.
+class ContactHolders final : public ObjectWatch {
+public:
+    ContactHolders() = default;
+    ContactHolders(const ContactHolders&) : ObjectWatch() {}  // holdings belong to the object held
+    ContactHolders& operator=(const ContactHolders&) { return *this; }
+    ~ContactHolders();
+    void ObjectChanged(bool newLife) override;
+
+private:
+    friend class ContactList;
+    friend class Character_Script;
+    void Add(ContactList* list, Character_Script* held);
+    void Remove(ContactList* list);
+    std::vector<ContactList*> lists_;
+    Character_Script* held_ = nullptr;  // whose holders these are, once anyone holds it
+    std::uint32_t changes_ = 0;         // told so far: equal counts, nothing changed in between
+};
+
+// Whether a fighter is alive: reads and is assigned like a bool; a change tells the lists that
+// hold the fighter (see ContactHolders).
+class LifeFlag {
+public:
+    LifeFlag() = default;
+    LifeFlag(const LifeFlag& other) : alive_(other.alive_) {}
+    LifeFlag& operator=(const LifeFlag& other) { return *this = other.alive_; }
+    LifeFlag& operator=(bool alive) {
+        if (alive != alive_) {
+            alive_ = alive;
+            holders_.ObjectChanged(false);
+        }
+        return *this;
+    }
+    operator bool() const { return alive_; }  // NOLINT: read as the bool it is
+
+private:
+    friend class ContactList;
+    friend class Character_Script;
+    ContactHolders holders_;
+    bool alive_ = false;
+};
+
+// A fighter's contacts in the order they came. Reads like a vector of CharacterRef; every change
+// goes through here, so the owner's last choice of target (GetCollideCharClass_Func) is known to
+// hold until the list, the owner's x or a listed fighter changes.
+class ContactList {
+public:
+    using const_iterator = std::vector<CharacterRef>::const_iterator;
+
+    ContactList() = default;
+    ContactList(const ContactList& other);
+    ContactList& operator=(const ContactList& other);
+    ContactList& operator=(std::initializer_list<CharacterRef> refs);
+    ~ContactList();
+
+    std::size_t size() const { return items_.size(); }
+    std::size_t capacity() const { return items_.capacity(); }
+    bool empty() const { return items_.empty(); }
+    const CharacterRef& operator[](std::size_t i) const { return items_[i]; }
+    const CharacterRef& front() const { return items_.front(); }
+    const_iterator begin() const { return items_.begin(); }
+    const_iterator end() const { return items_.end(); }
+
+    void push_back(const CharacterRef& ref);
+    void erase(const_iterator at);
+    void clear();
+    void assign(std::size_t count, const CharacterRef& ref);
+    void reserve(std::size_t count) {
+        items_.reserve(count);
+        seen_.reserve(count);
+    }
+
+    // What the last look saw of each item before tailFrom_ (those after joined since): it
+    // resolved, was alive and stood at x, and its holders had been told `changes` times. While
+    // they still have, all of that holds.
+    struct Seen {
+        float x;
+        std::uint32_t changes;
+    };
+
+private:
+    friend class ContactHolders;
+    friend class Character_Script;
+    void Hold(const CharacterRef& ref);
+    void Release(const CharacterRef& ref);
+    void Forget(const ContactHolders* holders);  // a held fighter is going away for good
+    // A held fighter moved, lived or died, or began a new life.
+    void Touched(Character_Script* held, bool newLife);
+    // Brings the last choice up to date with the fighters touched and the items added since;
+    // false where only a walk of the whole list can tell.
+    bool CatchUp(float x, GroupType group);
+
+    std::vector<CharacterRef> items_;
+    std::vector<Seen> seen_;
+    std::size_t tailFrom_ = 0;
+    // The last call's choice, good while settled_: since then nothing changed but the fighters in
+    // touched_ and the items from tailFrom_ on, and neither did the owner's x or side.
+    bool settled_ = false;
+    int best_ = -1;  // nearest in front, or -1
+    float bestDistance_ = 0;
+    float runnerUp_ = 0;  // no other in front is nearer (those touched since aside)
+    std::uint32_t ownXBits_ = 0;
+    GroupType ownGroup_ = GroupType::None;
+    struct Touch {
+        Character_Script* held;
+        bool newLife;
+    };
+    static constexpr int kTouchesKept = 16;  // more than this between two calls: walk the list
+    Touch touched_[kTouchesKept];
+    int touches_ = 0;
 };
 
 class Character_Script : public Behaviour, public CharacterFigures {
@@ -86,7 +205,7 @@ public:
     float healthPoint_Recent = 0;
     TextsRef charNameArr, charDescArr;
     std::int32_t charGrade = 0, charGradeIncrease = 0;
-    bool isAlive = false;
+    LifeFlag isAlive;
     TriggerVolume* sphereCol = nullptr;
     float attackValue_Calc = 0;
     float attackRate_AniSpeed = 1;
@@ -100,7 +219,7 @@ public:
     Vector3 targetPos{};
     float init_healthPoint = 0, init_attackValue = 0, init_criticalPercent = 0, init_spawnInterval = 0,
           init_spawnNum_Limit = 0;
-    std::vector<CharacterRef> contactCharClassList;
+    ContactList contactCharClassList;
     CharacterState charState = CharacterState::None;
     Animator* animator = nullptr;
     SpriteRenderer* unitRend = nullptr;
@@ -137,6 +256,11 @@ public:
     static void* damageHookContext;
 
     static constexpr std::int32_t kHeroID = 999;
+
+    // Test hook: every call whose last choice still holds also walks the whole list and compares;
+    // a disagreement is counted in contactCheckMisses (checks in contactChecks).
+    static bool contactCrossCheck;
+    static std::int64_t contactChecks, contactCheckMisses;
 
     void Init_Func(GroupType _groupType);
     void OnLanding_Func();
@@ -201,6 +325,8 @@ protected:
     // Room for contacts is that of every fighter's list (a crowded front raises it for all at once).
     void JoinContactRoom();
     SharedRoom<CharacterRef>::Ticket contactTicket_;
+    SharedRoom<ContactList::Seen>::Ticket seenTicket_;
+    SharedRoom<ContactList*>::Ticket holderTicket_;
     RoutineRef rechargeRoutine_;         // the latest started
     std::uint32_t rechargeResets_ = 0;   // times attackRate_Recent was set from outside a recharge's count
 

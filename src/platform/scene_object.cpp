@@ -14,6 +14,7 @@ std::uint32_t g_nextId = 1;
 void Transform::DropKept() {
     kept_ = 0;
     ++changes_;
+    owner_->TellWatches(false);
     if (!keptBelow_) return;
     keptBelow_ = false;
     for (const auto& c : owner_->children_) {
@@ -23,6 +24,7 @@ void Transform::DropKept() {
         } else {  // a leaf of the keeping: the same drop without the call
             t.kept_ = 0;
             ++t.changes_;
+            c->TellWatches(false);
         }
     }
 }
@@ -295,6 +297,22 @@ SceneObject* SceneObject::Instantiate(SceneObject* parent) const {
         Engine::Current().scene().Adopt(std::move(copy));
     }
     return raw;
+}
+
+void SceneObject::AddWatch(ObjectWatch* watch) {
+    for (ObjectWatch* w = watches_; w; w = w->nextWatch_)
+        if (w == watch) return;
+    watch->nextWatch_ = watches_;
+    watches_ = watch;
+}
+
+void SceneObject::RemoveWatch(ObjectWatch* watch) {
+    for (ObjectWatch** at = &watches_; *at; at = &(*at)->nextWatch_)
+        if (*at == watch) {
+            *at = watch->nextWatch_;
+            watch->nextWatch_ = nullptr;
+            return;
+        }
 }
 
 void SceneObject::Destroy() {

@@ -14,6 +14,24 @@
 
 class SceneObject;
 
+// Told when an object's kept world figures are dropped (it or one above it changed) and when it
+// starts a new generation: for those who keep answers that hold only while neither happens.
+class ObjectWatch {
+public:
+    // `newLife`: a new generation began (otherwise the kept figures were dropped).
+    virtual void ObjectChanged(bool newLife) = 0;
+
+protected:
+    ObjectWatch() = default;
+    ObjectWatch(const ObjectWatch&) {}  // a copy watches nothing yet
+    ObjectWatch& operator=(const ObjectWatch&) { return *this; }
+    ~ObjectWatch() = default;
+
+private:
+    friend class SceneObject;
+    ObjectWatch* nextWatch_ = nullptr;  // the object's next watch
+};
+
 // World figures (position, rotation, lossy scale) are computed up the parent chain on first read
 // and kept until this transform or one above it changes, so reading them again costs nothing.
 // A kept figure is the very value the chain gives, bit for bit.
@@ -101,7 +119,13 @@ public:
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
     std::uint32_t id() const { return id_; }
     std::uint32_t generation() const { return generation_; }
-    void NextGeneration() { ++generation_; }
+    void NextGeneration() {
+        ++generation_;
+        TellWatches(true);
+    }
+    // Watches are told in no particular order; one is added once however often it is asked.
+    void AddWatch(ObjectWatch* watch);
+    void RemoveWatch(ObjectWatch* watch);
 
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const { return activeInHierarchy_; }
@@ -171,6 +195,9 @@ private:
     friend class Scene;
     friend class Transform;
 
+    void TellWatches(bool newLife) {
+        for (ObjectWatch* w = watches_; w; w = w->nextWatch_) w->ObjectChanged(newLife);
+    }
     void Attach(std::unique_ptr<Behaviour> behaviour);
     void RefreshActive(bool parentActive);
     void ActivateBehaviour(Behaviour* b);
@@ -183,6 +210,7 @@ private:
     std::string tag_ = "Untagged";
     std::uint32_t id_;
     std::uint32_t generation_ = 0;
+    ObjectWatch* watches_ = nullptr;  // before the behaviours: theirs leave while it is still here
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;  // becomes true once placed in the scene
     bool inScene_ = false;

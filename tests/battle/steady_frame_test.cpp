@@ -43,8 +43,8 @@ TEST_P(SteadyFrame, NoFrameAllocatesOnceTheBattleIsWarm) {
     for (int f = 0; f < 30 * kFps; ++f) field->Frame();
     const int replacedBefore = field->replaced();
     // The largest room of the fighters' partner and contact lists: a crowd is given the room the
-    // field can need before this, not a little more each time it outgrows it (the frames in which
-    // the trigger step's own lists grow are left out below, and these may grow in the same frame).
+    // field can need before this, not a little more each time it outgrows it (frames in which a
+    // pool grows are left out below, and these must not grow there either).
     auto rooms = [&] {
         std::pair<std::size_t, std::size_t> most{};
         for (std::size_t i = 0; i < field->fighters(); ++i) {

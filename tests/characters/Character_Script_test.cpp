@@ -314,8 +314,7 @@ TEST_F(Chars, HeldFightersOfAFinishedLifeReadAsEmpty) {
     ASSERT_EQ(next, monster);  // the same object, a new life
 
     EXPECT_EQ(ally->knockbackHitterClass.Get(), nullptr);
-    ally->contactCharClassList.assign(1, CharacterRef(nullptr));
-    ally->contactCharClassList[0] = push.hitterClass;  // the old life's record, kept across the death
+    ally->contactCharClassList.assign(1, push.hitterClass);  // the old life's record, kept across the death
     EXPECT_EQ(ally->GetCollideCharClass_Func(100), nullptr) << "the new life is no contact of the old";
     EXPECT_TRUE(ally->contactCharClassList.empty());
 }

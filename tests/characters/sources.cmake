@@ -5,3 +5,4 @@ list(APPEND TEST_SOURCES
   tests/characters/Fight_test.cpp
 )
 list(APPEND TEST_SOURCES tests/characters/shell_test.cpp tests/characters/hero_test.cpp)
+list(APPEND TEST_SOURCES tests/characters/target_choice_test.cpp)
