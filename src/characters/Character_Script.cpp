@@ -141,10 +141,29 @@ void ContactList::Touched(Character_Script* held, bool newLife) {
     touched_[touches_++] = {held, newLife};
 }
 
+namespace {
+
+// Only what is in front of a fighter at x counts as a target.
+bool InFront(GroupType group, float cx, float x) {
+    return !(group == GroupType::Ally && cx < x) && !(group == GroupType::Enemy && cx > x);
+}
+
+// A contact at `at`, d away, offered to a choice: the nearer wins and ties keep the earlier; the
+// loser's distance counts toward the nearest of the rest.
+void Offer(int at, float d, int& best, float& bestDistance, float& runnerUp) {
+    if (best < 0 || d < bestDistance) {
+        if (best >= 0) runnerUp = std::min(runnerUp, bestDistance);
+        best = at;
+        bestDistance = d;
+    } else {
+        runnerUp = std::min(runnerUp, d);
+    }
+}
+
+}  // namespace
+
 bool ContactList::CatchUp(float x, GroupType group) {
-    auto inFront = [x, group](float cx) {
-        return !(group == GroupType::Ally && cx < x) && !(group == GroupType::Enemy && cx > x);
-    };
+    auto inFront = [x, group](float cx) { return InFront(group, cx, x); };
     auto gone = [](const Touch& t) { return t.newLife || !t.held->isAlive; };
     // The choice itself touched: it stands if it is still there and came no farther.
     Character_Script* chosen = best_ >= 0 ? items_[static_cast<std::size_t>(best_)].held() : nullptr;
@@ -220,13 +239,7 @@ bool ContactList::CatchUp(float x, GroupType group) {
         if (!inFront(cx)) continue;
         const float d = std::fabs(cx - x);
         if (std::isnan(d) || std::isnan(bestDistance_)) return false;
-        if (best_ < 0 || d < bestDistance_) {
-            if (best_ >= 0) lowest = std::min(lowest, bestDistance_);
-            best_ = static_cast<int>(k);
-            bestDistance_ = d;
-        } else {
-            lowest = std::min(lowest, d);
-        }
+        Offer(static_cast<int>(k), d, best_, bestDistance_, lowest);
     }
     tailFrom_ = items_.size();
     runnerUp_ = lowest;
@@ -519,8 +532,7 @@ void LookOver(const std::vector<CharacterRef>& items, float x, GroupType group, 
         if (!c || !c->isAlive) continue;
         const std::size_t at = live++;
         const float cx = c->gameObject()->transform().position().x;
-        if (group == GroupType::Ally && cx < x) continue;
-        if (group == GroupType::Enemy && cx > x) continue;
+        if (!InFront(group, cx, x)) continue;
         const float d = std::fabs(cx - x);
         if (best < 0 || d < bestDistance) {
             best = static_cast<int>(at);
@@ -593,17 +605,10 @@ Character_Script* Character_Script::GetCollideCharClass_Func(float _checkValue) 
                 seen[kept] = seen[i];
             }
             const std::size_t at = kept++;
-            if (groupType == GroupType::Ally && cx < x) continue;  // only what is in front
-            if (groupType == GroupType::Enemy && cx > x) continue;
+            if (!InFront(groupType, cx, x)) continue;
             const float d = std::fabs(cx - x);
             unordered |= std::isnan(d);
-            if (best < 0 || d < bestDistance) {
-                if (best >= 0) runnerUp = std::min(runnerUp, bestDistance);
-                best = static_cast<int>(at);
-                bestDistance = d;
-            } else {
-                runnerUp = std::min(runnerUp, d);
-            }
+            Offer(static_cast<int>(at), d, best, bestDistance, runnerUp);
         }
         items.resize(kept);
         seen.resize(kept);

@@ -18,6 +18,7 @@
 #include <cmath>
 #include <limits>
 #include <tuple>
+#include <type_traits>
 #include <utility>
 
 #include "platform/render/canvas_layout.h"
@@ -30,10 +31,13 @@ enum class Kind : std::uint8_t { Sphere, Circle, Box, Void, Removed };
 
 constexpr float kInf = std::numeric_limits<float>::infinity();
 
-// Every volume's own partner lists, with room for a lane of forty fighting at once to start with
-// (kPartners). Never destroyed: volumes may outlive any static.
+// Room for partners made up front (a lane of forty fighting at once); a crowd that outgrows it
+// raises the room of every list of its kind at once.
+constexpr std::size_t kFirstPartnerRoom = 64;
+
+// Every volume's own partner lists. Never destroyed: volumes may outlive any static.
 SharedRoom<TriggerVolume*>& PartnerRoom() {
-    static auto* room = new SharedRoom<TriggerVolume*>(64);
+    static auto* room = new SharedRoom<TriggerVolume*>(kFirstPartnerRoom);
     return *room;
 }
 
@@ -43,7 +47,8 @@ void Erase(std::vector<TriggerVolume*>& list, TriggerVolume* v) {
 }
 
 // For lists whose order nobody reads.
-void EraseUnordered(std::vector<TriggerVolume*>& list, TriggerVolume* v) {
+template <class T>
+void EraseUnordered(std::vector<T>& list, std::type_identity_t<T> v) {
     auto it = std::find(list.begin(), list.end(), v);
     if (it == list.end()) return;
     *it = list.back();
@@ -196,7 +201,7 @@ struct TriggerSystem::State {
 
     // Every slot's partner list has the same room; when a crowd fills one, all grow at once to
     // what this field can need, so a pile still growing does not make them grow again.
-    std::size_t partnerRoom = 64;
+    std::size_t partnerRoom = kFirstPartnerRoom;
     void AddPartner(std::vector<std::uint32_t>& list, std::uint32_t slot) {
         if (list.size() == list.capacity()) {
             partnerRoom = std::max({2 * partnerRoom, list.capacity() + 1, PartnersPossible(list.size())});
@@ -212,7 +217,7 @@ struct TriggerSystem::State {
         Slot& s = slots[slot];
         proxies[s.proxy].kind = Kind::Removed;
         // Its partners forget it now; a volume that comes back in this slot starts afresh.
-        for (std::uint32_t other : s.partners) Unpair(slots[other].partners, slot);
+        for (std::uint32_t other : s.partners) EraseUnordered(slots[other].partners, slot);
         pairCount -= s.partners.size();
         s.partners.clear();
         holes = true;
@@ -346,13 +351,6 @@ struct TriggerSystem::State {
         if (++count != 0) return;
         std::fill(stamps.begin(), stamps.end(), 0u);
         count = 1;
-    }
-
-    static void Unpair(std::vector<std::uint32_t>& list, std::uint32_t slot) {
-        auto it = std::find(list.begin(), list.end(), slot);
-        if (it == list.end()) return;
-        *it = list.back();
-        list.pop_back();
     }
 
     // This step's proxies of one team, by min x, and the widest of them along x.
@@ -495,8 +493,8 @@ struct TriggerSystem::State {
             AddPartner(slots[b].partners, a);
             ++pairCount;
         } else {
-            Unpair(slots[a].partners, b);
-            Unpair(slots[b].partners, a);
+            EraseUnordered(slots[a].partners, b);
+            EraseUnordered(slots[b].partners, a);
             --pairCount;
         }
     }
@@ -548,7 +546,7 @@ struct TriggerSystem::State {
                 continue;
             }
             QueuePair(out, slot, u, false);
-            Unpair(slots[u].partners, slot);
+            EraseUnordered(slots[u].partners, slot);
             --pairCount;
             mine[i] = mine.back();
             mine.pop_back();

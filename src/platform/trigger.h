@@ -55,10 +55,6 @@ protected:
         JoinPartnerRoom();
     }
 
-    // Room for partners made up front (a lane of forty fighting at once); a crowd that outgrows
-    // it raises the room of every volume's lists at once.
-    static constexpr std::size_t kPartners = 64;
-
 private:
     friend class TriggerSystem;
     void JoinPartnerRoom();
