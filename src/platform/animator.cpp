@@ -13,6 +13,7 @@
 #include <type_traits>
 
 #include "platform/log.h"
+#include "platform/prefetch.h"
 #include "platform/scene_object.h"
 #include "platform/sprite_renderer.h"
 
@@ -582,10 +583,28 @@ AnimationSystem& AnimationSystem::Of(Engine& engine) {
     return *raw;
 }
 
+// What Advance reads first, asked for while earlier animators are advanced: the animator (far
+// ahead), then what it points to, once it has arrived.
+void Animator::PrefetchState() const {
+    Prefetch(gameObject());
+    Prefetch(runtime_.get());
+}
+void Animator::PrefetchTargets() const {
+    Prefetch(runtime_->targets.data());
+    Prefetch(runtime_->parameters.data());
+}
+
 void AnimationSystem::AnimationUpdate(float dt) {
     // Ones enabled during the pass start next frame.
-    for (std::size_t i = 0, n = animators_.size(); i < n; ++i)
+    constexpr std::size_t kAhead = 4;
+    for (std::size_t i = 0, n = animators_.size(); i < n; ++i) {
+        if (i + 3 * kAhead < n) Prefetch(animators_[i + 3 * kAhead]);
+        if (i + 2 * kAhead < n)
+            if (const Animator* a = animators_[i + 2 * kAhead]) a->PrefetchState();
+        if (i + kAhead < n)
+            if (const Animator* a = animators_[i + kAhead]) a->PrefetchTargets();
         if (Animator* a = animators_[i]) a->Advance(dt);
+    }
     for (std::size_t i = 0, n = players_.size(); i < n; ++i)
         if (AnimationPlayer* p = players_[i]) p->Advance(dt);
     Compact();
@@ -630,7 +649,9 @@ void AnimationSystem::Remove(Animator* a) { RemoveFrom(animators_, a->runtime_->
 void AnimationSystem::Remove(AnimationPlayer* p) { RemoveFrom(players_, p->runtime_->systemIndex, holes_); }
 
 void AnimationSystem::Compact() {
-    if (holes_ == 0) return;
+    // Closing up touches every animator after the first hole: only once holes are many, so a
+    // field where someone dies every frame does not walk all its animators each frame.
+    if (holes_ == 0 || static_cast<std::size_t>(holes_) * 8 < animators_.size() + players_.size()) return;
     auto close = [](auto& list) {
         std::size_t w = 0;
         for (auto* item : list) {

@@ -161,6 +161,8 @@ public:
 private:
     friend class AnimationSystem;
     struct Runtime;
+    void PrefetchState() const;
+    void PrefetchTargets() const;
     void Reset();
     bool Bound() const;
     // The runtime, first set up for a controller assigned since the last use.
@@ -213,8 +215,8 @@ public:
 private:
     friend class Animator;
     friend class AnimationPlayer;
-    // Each runtime keeps its slot in the list: taking one out leaves a hole, closed up after
-    // the pass, so removal costs the same with ten animators or ten thousand.
+    // Each runtime keeps its slot in the list: taking one out leaves a hole, closed up after a
+    // pass once holes are many, so removal costs the same with ten animators or ten thousand.
     void Add(Animator* a);
     void Add(AnimationPlayer* p);
     void Remove(Animator* a);

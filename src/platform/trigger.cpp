@@ -21,6 +21,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "platform/prefetch.h"
 #include "platform/render/canvas_layout.h"
 #include "platform/scene_object.h"
 #include "platform/shared_room.h"
@@ -721,7 +722,15 @@ void TriggerSystem::PhysicsStep() {
     }
     s.moved.clear();
     State::NextPass(s.asked, s.step);
-    for (State::Proxy& p : s.proxies) {
+    // Proxies go by x, their volumes lie anywhere: each volume, then its object, is asked for a
+    // few proxies ahead (see prefetch.h).
+    constexpr std::size_t kAhead = 4;
+    for (std::size_t i = 0, n = s.proxies.size(); i < n; ++i) {
+        if (i + 3 * kAhead < n) Prefetch(&s.slots[s.proxies[i + 3 * kAhead].slot]);
+        if (i + 2 * kAhead < n) Prefetch(s.slots[s.proxies[i + 2 * kAhead].slot].volume);
+        if (i + kAhead < n)
+            if (const TriggerVolume* v = s.slots[s.proxies[i + kAhead].slot].volume) Prefetch(&v->gameObject()->transform());
+        State::Proxy& p = s.proxies[i];
         State::Slot& slot = s.slots[p.slot];
         if (s.Refresh(p) || slot.fresh) s.moved.push_back(p.slot);
         slot.fresh = false;
