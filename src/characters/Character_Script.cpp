@@ -23,6 +23,8 @@
 Character_Script::DamageHook Character_Script::damageHook = nullptr;
 void* Character_Script::damageHookContext = nullptr;
 bool Character_Script::contactCrossCheck = false;
+bool Character_Script::attackCheckMayRest = true;
+std::int64_t Character_Script::attackCheckRests = 0;
 std::int64_t Character_Script::contactChecks = 0;
 std::int64_t Character_Script::contactCheckMisses = 0;
 
@@ -42,13 +44,17 @@ ContactHolders::~ContactHolders() {
 void ContactHolders::ObjectChanged(bool newLife) {
     ++changes_;
     for (ContactList* list : lists_) list->Touched(held_, newLife);
+    if (held_) held_->contactCharClassList.WakeResting();  // its own x, or its life
+}
+
+void ContactHolders::Watch(Character_Script* held) {
+    if (held_) return;
+    held_ = held;
+    held->gameObject()->AddWatch(this);
 }
 
 void ContactHolders::Add(ContactList* list, Character_Script* held) {
-    if (!held_) {
-        held_ = held;
-        held->gameObject()->AddWatch(this);
-    }
+    Watch(held);
     lists_.push_back(list);
 }
 
@@ -88,7 +94,13 @@ void ContactList::Release(const CharacterRef& ref) {
     if (Character_Script* c = ref.held()) c->isAlive.holders_.Remove(this);
 }
 
+void ContactList::Wake() {
+    isResting_ = false;
+    RoutineScheduler::Current().CutShort(resting_);
+}
+
 void ContactList::Forget(const ContactHolders* holders) {
+    WakeResting();
     std::size_t kept = 0;
     const std::size_t trusted = tailFrom_;
     for (std::size_t i = 0; i < items_.size(); ++i) {
@@ -107,12 +119,14 @@ void ContactList::Forget(const ContactHolders* holders) {
 }
 
 void ContactList::push_back(const CharacterRef& ref) {
+    WakeResting();
     items_.push_back(ref);
     seen_.push_back({});
     Hold(ref);  // the choice stands: the next call looks at the newcomer alone
 }
 
 void ContactList::erase(const_iterator at) {
+    WakeResting();
     const auto i = static_cast<std::size_t>(at - items_.begin());
     Release(*at);
     items_.erase(at);
@@ -128,6 +142,7 @@ void ContactList::erase(const_iterator at) {
 }
 
 void ContactList::Touched(Character_Script* held, bool newLife) {
+    WakeResting();
     if (!settled_) return;
     for (int i = 0; i < touches_; ++i)
         if (touched_[i].held == held) {
@@ -247,6 +262,7 @@ bool ContactList::CatchUp(float x, GroupType group) {
 }
 
 void ContactList::clear() {
+    WakeResting();
     for (const CharacterRef& r : items_) Release(r);
     items_.clear();
     seen_.clear();
@@ -329,6 +345,7 @@ void Character_Script::ShowUnitSprite() {
 
 void Character_Script::Init_Func(GroupType _groupType) {
     groupType = _groupType;
+    WakeAttackCheck();
     SceneObject* self = gameObject();
     sphereCol = self->GetComponent<TriggerVolume>();
     if (sphereCol) sphereCol->SetEnabled(false);
@@ -393,7 +410,7 @@ void Character_Script::OnLanding_Func() {
         StopRoutine("CheckAttackRate_Cor");
         StopRoutine("CheckAttack_Cor");
         rechargeRoutine_ = StartRoutine("CheckAttackRate_Cor", CheckAttackRate_Cor());
-        StartRoutine("CheckAttack_Cor", CheckAttack_Cor());
+        attackCheckRoutine_ = StartRoutine("CheckAttack_Cor", CheckAttack_Cor());
     }
 }
 
@@ -467,6 +484,7 @@ void Character_Script::SetState_Func(CharacterState _charState) {
 void Character_Script::Idle_Func() {
     SetAnimSpeed(1);
     charState = CharacterState::Idle;
+    WakeAttackCheck();
     if (!unitRend) return;
     unitRend->sprite = unitSprite;
     Transform& t = unitRend->transform();
@@ -480,6 +498,7 @@ void Character_Script::Idle_Func() {
 void Character_Script::Move_Func() {
     SetAnimSpeed(1);
     charState = CharacterState::Move;
+    WakeAttackCheck();
     ShowUnitSprite();
 }
 
@@ -710,8 +729,30 @@ Routine Character_Script::CheckAttack_Cor() {
             SetState_Func(CharacterState::Attack);
             effectData_AttackStart.ActiveEffect_Func();
         }
-        co_await NextFrame();
+        // Striking on at a target still in reach, the next look would find just that again until
+        // something it reads changes; each such change wakes the check in its place among the
+        // frame's routines, where a look every frame would have seen it.
+        if (AttackCheckCanRest())
+            co_await Frames(std::int64_t{1} << 40);
+        else
+            co_await NextFrame();
     }
+}
+
+bool Character_Script::AttackCheckCanRest() {
+    ContactList& list = contactCharClassList;
+    if (!attackCheckMayRest || contactCrossCheck || !isAlive || isControlOut || charState != CharacterState::Attack) return false;
+    // The last choice holds as it is (nothing to catch up, chosen at the front, in reach) ...
+    if (!list.settled_ || list.best_ != 0 || list.touches_ != 0 || list.tailFrom_ != list.items_.size() ||
+        list.ownGroup_ != groupType || list.bestDistance_ > attackRange)
+        return false;
+    // ... from where the owner stands: read here, so the owner's next move tells its watch.
+    if (std::bit_cast<std::uint32_t>(transform().position().x) != list.ownXBits_) return false;
+    if (!attackCheckRoutine_.IsRunning()) return false;  // the first look, before its handle is known
+    isAlive.holders_.Watch(this);
+    list.RestUntilChanged(attackCheckRoutine_);
+    ++attackCheckRests;
+    return true;
 }
 
 void Character_Script::OnAnimationEvent(std::string_view eventName) {
@@ -891,6 +932,7 @@ void Character_Script::Die_Func(bool _isImmediate) {
     isAlive = false;
     Idle_Func();
     charState = CharacterState::Die;
+    WakeAttackCheck();
     contactCharClassList.clear();
     StopAllRoutines();
     SetAnimBool(kAttackReady, false);
@@ -910,6 +952,7 @@ void Character_Script::SelfDie_Func() { Die_Func(false); }
 void Character_Script::KnockBack_Func(KnockBackData _knockbackData) {
     if (IsHero() || isHouse || isKnockBackState || !gameObject()->activeInHierarchy()) return;
     isControlOut = true;
+    WakeAttackCheck();
     SetAnimBool(kOnContact, false);
     SetAnimBool(kAttackReady, false);
     attackRate_Recent = 0;
@@ -949,6 +992,7 @@ Routine Character_Script::StunTime_Cor(float _time) {
 
 void Character_Script::Stun_Func() {
     isControlOut = true;
+    WakeAttackCheck();
     SetAnimBool(kOnContact, false);
     SetAnimBool(kAttackReady, false);
     attackRate_Recent = 0;

@@ -68,6 +68,8 @@ public:
 private:
     friend class ContactList;
     friend class Character_Script;
+    // Watches the fighter's object from now on (at once when held, or when its own check rests).
+    void Watch(Character_Script* held);
     void Add(ContactList* list, Character_Script* held);
     void Remove(ContactList* list);
     std::vector<ContactList*> lists_;
@@ -128,6 +130,16 @@ public:
         seen_.reserve(count);
     }
 
+    // The owner's attack check may rest while its last answer holds; whatever could change that
+    // answer (this list, the owner's x, state, control or life) wakes it, the first change once.
+    void RestUntilChanged(RoutineRef routine) {
+        resting_ = routine;
+        isResting_ = true;
+    }
+    void WakeResting() {
+        if (isResting_) Wake();
+    }
+
     // What the last look saw of each item before tailFrom_ (those after joined since): it
     // resolved, was alive and stood at x, and its holders had been told `changes` times. While
     // they still have, all of that holds.
@@ -147,6 +159,7 @@ private:
     // Brings the last choice up to date with the fighters touched and the items added since;
     // false where only a walk of the whole list can tell.
     bool CatchUp(float x, GroupType group);
+    void Wake();
 
     std::vector<CharacterRef> items_;
     std::vector<Seen> seen_;
@@ -166,6 +179,8 @@ private:
     static constexpr int kTouchesKept = 16;  // more than this between two calls: walk the list
     Touch touched_[kTouchesKept];
     int touches_ = 0;
+    RoutineRef resting_;
+    bool isResting_ = false;
 };
 
 class Character_Script : public Behaviour, public CharacterFigures {
@@ -260,6 +275,9 @@ public:
     // Test hook: every call whose last choice still holds also walks the whole list and compares;
     // a disagreement is counted in contactCheckMisses (checks in contactChecks).
     static bool contactCrossCheck;
+    // Test hook: whether an attack check may rest (see CheckAttack_Cor), and how often one did.
+    static bool attackCheckMayRest;
+    static std::int64_t attackCheckRests;
     static std::int64_t contactChecks, contactCheckMisses;
 
     void Init_Func(GroupType _groupType);
@@ -322,6 +340,10 @@ protected:
 
     // The recharge sleeps through steps it can count; whatever changes its figures wakes it.
     void WakeRecharge();
+    // The attack check rests while it would only find what it found (see CheckAttack_Cor).
+    bool AttackCheckCanRest();
+    void WakeAttackCheck() { contactCharClassList.WakeResting(); }
+    RoutineRef attackCheckRoutine_;
     // Room for contacts is that of every fighter's list (a crowded front raises it for all at once).
     void JoinContactRoom();
     SharedRoom<CharacterRef>::Ticket contactTicket_;

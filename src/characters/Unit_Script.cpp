@@ -29,6 +29,7 @@ void Unit_Script::SetData_Func(const Unit_Data& d) {
     init_spawnInterval = d.init_spawnInterval;
     init_spawnNum_Limit = d.init_spawnNum_Limit;
     groupType = d.groupType;
+    WakeAttackCheck();  // figures and side: what its check reads
     unitSprite.assign(d.unitSprite.data(), d.unitSprite.size());
     imagePivotAxisY = d.imagePivotAxisY;
     shadowSize = d.shadowSize;
@@ -82,6 +83,7 @@ void Unit_Script::SetAniSpeedByCatalogue() {
 
 void Unit_Script::SetDataByPlayerUnit_Func(const CharacterFigures& f) {
     figures() = f;
+    WakeAttackCheck();  // the reach may differ
     healthPoint_Recent = healthPoint_Max;
     SetAniSpeedByCatalogue();
 }
@@ -124,6 +126,7 @@ void Unit_Script::Move_Func() {
 Routine Unit_Script::Move_Cor() {
     SetAnimBool("OnContact", false);
     charState = CharacterState::Move;
+    WakeAttackCheck();
     co_await WaitSeconds(0.2f);  // no advance while the walk starts
     while (charState == CharacterState::Move) {
         transform().SetPosition(transform().position() + moveDir * (moveSpeed * 0.01f));

@@ -41,6 +41,7 @@ void WaitSeconds::await_suspend(Routine::Handle h) const {
     RoutineScheduler::Current().WaitFor(h.promise().slot, RoutineScheduler::Wait::Seconds, seconds);
 }
 void NextFrame::await_suspend(Routine::Handle h) const { RoutineScheduler::Current().WaitNextFrame(h.promise().slot); }
+void Frames::await_suspend(Routine::Handle h) const { RoutineScheduler::Current().WaitFrames(h.promise().slot, frames); }
 void FixedSteps::await_suspend(Routine::Handle h) const {
     RoutineScheduler::Current().WaitFixedSteps(h.promise().slot, steps);
 }

@@ -98,6 +98,18 @@ struct NextFrame {
     void await_resume() const noexcept {}
 };
 
+// Resumes in the routine phase `frames` frames on (1 = the next), as that many NextFrame waits
+// would, but without waking in between: for a routine that rests until it is told of a change.
+// RoutineScheduler::CutShort ends the wait at the next routine phase, in the same place among
+// the frame waiters as a routine waiting frame by frame.
+struct Frames {
+    std::int64_t frames;
+    explicit Frames(std::int64_t n) : frames(n < 1 ? 1 : n) {}
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const;
+    void await_resume() const noexcept {}
+};
+
 // Resumes after the triggers of the next fixed step, which may come later in this frame.
 struct NextFixedStep {
     bool await_ready() const noexcept { return false; }

@@ -5,6 +5,7 @@
 #include "platform/behaviour.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/prefetch.h"
 #include "platform/scene_object.h"
 
 RoutineScheduler::RoutineScheduler() : previous_(current_) {
@@ -203,7 +204,7 @@ void RoutineScheduler::WaitFor(std::uint32_t id, Wait kind, float seconds) {
 void RoutineScheduler::CutShort(RoutineRef ref) {
     if (!IsRunning(ref)) return;
     Slot& s = slots_[ref.slot()];
-    if (s.wait == Wait::FixedStep) s.wakeStep = 0;
+    if (s.wait == Wait::FixedStep || s.wait == Wait::Frame) s.wakeStep = 0;
 }
 
 bool RoutineScheduler::WaitForRoutine(std::uint32_t id, RoutineRef target) {
@@ -225,6 +226,19 @@ bool RoutineScheduler::StartChild(std::uint32_t parent, Routine::Handle child) {
     return WaitForRoutine(parent, ref);
 }
 
+// Routines lie wherever they were started: a waiter's slot, then its routine's frame and its
+// host are asked for a few waiters before it is resumed (see prefetch.h). Only reads.
+void RoutineScheduler::PrefetchAhead(std::size_t i) const {
+    constexpr std::size_t kAhead = 4;
+    const std::size_t n = scratch_.size();
+    if (i + 2 * kAhead < n) Prefetch(&slots_[scratch_[i + 2 * kAhead].slot]);
+    if (i + kAhead < n) {
+        const Slot& s = slots_[scratch_[i + kAhead].slot];
+        if (s.used && s.handle) Prefetch(static_cast<const char*>(s.handle.address()));
+        Prefetch(s.host);
+    }
+}
+
 bool RoutineScheduler::Valid(const Waiter& w, Wait kind) const {
     const Slot& s = slots_[w.slot];
     return s.used && s.generation == w.generation && s.wait == kind && !s.stopRequested;
@@ -233,7 +247,9 @@ bool RoutineScheduler::Valid(const Waiter& w, Wait kind) const {
 void RoutineScheduler::RunFixedStepWaiters(std::int64_t stepIndex) {
     scratch_.clear();
     scratch_.swap(fixedQueue_);
-    for (const Waiter& w : scratch_) {
+    for (std::size_t i = 0, n = scratch_.size(); i < n; ++i) {
+        PrefetchAhead(i);
+        const Waiter& w = scratch_[i];
         if (!Valid(w, Wait::FixedStep)) continue;
         // A sleeper keeps its place in the queue, so cutting its wait short resumes it where a
         // routine waiting step by step would have run.
@@ -249,9 +265,12 @@ void RoutineScheduler::RunRoutinePhase(std::int64_t frameIndex, std::int64_t tim
     // Next-frame waiters from earlier frames. New waits land in the live queue for later.
     scratch_.clear();
     scratch_.swap(frameQueue_);
-    for (const Waiter& w : scratch_) {
+    for (std::size_t i = 0, n = scratch_.size(); i < n; ++i) {
+        PrefetchAhead(i);
+        const Waiter& w = scratch_[i];
         if (!Valid(w, Wait::Frame)) continue;
-        if (w.stamp < frameIndex)
+        // A resting routine keeps its place, as among the fixed-step waiters.
+        if (w.stamp < frameIndex && slots_[w.slot].wakeStep <= frameIndex)
             Resume(w.slot);
         else
             frameQueue_.push_back(w);

@@ -45,8 +45,13 @@ public:
         WaitNextFixedStep(slot);
         slots_[slot].wakeStep = clock_->fixedStepCount + steps;
     }
-    // A routine in FixedSteps resumes at the next fixed step after all, in the place its wait
-    // holds among the fixed-step waiters; nothing for a routine waiting otherwise or ended.
+    void WaitFrames(std::uint32_t slot, std::int64_t frames) {
+        WaitNextFrame(slot);
+        slots_[slot].wakeStep = clock_->frameCount + frames;
+    }
+    // A routine in FixedSteps or Frames resumes at the next fixed step or routine phase after
+    // all, in the place its wait holds among those waiters; nothing for one waiting otherwise
+    // or ended.
     void CutShort(RoutineRef ref);
     bool WaitForRoutine(std::uint32_t slot, RoutineRef target);
     bool StartChild(std::uint32_t parentSlot, Routine::Handle child);
@@ -75,7 +80,7 @@ private:
         std::uint32_t waitingOn = kNoRoutineSlot;
         Wait wait = Wait::None;
         bool used = false, running = false, stopRequested = false, finished = false;
-        std::int64_t wakeStep = 0;  // FixedSteps: the first step it may resume in
+        std::int64_t wakeStep = 0;  // FixedSteps, Frames: the first step or frame it may resume in
     };
     struct Waiter {
         std::uint32_t slot, generation;
@@ -101,6 +106,7 @@ private:
         queue.push_back({slot, s.generation, stamp});
     }
     bool Valid(const Waiter& w, Wait kind) const;
+    void PrefetchAhead(std::size_t i) const;  // i: the waiter of scratch_ about to be looked at
 
     std::vector<Slot> slots_;
     std::vector<std::uint32_t> freeSlots_;

@@ -6,3 +6,4 @@ list(APPEND TEST_SOURCES
 )
 list(APPEND TEST_SOURCES tests/characters/shell_test.cpp tests/characters/hero_test.cpp)
 list(APPEND TEST_SOURCES tests/characters/target_choice_test.cpp)
+list(APPEND TEST_SOURCES tests/characters/attack_rest_test.cpp)

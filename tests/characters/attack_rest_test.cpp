@@ -1,0 +1,157 @@
+// A fighter striking on at the same target lets its attack check rest instead of looking again
+// every frame. Resting must change nothing: whatever the check reads wakes it in its place among
+// the frame's routines. Each case here plays the same moments twice, once with resting allowed
+// and once with a look every frame, and the two must agree frame by frame.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/sim.h"
+#include "characters/arena.h"
+#include "platform/log.h"
+#include "support/character_field.h"
+
+namespace {
+
+struct MayRest {
+    explicit MayRest(bool allowed) { Character_Script::attackCheckMayRest = allowed; }
+    ~MayRest() { Character_Script::attackCheckMayRest = true; }
+};
+
+// One fresh game per play.
+struct Play : Arena {
+    void TestBody() override {}
+};
+
+std::uint32_t Bits(float f) { return std::bit_cast<std::uint32_t>(f); }
+
+struct Moment {
+    const char* what;
+    std::function<void(Play&, Unit_Script* me, Unit_Script* target)> change;
+};
+
+// What the chooser does over the frames after the change: its state, control, x and target.
+std::vector<std::string> Trace(const Moment& m, bool rest, std::int64_t& restsBefore) {
+    MayRest allowed(rest);
+    Play p;
+    Unit_Script* me = p.Land(false, 0, {10, 0, 0});
+    Unit_Script* target = p.Land(true, 0, {10 + 0.5f * me->attackRange, 0, 0});
+    const std::int64_t start = Character_Script::attackCheckRests;
+    p.Frames(30);  // engaged and striking
+    restsBefore = Character_Script::attackCheckRests - start;
+    m.change(p, me, target);
+    std::vector<std::string> trace;
+    for (int f = 0; f < 90; ++f) {
+        p.Frames(1);
+        const Character_Script* front = me->contactCharClassList.empty() ? nullptr : me->contactCharClassList.front().Get();
+        trace.push_back(std::to_string(static_cast<int>(me->charState)) + (me->isControlOut ? " out " : " in ") +
+                        std::to_string(Bits(me->transform().position().x)) + " " +
+                        (front == target ? "target" : front ? "other" : "none") + " " +
+                        std::to_string(Bits(me->healthPoint_Recent)) + " " + std::to_string(Bits(target->healthPoint_Recent)));
+    }
+    return trace;
+}
+
+TEST(AttackCheckRest, EveryChangeTheCheckReadsWakesItInTime) {
+    const Moment moments[] = {
+        {"nothing", [](Play&, Unit_Script*, Unit_Script*) {}},
+        {"the target falls", [](Play&, Unit_Script*, Unit_Script* t) { t->Die_Func(false); }},
+        {"the target goes back to the pool", [](Play& p, Unit_Script*, Unit_Script* t) { p.pool.Free_Func(t->gameObject()); }},
+        {"the target steps out of reach",
+         [](Play&, Unit_Script* me, Unit_Script* t) { t->transform().SetPosition({10 + 3 * me->attackRange, 0, 0}); }},
+        // Still touching, so no exit tells of it: the target is behind the chooser now.
+        {"the chooser steps past its target",
+         [](Play&, Unit_Script* me, Unit_Script*) { me->transform().SetPosition({10 + 0.6f * me->attackRange, 0, 0}); }},
+        {"the chooser's parent moves",
+         [](Play& p, Unit_Script* me, Unit_Script*) {
+             SceneObject* holder = p.field->CreateChild("Holder");
+             me->gameObject()->SetParent(holder, true);
+             holder->transform().SetLocalPosition({0.6f * me->attackRange, 0, 0});
+         }},
+        {"the chooser is pushed back", [](Play&, Unit_Script* me, Unit_Script*) {
+             me->transform().SetPosition({10 - 2 * me->attackRange, 0, 0});
+         }},
+        {"a nearer enemy lands",
+         [](Play& p, Unit_Script* me, Unit_Script*) { p.Land(true, 1, {10 + 0.1f * me->attackRange, 0, 0}); }},
+        {"the chooser is stunned", [](Play&, Unit_Script* me, Unit_Script*) { me->Stun_Func(); }},
+        {"the chooser is made to idle", [](Play&, Unit_Script* me, Unit_Script*) { me->Idle_Func(); }},
+        {"the chooser's reach shrinks",
+         [](Play& p, Unit_Script* me, Unit_Script*) {
+             Unit_Data shorter = p.Record(false, 0);
+             shorter.attackRange = 0.1f * me->attackRange;
+             me->SetDataByPlayerUnit_Func(shorter);
+         }},
+    };
+    LogCapture quiet;
+    for (const Moment& m : moments) {
+        std::int64_t rests = 0, ignored = 0;
+        const std::vector<std::string> resting = Trace(m, true, rests);
+        const std::vector<std::string> looking = Trace(m, false, ignored);
+        EXPECT_GT(rests, 0) << m.what << ": the check rested before the change";
+        ASSERT_EQ(resting.size(), looking.size());
+        for (std::size_t f = 0; f < resting.size(); ++f)
+            if (resting[f] != looking[f]) {
+                ADD_FAILURE() << m.what << ": frame " << f << " after the change: resting " << resting[f]
+                              << ", looking every frame " << looking[f];
+                break;
+            }
+    }
+}
+
+// Every fighter's state, place and health after each frame, folded into one number per frame.
+std::vector<std::uint64_t> FieldTrace(int characters, bool oneFront, int seconds, bool rest) {
+    MayRest allowed(rest);
+    CharacterField field(characters, oneFront);
+    EXPECT_TRUE(field.ok());
+    LogCapture quiet;
+    std::vector<std::uint64_t> trace;
+    for (int f = 0; f < seconds * CharacterField::kFramesPerSecond; ++f) {
+        field.Frame();
+        std::uint64_t h = 1469598103934665603ull;
+        auto mix = [&h](std::uint64_t v) { h = (h ^ v) * 1099511628211ull; };
+        for (std::size_t i = 0; i < field.fighters(); ++i) {
+            const Unit_Script& u = field.fighter(i);
+            mix(static_cast<std::uint64_t>(u.charState));
+            mix(Bits(u.transform().position().x));
+            mix(Bits(u.healthPoint_Recent));
+        }
+        trace.push_back(h);
+    }
+    return trace;
+}
+
+TEST(AttackCheckRest, CrowdedFieldsAndBattlesPlayAsWithALookEveryFrame) {
+    for (const bool oneFront : {true, false}) {
+        const std::int64_t before = Character_Script::attackCheckRests;
+        const auto resting = FieldTrace(oneFront ? 200 : 400, oneFront, 40, true);
+        EXPECT_GT(Character_Script::attackCheckRests - before, 1000) << "checks rested";
+        const auto looking = FieldTrace(oneFront ? 200 : 400, oneFront, 40, false);
+        ASSERT_EQ(resting.size(), looking.size());
+        for (std::size_t f = 0; f < resting.size(); ++f)
+            if (resting[f] != looking[f]) {
+                ADD_FAILURE() << (oneFront ? "one front" : "lanes") << ": first difference at frame " << f;
+                break;
+            }
+    }
+    auto sim = [](bool rest) {
+        MayRest allowed(rest);
+        SimOptions o;
+        o.stage = 40;
+        o.seed = 5;
+        o.battles = 2;
+        o.skills = true;
+        LogCapture quiet;
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(RunSim(o), 0);
+        return testing::internal::GetCapturedStdout();
+    };
+    const std::string resting = sim(true);
+    EXPECT_FALSE(resting.empty());
+    EXPECT_EQ(resting, sim(false));
+}
+
+}  // namespace
