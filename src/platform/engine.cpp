@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/behaviour.h"
+#include "platform/heap_pages.h"
 #include "platform/log.h"
 #include "platform/scene_object.h"
 #include "platform/tween.h"
@@ -13,6 +14,7 @@ Engine* g_engine = nullptr;
 }
 
 Engine::Engine(std::uint64_t seed) : random_(seed), previous_(g_engine) {
+    HeapPages::Begin();
     g_engine = this;
     routines_.SetClock(&time_);
     tweens_ = std::make_unique<TweenManager>();
@@ -198,6 +200,7 @@ void Engine::RunFrame(std::int64_t realDeltaUs) {
 
     FlushDestroyed();
     Compact();
+    HeapPages::Follow();
 }
 
 void Engine::RunFrames(int count, std::int64_t frameUs) {

@@ -4,6 +4,7 @@ list(APPEND CORE_SOURCES src/platform/math.cpp)
 list(APPEND CORE_SOURCES src/platform/settings_store.cpp)
 list(APPEND CORE_SOURCES
   src/platform/frame_allocator.cpp
+  src/platform/heap_pages.cpp
   src/platform/routine.cpp
   src/platform/routine_scheduler.cpp
   src/platform/behaviour.cpp
