@@ -2,10 +2,11 @@
 // character_field.h). After 30 s of warm-up, 60 s of game time are measured: CPU and wall time
 // per simulated second and heap allocations per frame. In lanes of 40 the density stays that of a
 // real battle, so the cost per character should not grow with the field; on one front everyone
-// meets. After all runs, the growth per doubling of characters and the allocations are printed
-// side by side.
+// meets. Each field runs three times; after all runs, the growth per doubling of characters (from
+// each field's fastest run) and the allocations are printed side by side.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -85,8 +86,18 @@ void BM_CharactersFighting(benchmark::State& state) {
         state.counters["cpu_ms_per_sim_s"] = cpu * 1000 / simulated;
         state.counters["allocs_per_frame"] = static_cast<double>(allocs) / frames;
         state.counters["kills"] = field.kills() - killsBefore;
-        (oneFront ? g_oneFront : g_lanes)[characters] = {cpu * 1000 / simulated, static_cast<double>(allocs) / frames,
-                                                         allocs, frames};
+        // Of the repetitions, the fastest counts (other programs on a shared machine only ever add
+        // time, to whichever field runs beside them) and the most allocations.
+        const Measured now{cpu * 1000 / simulated, static_cast<double>(allocs) / frames, allocs, frames};
+        auto [it, first] = (oneFront ? g_oneFront : g_lanes).try_emplace(characters, now);
+        if (!first) {
+            Measured& kept = it->second;
+            kept.msPerSimSecond = std::min(kept.msPerSimSecond, now.msPerSimSecond);
+            if (now.allocs > kept.allocs) {
+                kept.allocs = now.allocs;
+                kept.allocsPerFrame = now.allocsPerFrame;
+            }
+        }
         std::printf("characters: %d %s, fighting for %.0f s of game time: %.3f ms of CPU time (%.3f ms of wall time) per "
                     "simulated second, %.3f heap allocations per frame (%zu in %d frames; %zu more in frames where "
                     "a pool grew), %d monsters killed\n",
@@ -109,6 +120,7 @@ BENCHMARK(BM_CharactersFighting)
     ->Args({400, 1})
     ->Args({800, 1})
     ->Iterations(1)
+    ->Repetitions(3)
     ->Unit(benchmark::kMillisecond);
 
 // Cost per character per simulated second from one size to the next, as a factor per doubling

@@ -226,15 +226,17 @@ bool RoutineScheduler::StartChild(std::uint32_t parent, Routine::Handle child) {
     return WaitForRoutine(parent, ref);
 }
 
-// Routines lie wherever they were started: a waiter's slot, then its routine's frame and its
-// host are asked for a few waiters before it is resumed (see prefetch.h). Only reads.
-void RoutineScheduler::PrefetchAhead(std::size_t i) const {
+// Routines lie wherever they were started: a waiter's slot, then the frame and the host of a
+// routine that will resume (not of one resting on) are asked for a few waiters before it is
+// looked at (see prefetch.h). Only reads.
+void RoutineScheduler::PrefetchAhead(std::size_t i, std::int64_t now) const {
     constexpr std::size_t kAhead = 4;
     const std::size_t n = scratch_.size();
     if (i + 2 * kAhead < n) Prefetch(&slots_[scratch_[i + 2 * kAhead].slot]);
     if (i + kAhead < n) {
         const Slot& s = slots_[scratch_[i + kAhead].slot];
-        if (s.used && s.handle) Prefetch(static_cast<const char*>(s.handle.address()));
+        if (!s.used || s.wakeStep > now) return;
+        Prefetch(static_cast<const char*>(s.handle.address()));
         Prefetch(s.host);
     }
 }
@@ -248,7 +250,7 @@ void RoutineScheduler::RunFixedStepWaiters(std::int64_t stepIndex) {
     scratch_.clear();
     scratch_.swap(fixedQueue_);
     for (std::size_t i = 0, n = scratch_.size(); i < n; ++i) {
-        PrefetchAhead(i);
+        PrefetchAhead(i, stepIndex);
         const Waiter& w = scratch_[i];
         if (!Valid(w, Wait::FixedStep)) continue;
         // A sleeper keeps its place in the queue, so cutting its wait short resumes it where a
@@ -266,7 +268,7 @@ void RoutineScheduler::RunRoutinePhase(std::int64_t frameIndex, std::int64_t tim
     scratch_.clear();
     scratch_.swap(frameQueue_);
     for (std::size_t i = 0, n = scratch_.size(); i < n; ++i) {
-        PrefetchAhead(i);
+        PrefetchAhead(i, frameIndex);
         const Waiter& w = scratch_[i];
         if (!Valid(w, Wait::Frame)) continue;
         // A resting routine keeps its place, as among the fixed-step waiters.

@@ -106,7 +106,8 @@ private:
         queue.push_back({slot, s.generation, stamp});
     }
     bool Valid(const Waiter& w, Wait kind) const;
-    void PrefetchAhead(std::size_t i) const;  // i: the waiter of scratch_ about to be looked at
+    // i: the waiter of scratch_ about to be looked at; now: the step or frame of the pass.
+    void PrefetchAhead(std::size_t i, std::int64_t now) const;
 
     std::vector<Slot> slots_;
     std::vector<std::uint32_t> freeSlots_;
