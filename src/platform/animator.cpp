@@ -583,8 +583,9 @@ AnimationSystem& AnimationSystem::Of(Engine& engine) {
     return *raw;
 }
 
-// What Advance reads first, asked for while earlier animators are advanced: the animator (far
-// ahead), then what it points to, once it has arrived.
+// What Advance reads, asked for while earlier animators are advanced, one hop a stage: the
+// animator (far ahead), then its object and runtime once the animator has arrived, then the
+// runtime's lists, then the children it writes.
 void Animator::PrefetchState() const {
     Prefetch(gameObject());
     Prefetch(runtime_.get());
@@ -593,16 +594,26 @@ void Animator::PrefetchTargets() const {
     Prefetch(runtime_->targets.data());
     Prefetch(runtime_->parameters.data());
 }
+void Animator::PrefetchChildren() const {
+    for (const AnimationTarget& t : runtime_->targets)
+        if (t.object) {
+            const auto* tf = reinterpret_cast<const char*>(&t.object->transform());
+            Prefetch(tf);
+            Prefetch(tf + 64);  // a transform spans two lines
+        }
+}
 
 void AnimationSystem::AnimationUpdate(float dt) {
     // Ones enabled during the pass start next frame.
-    constexpr std::size_t kAhead = 4;
+    constexpr std::size_t kAhead = 3;
     for (std::size_t i = 0, n = animators_.size(); i < n; ++i) {
-        if (i + 3 * kAhead < n) Prefetch(animators_[i + 3 * kAhead]);
+        if (i + 4 * kAhead < n) Prefetch(animators_[i + 4 * kAhead]);
+        if (i + 3 * kAhead < n)
+            if (const Animator* a = animators_[i + 3 * kAhead]) a->PrefetchState();
         if (i + 2 * kAhead < n)
-            if (const Animator* a = animators_[i + 2 * kAhead]) a->PrefetchState();
+            if (const Animator* a = animators_[i + 2 * kAhead]) a->PrefetchTargets();
         if (i + kAhead < n)
-            if (const Animator* a = animators_[i + kAhead]) a->PrefetchTargets();
+            if (const Animator* a = animators_[i + kAhead]) a->PrefetchChildren();
         if (Animator* a = animators_[i]) a->Advance(dt);
     }
     for (std::size_t i = 0, n = players_.size(); i < n; ++i)

@@ -163,6 +163,7 @@ private:
     struct Runtime;
     void PrefetchState() const;
     void PrefetchTargets() const;
+    void PrefetchChildren() const;
     void Reset();
     bool Bound() const;
     // The runtime, first set up for a controller assigned since the last use.
