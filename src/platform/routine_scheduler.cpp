@@ -227,17 +227,23 @@ bool RoutineScheduler::StartChild(std::uint32_t parent, Routine::Handle child) {
 }
 
 // Routines lie wherever they were started: a waiter's slot, then the frame and the host of a
-// routine that will resume (not of one resting on) are asked for a few waiters before it is
-// looked at (see prefetch.h). Only reads.
+// routine that will resume (not of one resting on), then the host's transform, are asked for a
+// few waiters before it is looked at, one hop a stage (see prefetch.h). Only reads.
 void RoutineScheduler::PrefetchAhead(std::size_t i, std::int64_t now) const {
-    constexpr std::size_t kAhead = 4;
+    constexpr std::size_t kAhead = 3;
     const std::size_t n = scratch_.size();
-    if (i + 2 * kAhead < n) Prefetch(&slots_[scratch_[i + 2 * kAhead].slot]);
+    if (i + 3 * kAhead < n) Prefetch(&slots_[scratch_[i + 3 * kAhead].slot]);
+    if (i + 2 * kAhead < n) {
+        const Slot& s = slots_[scratch_[i + 2 * kAhead].slot];
+        if (s.used && s.wakeStep <= now) {
+            Prefetch(static_cast<const char*>(s.handle.address()));
+            Prefetch(s.host);
+        }
+    }
     if (i + kAhead < n) {
         const Slot& s = slots_[scratch_[i + kAhead].slot];
-        if (!s.used || s.wakeStep > now) return;
-        Prefetch(static_cast<const char*>(s.handle.address()));
-        Prefetch(s.host);
+        if (s.used && !s.stopRequested && s.wakeStep <= now && s.host)
+            if (const SceneObject* o = s.host->gameObject()) Prefetch(&o->transform());
     }
 }
 
