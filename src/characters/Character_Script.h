@@ -10,6 +10,7 @@
 #pragma once
 #include <cstdint>
 #include <initializer_list>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -139,6 +140,7 @@ public:
 private:
     friend class ContactHolders;
     friend class Character_Script;
+    void Join(const CharacterRef& ref);  // push_back of a fighter the list does not hold in this life
     void Hold(const CharacterRef& ref);
     void Release(const CharacterRef& ref);
     void Forget(const ContactHolders* holders);  // a held fighter is going away for good
@@ -151,19 +153,39 @@ private:
     std::vector<CharacterRef> items_;
     std::vector<Seen> seen_;
     std::size_t tailFrom_ = 0;
-    // The last call's choice, good while settled_: since then nothing changed but the fighters in
+    bool mayHoldTwice_ = false;  // one life listed twice (only pushed from outside, never by contact)
+    // What the last call saw, good while settled_: since then nothing changed but the fighters in
     // touched_ and the items from tailFrom_ on, and neither did the owner's x or side.
     bool settled_ = false;
-    int best_ = -1;  // nearest in front, or -1
-    float bestDistance_ = 0;
-    float runnerUp_ = 0;  // no other in front is nearer (those touched since aside)
+    // The nearest in front by (distance, index), each with its index in items_: the first is the
+    // choice, the next take its place when it falls or leaves, so a pile whose front dies one by
+    // one is not walked at each death. Every other item in front is at least bound_ away (those
+    // touched and the tail aside), so the first holds while it is nearer than bound_, or as near
+    // at index 0, which wins every tie.
+    struct Near {
+        Character_Script* held;
+        float distance;
+        int at;
+    };
+    static constexpr int kNearKept = 8;
+    Near near_[kNearKept];
+    int nears_ = 0;
+    float bound_ = 0;
+    int best() const { return nears_ > 0 ? near_[0].at : -1; }
+    bool Holds() const {  // the first entry is the answer (or, with none, nothing is in front)
+        if (nears_ == 0) return !(bound_ < std::numeric_limits<float>::infinity());
+        return near_[0].distance < bound_ || (near_[0].at == 0 && near_[0].distance <= bound_);
+    }
+    void Offer(Character_Script* held, float distance, int at);
+    void DropNear(int j);
+    void RemoveAt(std::size_t i);  // order kept; the entries follow their items
     std::uint32_t ownXBits_ = 0;
     GroupType ownGroup_ = GroupType::None;
     struct Touch {
         Character_Script* held;
         bool newLife;
     };
-    static constexpr int kTouchesKept = 16;  // more than this between two calls: walk the list
+    static constexpr int kTouchesKept = 48;  // more than this between two calls: walk the list
     Touch touched_[kTouchesKept];
     int touches_ = 0;
 };
@@ -257,8 +279,9 @@ public:
 
     static constexpr std::int32_t kHeroID = 999;
 
-    // Test hook: every call whose last choice still holds also walks the whole list and compares;
-    // a disagreement is counted in contactCheckMisses (checks in contactChecks).
+    // Test hook: every call whose last choice still holds also walks the whole list and compares
+    // the choice and the kept entries that may take its place; a disagreement is counted in
+    // contactCheckMisses (checks in contactChecks).
     static bool contactCrossCheck;
     static std::int64_t contactChecks, contactCheckMisses;
 
@@ -332,6 +355,7 @@ protected:
 
 private:
     void FireShell(bool projectile);
+    void CrossCheckContacts(bool settled);  // see contactCrossCheck
     int rechargesRunning_ = 0;           // the building lands anew each battle and gains one more
 };
 
