@@ -28,6 +28,15 @@ std::int64_t Character_Script::contactCheckMisses = 0;
 
 // ---- who holds whom ----
 
+namespace {
+
+// Only what is in front of a fighter at x counts as a target.
+bool InFront(GroupType group, float cx, float x) {
+    return !(group == GroupType::Ally && cx < x) && !(group == GroupType::Enemy && cx > x);
+}
+
+}  // namespace
+
 ContactHolders::~ContactHolders() {
     // Lists still holding this fighter let go of it; nothing may reach it once it is gone.
     for (std::size_t i = 0; i < lists_.size(); ++i) {
@@ -41,7 +50,12 @@ ContactHolders::~ContactHolders() {
 
 void ContactHolders::ObjectChanged(bool newLife) {
     ++changes_;
-    for (ContactList* list : lists_) list->Touched(held_, newLife);
+    if (lists_.empty()) return;
+    // Where it stands now, read once for all its holders (its transform has its new figures by
+    // now); a life that ended has no place.
+    const bool placed = !newLife && held_->isAlive;
+    const float x = placed ? held_->gameObject()->transform().position().x : 0.f;
+    for (ContactList* list : lists_) list->Touched(held_, newLife, placed, x);
 }
 
 void ContactHolders::Add(ContactList* list, Character_Script* held) {
@@ -151,14 +165,20 @@ void ContactList::Offer(Character_Script* held, float distance, int at) {
     int j = nears_++;
     for (; j > 0 && !before(near_[j - 1]); --j) near_[j] = near_[j - 1];
     near_[j] = {held, distance, at};
+    nearMask_ |= MaskOf(held);
 }
 
 void ContactList::DropNear(int j) {
     for (--nears_; j < nears_; ++j) near_[j] = near_[j + 1];
 }
 
-void ContactList::Touched(Character_Script* held, bool newLife) {
+void ContactList::Touched(Character_Script* held, bool newLife, bool placed, float x) {
     if (!settled_) return;
+    // One not kept that stays behind the owner or at least the bound away changes nothing.
+    if (placed && !(nearMask_ & MaskOf(held))) {
+        const float own = std::bit_cast<float>(ownXBits_);
+        if (!InFront(ownGroup_, x, own) || std::fabs(x - own) >= bound_) return;
+    }
     // A fighter told twice is caught up twice, which comes to the same; only a repeat in a row
     // (one move made of several changes) is left out.
     if (touches_ > 0 && touched_[touches_ - 1].held == held) {
@@ -171,15 +191,6 @@ void ContactList::Touched(Character_Script* held, bool newLife) {
     }
     touched_[touches_++] = {held, newLife};
 }
-
-namespace {
-
-// Only what is in front of a fighter at x counts as a target.
-bool InFront(GroupType group, float cx, float x) {
-    return !(group == GroupType::Ally && cx < x) && !(group == GroupType::Enemy && cx > x);
-}
-
-}  // namespace
 
 bool ContactList::CatchUp(float x, GroupType group) {
     auto inFront = [x, group](float cx) { return InFront(group, cx, x); };
@@ -208,7 +219,7 @@ bool ContactList::CatchUp(float x, GroupType group) {
         if (!(d < bound_)) continue;    // as far as the bound: it changes nothing
         if (was >= 0 && !mayHoldTwice_) {
             Offer(c, d, was);
-        } else if (nears_ == kNearKept && d > near_[kNearKept - 1].distance) {
+        } else if (nears_ > 0 && d > near_[nears_ - 1].distance) {
             bound_ = d;  // farther than all that are kept: rather than look for its place, it bounds the rest
         } else {
             for (std::size_t k = 0; k < tailFrom_; ++k)
@@ -228,6 +239,8 @@ bool ContactList::CatchUp(float x, GroupType group) {
         Offer(c, d, static_cast<int>(k));
     }
     tailFrom_ = items_.size();
+    nearMask_ = 0;  // those dropped leave it
+    for (int j = 0; j < nears_; ++j) nearMask_ |= MaskOf(near_[j].held);
     return true;
 }
 
@@ -603,6 +616,7 @@ Character_Script* Character_Script::GetCollideCharClass_Func(float _checkValue) 
         std::size_t kept = 0;
         bool unordered = false;  // a distance that is no number (or no finite one): nothing is kept
         list.nears_ = 0;
+        list.nearMask_ = 0;
         list.bound_ = kInf;
         for (std::size_t i = 0, n = items.size(); i < n; ++i) {
             Character_Script* held = items[i].held();

@@ -144,8 +144,9 @@ private:
     void Hold(const CharacterRef& ref);
     void Release(const CharacterRef& ref);
     void Forget(const ContactHolders* holders);  // a held fighter is going away for good
-    // A held fighter moved, lived or died, or began a new life.
-    void Touched(Character_Script* held, bool newLife);
+    // A held fighter moved, lived or died, or began a new life; `placed`: alive in the same life,
+    // standing at x.
+    void Touched(Character_Script* held, bool newLife, bool placed, float x);
     // Brings the last choice up to date with the fighters touched and the items added since;
     // false where only a walk of the whole list can tell.
     bool CatchUp(float x, GroupType group);
@@ -171,6 +172,12 @@ private:
     Near near_[kNearKept];
     int nears_ = 0;
     float bound_ = 0;
+    // A bit for each kept entry (and maybe some that left since): a mover without one is not kept.
+    std::uint64_t nearMask_ = 0;
+    static std::uint64_t MaskOf(const Character_Script* c) {
+        const auto p = reinterpret_cast<std::uintptr_t>(c);
+        return std::uint64_t{1} << ((p >> 4 ^ p >> 10) & 63);
+    }
     int best() const { return nears_ > 0 ? near_[0].at : -1; }
     bool Holds() const {  // the first entry is the answer (or, with none, nothing is in front)
         if (nears_ == 0) return !(bound_ < std::numeric_limits<float>::infinity());
