@@ -177,7 +177,8 @@ void ContactList::Touched(Character_Script* held, bool newLife, bool placed, flo
     // One not kept that stays behind the owner or at least the bound away changes nothing.
     if (placed && !(nearMask_ & MaskOf(held))) {
         const float own = std::bit_cast<float>(ownXBits_);
-        if (!InFront(ownGroup_, x, own) || std::fabs(x - own) >= bound_) return;
+        const float d = std::fabs(x - own);
+        if (!InFront(ownGroup_, x, own) || d > bound_ || (d == bound_ && !tieSafe_)) return;
     }
     // A fighter told twice is caught up twice, which comes to the same; only a repeat in a row
     // (one move made of several changes) is left out.
@@ -216,7 +217,8 @@ bool ContactList::CatchUp(float x, GroupType group) {
         if (!inFront(cx)) continue;
         const float d = std::fabs(cx - x);
         if (!(d < kInf)) return false;  // no order to keep
-        if (!(d < bound_)) continue;    // as far as the bound: it changes nothing
+        if (d == bound_) tieSafe_ = false;  // where it stands among those that far is not known
+        if (!(d < bound_)) continue;        // else it changes nothing
         if (was >= 0 && !mayHoldTwice_) {
             Offer(c, d, was);
         } else if (nears_ > 0 && d > near_[nears_ - 1].distance) {
@@ -236,7 +238,7 @@ bool ContactList::CatchUp(float x, GroupType group) {
         if (!inFront(cx)) continue;
         const float d = std::fabs(cx - x);
         if (!(d < kInf)) return false;
-        Offer(c, d, static_cast<int>(k));
+        if (d < bound_) Offer(c, d, static_cast<int>(k));  // as far, it is behind all that far
     }
     tailFrom_ = items_.size();
     nearMask_ = 0;  // those dropped leave it
@@ -584,7 +586,11 @@ void Character_Script::CrossCheckContacts(bool settled) {
         if (!InFront(groupType, cx, x)) continue;
         bool entry = false;
         for (int j = 0; j < list.nears_; ++j) entry |= list.near_[j].at == static_cast<int>(i);
-        entriesHold &= entry || std::fabs(cx - x) >= list.bound_;
+        const float d = std::fabs(cx - x);
+        entriesHold &= entry || d >= list.bound_;
+        if (entry || d != list.bound_ || !list.tieSafe_) continue;
+        for (int j = 0; j < list.nears_; ++j)
+            entriesHold &= list.near_[j].distance != d || list.near_[j].at < static_cast<int>(i);
     }
     check(entriesHold);
 }
@@ -651,6 +657,7 @@ Character_Script* Character_Script::GetCollideCharClass_Func(float _checkValue) 
         }
         items.resize(kept);
         seen.resize(kept);
+        list.tieSafe_ = true;  // the entries are the first by (distance, index)
         list.settled_ = !unordered;
         list.ownXBits_ = xBits;
         list.ownGroup_ = groupType;
@@ -668,6 +675,7 @@ Character_Script* Character_Script::GetCollideCharClass_Func(float _checkValue) 
     for (int j = 1; j < list.nears_; ++j)
         if (list.near_[j].at == 0) {
             const ContactList::Near moved = list.near_[j];
+            if (!(moved.distance < list.bound_)) list.tieSafe_ = false;  // moved behind others that far
             list.DropNear(j);
             list.Offer(moved.held, moved.distance, best);
             break;

@@ -162,7 +162,8 @@ private:
     // choice, the next take its place when it falls or leaves, so a pile whose front dies one by
     // one is not walked at each death. Every other item in front is at least bound_ away (those
     // touched and the tail aside), so the first holds while it is nearer than bound_, or as near
-    // at index 0, which wins every tie.
+    // and sure to win the tie: at index 0, or while tieSafe_ (entries as far as bound_ stand
+    // before every other item that far, as in a walk, where fighters marching in step tie).
     struct Near {
         Character_Script* held;
         float distance;
@@ -172,6 +173,7 @@ private:
     Near near_[kNearKept];
     int nears_ = 0;
     float bound_ = 0;
+    bool tieSafe_ = false;
     // A bit for each kept entry (and maybe some that left since): a mover without one is not kept.
     std::uint64_t nearMask_ = 0;
     static std::uint64_t MaskOf(const Character_Script* c) {
@@ -181,7 +183,8 @@ private:
     int best() const { return nears_ > 0 ? near_[0].at : -1; }
     bool Holds() const {  // the first entry is the answer (or, with none, nothing is in front)
         if (nears_ == 0) return !(bound_ < std::numeric_limits<float>::infinity());
-        return near_[0].distance < bound_ || (near_[0].at == 0 && near_[0].distance <= bound_);
+        const Near& first = near_[0];
+        return first.distance < bound_ || (first.distance == bound_ && (tieSafe_ || first.at == 0));
     }
     void Offer(Character_Script* held, float distance, int at);
     void DropNear(int j);
