@@ -150,21 +150,21 @@ void ContactList::RemoveAt(std::size_t i) {
     }
 }
 
-void ContactList::Offer(Character_Script* held, float distance, int at) {
+void ContactList::Offer(Character_Script* held, float distance, int at, float x) {
     auto before = [distance, at](const Near& e) { return e.distance < distance || (e.distance == distance && e.at < at); };
     if (nears_ == kNearKept) {
         // The farthest of the kept and the offered stays out: what stays out bounds the rest.
         const Near& last = near_[kNearKept - 1];
         if (before(last)) {
-            bound_ = std::min(bound_, distance);
+            Outside(distance, x);
             return;
         }
-        bound_ = std::min(bound_, last.distance);
+        Outside(last.distance, last.x);
         --nears_;
     }
     int j = nears_++;
     for (; j > 0 && !before(near_[j - 1]); --j) near_[j] = near_[j - 1];
-    near_[j] = {held, distance, at};
+    near_[j] = {held, distance, at, x};
     nearMask_ |= MaskOf(held);
 }
 
@@ -177,8 +177,12 @@ void ContactList::Touched(Character_Script* held, bool newLife, bool placed, flo
     // One not kept that stays behind the owner or at least the bound away changes nothing.
     if (placed && !(nearMask_ & MaskOf(held))) {
         const float own = std::bit_cast<float>(ownXBits_);
+        if (!InFront(ownGroup_, x, own)) return;
         const float d = std::fabs(x - own);
-        if (!InFront(ownGroup_, x, own) || d > bound_ || (d == bound_ && !tieSafe_)) return;
+        if (d > bound_ || (d == bound_ && !tieSafe_)) {
+            Outside(d, x);
+            return;
+        }
     }
     // A fighter told twice is caught up twice, which comes to the same; only a repeat in a row
     // (one move made of several changes) is left out.
@@ -191,6 +195,27 @@ void ContactList::Touched(Character_Script* held, bool newLife, bool placed, flo
         return;
     }
     touched_[touches_++] = {held, newLife};
+}
+
+bool ContactList::WalkOn(float x) {
+    const float own = std::bit_cast<float>(ownXBits_);
+    if (ownGroup_ == GroupType::None || !(Ahead(ownGroup_, x) > Ahead(ownGroup_, own))) return false;
+    // Those behind stay behind; those in front come nearer, no nearer than the bound's place.
+    int kept = 0;
+    for (int j = 0; j < nears_; ++j) {
+        Near e = near_[j];
+        if (!InFront(ownGroup_, e.x, x)) continue;
+        e.distance = std::fabs(e.x - x);
+        int k = kept++;
+        for (; k > 0 && (e.distance < near_[k - 1].distance || (e.distance == near_[k - 1].distance && e.at < near_[k - 1].at)); --k)
+            near_[k] = near_[k - 1];
+        near_[k] = e;
+    }
+    nears_ = kept;
+    bound_ = boundAhead_ - Ahead(ownGroup_, x);
+    tieSafe_ = false;  // steps of the owner may round distances apart into ties
+    ownXBits_ = std::bit_cast<std::uint32_t>(x);
+    return true;
 }
 
 bool ContactList::CatchUp(float x, GroupType group) {
@@ -218,14 +243,17 @@ bool ContactList::CatchUp(float x, GroupType group) {
         const float d = std::fabs(cx - x);
         if (!(d < kInf)) return false;  // no order to keep
         if (d == bound_) tieSafe_ = false;  // where it stands among those that far is not known
-        if (!(d < bound_)) continue;        // else it changes nothing
+        if (!(d < bound_)) {
+            Outside(d, cx);  // else it changes nothing
+            continue;
+        }
         if (was >= 0 && !mayHoldTwice_) {
-            Offer(c, d, was);
+            Offer(c, d, was, cx);
         } else if (nears_ > 0 && d > near_[nears_ - 1].distance) {
-            bound_ = d;  // farther than all that are kept: rather than look for its place, it bounds the rest
+            Outside(d, cx);  // farther than all that are kept: rather than look for its place, it bounds the rest
         } else {
             for (std::size_t k = 0; k < tailFrom_; ++k)
-                if (items_[k].held() == c) Offer(c, d, static_cast<int>(k));
+                if (items_[k].held() == c) Offer(c, d, static_cast<int>(k), cx);
         }
     }
     touches_ = 0;
@@ -238,7 +266,10 @@ bool ContactList::CatchUp(float x, GroupType group) {
         if (!inFront(cx)) continue;
         const float d = std::fabs(cx - x);
         if (!(d < kInf)) return false;
-        if (d < bound_) Offer(c, d, static_cast<int>(k));  // as far, it is behind all that far
+        if (d < bound_)
+            Offer(c, d, static_cast<int>(k), cx);
+        else
+            Outside(d, cx);  // as far, it stands behind all that far
     }
     tailFrom_ = items_.size();
     nearMask_ = 0;  // those dropped leave it
@@ -601,9 +632,9 @@ Character_Script* Character_Script::GetCollideCharClass_Func(float _checkValue) 
     ContactList& list = contactCharClassList;
     std::vector<CharacterRef>& items = list.items_;
     const std::uint32_t xBits = std::bit_cast<std::uint32_t>(x);
-    // While the owner stands where it stood, what the last look saw is brought up to date with
-    // what changed since instead of walking the whole list.
-    bool settled = list.settled_ && list.ownXBits_ == xBits && list.ownGroup_ == groupType;
+    // While the owner stands where it stood or walks on, what the last look saw is brought up to
+    // date with what changed since instead of walking the whole list.
+    bool settled = list.settled_ && list.ownGroup_ == groupType && (list.ownXBits_ == xBits || list.WalkOn(x));
     if (settled && (list.touches_ > 0 || list.tailFrom_ < items.size())) settled = list.CatchUp(x, groupType);
     settled = settled && list.Holds();
     if (contactCrossCheck) CrossCheckContacts(settled);
@@ -624,6 +655,8 @@ Character_Script* Character_Script::GetCollideCharClass_Func(float _checkValue) 
         list.nears_ = 0;
         list.nearMask_ = 0;
         list.bound_ = kInf;
+        list.boundAhead_ = kInf;
+        list.ownGroup_ = groupType;
         for (std::size_t i = 0, n = items.size(); i < n; ++i) {
             Character_Script* held = items[i].held();
             float cx;
@@ -651,9 +684,9 @@ Character_Script* Character_Script::GetCollideCharClass_Func(float _checkValue) 
                 bestDistance = d;
             }
             if (list.nears_ < ContactList::kNearKept || d <= list.near_[ContactList::kNearKept - 1].distance)
-                list.Offer(held, d, at);
+                list.Offer(held, d, at, cx);
             else
-                list.bound_ = std::min(list.bound_, d);
+                list.Outside(d, cx);
         }
         items.resize(kept);
         seen.resize(kept);
@@ -677,7 +710,7 @@ Character_Script* Character_Script::GetCollideCharClass_Func(float _checkValue) 
             const ContactList::Near moved = list.near_[j];
             if (!(moved.distance < list.bound_)) list.tieSafe_ = false;  // moved behind others that far
             list.DropNear(j);
-            list.Offer(moved.held, moved.distance, best);
+            list.Offer(moved.held, moved.distance, best, moved.x);
             break;
         }
     return items[0];

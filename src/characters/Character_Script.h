@@ -8,6 +8,7 @@
 // object (its tweens die without completing) and bumps its generation, and the completion of
 // a knock-back checks that generation before it touches the character.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 #include <limits>
@@ -156,7 +157,7 @@ private:
     std::size_t tailFrom_ = 0;
     bool mayHoldTwice_ = false;  // one life listed twice (only pushed from outside, never by contact)
     // What the last call saw, good while settled_: since then nothing changed but the fighters in
-    // touched_ and the items from tailFrom_ on, and neither did the owner's x or side.
+    // touched_ and the items from tailFrom_ on, nor the owner's side; its x only stepped forward.
     bool settled_ = false;
     // The nearest in front by (distance, index), each with its index in items_: the first is the
     // choice, the next take its place when it falls or leaves, so a pile whose front dies one by
@@ -168,11 +169,15 @@ private:
         Character_Script* held;
         float distance;
         int at;
+        float x;
     };
     static constexpr int kNearKept = 8;
     Near near_[kNearKept];
     int nears_ = 0;
     float bound_ = 0;
+    // And as a place: every other item in front stands at least this far ahead along the owner's
+    // way (x, or -x for the enemy), so the owner walking on only brings the bound nearer.
+    float boundAhead_ = 0;
     bool tieSafe_ = false;
     // A bit for each kept entry (and maybe some that left since): a mover without one is not kept.
     std::uint64_t nearMask_ = 0;
@@ -186,7 +191,13 @@ private:
         const Near& first = near_[0];
         return first.distance < bound_ || (first.distance == bound_ && (tieSafe_ || first.at == 0));
     }
-    void Offer(Character_Script* held, float distance, int at);
+    static float Ahead(GroupType group, float x) { return group == GroupType::Enemy ? -x : x; }
+    void Offer(Character_Script* held, float distance, int at, float x);
+    void Outside(float distance, float x) {  // one in front left out of the entries
+        bound_ = std::min(bound_, distance);
+        boundAhead_ = std::min(boundAhead_, Ahead(ownGroup_, x));
+    }
+    bool WalkOn(float x);  // the owner stepped forward to x
     void DropNear(int j);
     void RemoveAt(std::size_t i);  // order kept; the entries follow their items
     std::uint32_t ownXBits_ = 0;
