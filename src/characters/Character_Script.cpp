@@ -542,7 +542,8 @@ void Character_Script::OnTriggerEnter(TriggerVolume* other) {
 }
 
 void Character_Script::OnTriggerExit(TriggerVolume* other) {
-    if (!other || !other->gameObject()->CompareTag("Character")) return;
+    // A fighter that fell has emptied its list before its volume's exits come.
+    if (contactCharClassList.empty() || !other || !other->gameObject()->CompareTag("Character")) return;
     Character_Script* c = other->gameObject()->GetComponent<Character_Script>();
     // Without a character this takes the first finished life, as a plain compare would.
     auto it = c ? std::find_if(contactCharClassList.begin(), contactCharClassList.end(),

@@ -143,10 +143,16 @@ struct TriggerSystem::State {
     }
 
     void Deliver(std::vector<Event>& list) {
-        std::sort(list.begin(), list.end(), [](const Event& a, const Event& b) {
-            return std::tie(a.enter, a.receiverId, a.otherId, a.receiverSerial, a.otherSerial) <
-                   std::tie(b.enter, b.receiverId, b.otherId, b.receiverSerial, b.otherSerial);
-        });
+        // Exits first, then by the two ids as one number (serials part only the volumes of one
+        // object pair).
+        const auto exitsEnd = std::partition(list.begin(), list.end(), [](const Event& e) { return !e.enter; });
+        const auto byIds = [](const Event& a, const Event& b) {
+            const std::uint64_t ka = std::uint64_t{a.receiverId} << 32 | a.otherId;
+            const std::uint64_t kb = std::uint64_t{b.receiverId} << 32 | b.otherId;
+            return ka != kb ? ka < kb : std::tie(a.receiverSerial, a.otherSerial) < std::tie(b.receiverSerial, b.otherSerial);
+        };
+        std::sort(list.begin(), exitsEnd, byIds);
+        std::sort(exitsEnd, list.end(), byIds);
         for (std::size_t i = 0; i < list.size(); ++i) {
             if (!StillOwed(list[i])) continue;
             const Event e = list[i];
