@@ -30,6 +30,15 @@ std::int64_t Character_Script::contactCheckMisses = 0;
 
 // ---- who holds whom ----
 
+namespace {
+
+// Only what is in front of a fighter at x counts as a target.
+bool InFront(GroupType group, float cx, float x) {
+    return !(group == GroupType::Ally && cx < x) && !(group == GroupType::Enemy && cx > x);
+}
+
+}  // namespace
+
 ContactHolders::~ContactHolders() {
     // Lists still holding this fighter let go of it; nothing may reach it once it is gone.
     for (std::size_t i = 0; i < lists_.size(); ++i) {
@@ -43,8 +52,13 @@ ContactHolders::~ContactHolders() {
 
 void ContactHolders::ObjectChanged(bool newLife) {
     ++changes_;
-    for (ContactList* list : lists_) list->Touched(held_, newLife);
     if (held_) held_->contactCharClassList.WakeResting();  // its own x, or its life
+    if (lists_.empty()) return;
+    // Where it stands now, read once for all its holders (its transform has its new figures by
+    // now); a life that ended has no place.
+    const bool placed = !newLife && held_->isAlive;
+    const float x = placed ? held_->gameObject()->transform().position().x : 0.f;
+    for (ContactList* list : lists_) list->Touched(held_, newLife, placed, x);
 }
 
 void ContactHolders::Watch(Character_Script* held) {
@@ -65,7 +79,8 @@ void ContactHolders::Remove(ContactList* list) {
     lists_.pop_back();
 }
 
-ContactList::ContactList(const ContactList& other) : items_(other.items_), seen_(items_.size()) {
+ContactList::ContactList(const ContactList& other)
+    : items_(other.items_), seen_(items_.size()), mayHoldTwice_(other.mayHoldTwice_) {
     for (const CharacterRef& r : items_) Hold(r);
 }
 
@@ -119,36 +134,77 @@ void ContactList::Forget(const ContactHolders* holders) {
 }
 
 void ContactList::push_back(const CharacterRef& ref) {
+    mayHoldTwice_ |= !items_.empty();
+    Join(ref);
+}
+
+void ContactList::Join(const CharacterRef& ref) {
     WakeResting();
     items_.push_back(ref);
     seen_.push_back({});
     Hold(ref);  // the choice stands: the next call looks at the newcomer alone
 }
 
-void ContactList::erase(const_iterator at) {
+void ContactList::erase(const_iterator at) { RemoveAt(static_cast<std::size_t>(at - items_.begin())); }
+
+void ContactList::RemoveAt(std::size_t i) {
     WakeResting();
-    const auto i = static_cast<std::size_t>(at - items_.begin());
-    Release(*at);
-    items_.erase(at);
+    Release(items_[i]);
+    items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(i));
     seen_.erase(seen_.begin() + static_cast<std::ptrdiff_t>(i));
     if (i >= tailFrom_) return;
     --tailFrom_;
-    if (!settled_) return;
-    // One that was not the choice leaves: the choice stands, one place earlier if it was behind.
-    if (static_cast<int>(i) == best_)
-        settled_ = false;
-    else if (static_cast<int>(i) < best_)
-        --best_;
+    // Those behind move up one place; the order among them stands.
+    const int gone = static_cast<int>(i);
+    for (int j = nears_; j-- > 0;) {
+        if (near_[j].at == gone)
+            DropNear(j);
+        else if (near_[j].at > gone)
+            --near_[j].at;
+    }
 }
 
-void ContactList::Touched(Character_Script* held, bool newLife) {
-    WakeResting();
-    if (!settled_) return;
-    for (int i = 0; i < touches_; ++i)
-        if (touched_[i].held == held) {
-            touched_[i].newLife |= newLife;
+void ContactList::Offer(Character_Script* held, float distance, int at, float x) {
+    auto before = [distance, at](const Near& e) { return e.distance < distance || (e.distance == distance && e.at < at); };
+    if (nears_ == kNearKept) {
+        // The farthest of the kept and the offered stays out: what stays out bounds the rest.
+        const Near& last = near_[kNearKept - 1];
+        if (before(last)) {
+            Outside(distance, x);
             return;
         }
+        Outside(last.distance, last.x);
+        --nears_;
+    }
+    int j = nears_++;
+    for (; j > 0 && !before(near_[j - 1]); --j) near_[j] = near_[j - 1];
+    near_[j] = {held, distance, at, x};
+    nearMask_ |= MaskOf(held);
+}
+
+void ContactList::DropNear(int j) {
+    for (--nears_; j < nears_; ++j) near_[j] = near_[j + 1];
+}
+
+void ContactList::Touched(Character_Script* held, bool newLife, bool placed, float x) {
+    if (!settled_) return;
+    // One not kept that stays behind the owner or at least the bound away changes nothing.
+    if (placed && !(nearMask_ & MaskOf(held))) {
+        const float own = std::bit_cast<float>(ownXBits_);
+        if (!InFront(ownGroup_, x, own)) return;
+        const float d = std::fabs(x - own);
+        if (d > bound_ || (d == bound_ && !tieSafe_)) {
+            Outside(d, x);
+            return;
+        }
+    }
+    WakeResting();  // what follows may change the answer
+    // A fighter told twice is caught up twice, which comes to the same; only a repeat in a row
+    // (one move made of several changes) is left out.
+    if (touches_ > 0 && touched_[touches_ - 1].held == held) {
+        touched_[touches_ - 1].newLife |= newLife;
+        return;
+    }
     if (touches_ == kTouchesKept) {
         settled_ = false;
         return;
@@ -156,93 +212,63 @@ void ContactList::Touched(Character_Script* held, bool newLife) {
     touched_[touches_++] = {held, newLife};
 }
 
-namespace {
-
-// Only what is in front of a fighter at x counts as a target.
-bool InFront(GroupType group, float cx, float x) {
-    return !(group == GroupType::Ally && cx < x) && !(group == GroupType::Enemy && cx > x);
-}
-
-// A contact at `at`, d away, offered to a choice: the nearer wins and ties keep the earlier; the
-// loser's distance counts toward the nearest of the rest.
-void Offer(int at, float d, int& best, float& bestDistance, float& runnerUp) {
-    if (best < 0 || d < bestDistance) {
-        if (best >= 0) runnerUp = std::min(runnerUp, bestDistance);
-        best = at;
-        bestDistance = d;
-    } else {
-        runnerUp = std::min(runnerUp, d);
+bool ContactList::WalkOn(float x) {
+    const float own = std::bit_cast<float>(ownXBits_);
+    if (ownGroup_ == GroupType::None || !(Ahead(ownGroup_, x) > Ahead(ownGroup_, own))) return false;
+    // Those behind stay behind; those in front come nearer, no nearer than the bound's place.
+    int kept = 0;
+    for (int j = 0; j < nears_; ++j) {
+        Near e = near_[j];
+        if (!InFront(ownGroup_, e.x, x)) continue;
+        e.distance = std::fabs(e.x - x);
+        int k = kept++;
+        for (; k > 0 && (e.distance < near_[k - 1].distance || (e.distance == near_[k - 1].distance && e.at < near_[k - 1].at)); --k)
+            near_[k] = near_[k - 1];
+        near_[k] = e;
     }
+    nears_ = kept;
+    bound_ = boundAhead_ - Ahead(ownGroup_, x);
+    tieSafe_ = false;  // steps of the owner may round distances apart into ties
+    ownXBits_ = std::bit_cast<std::uint32_t>(x);
+    return true;
 }
-
-}  // namespace
 
 bool ContactList::CatchUp(float x, GroupType group) {
     auto inFront = [x, group](float cx) { return InFront(group, cx, x); };
-    auto gone = [](const Touch& t) { return t.newLife || !t.held->isAlive; };
-    // The choice itself touched: it stands if it is still there and came no farther.
-    Character_Script* chosen = best_ >= 0 ? items_[static_cast<std::size_t>(best_)].held() : nullptr;
-    for (int i = 0; i < touches_; ++i) {
-        if (touched_[i].held != chosen) continue;
-        if (gone(touched_[i])) return false;
-        const float cx = chosen->gameObject()->transform().position().x;
-        const float d = std::fabs(cx - x);
-        // Farther, it stands while still nearer than any other was.
-        if (!inFront(cx) || std::isnan(d) || !(d <= bestDistance_ || d < runnerUp_)) return false;
-        bestDistance_ = d;
-    }
-    // The fallen and those gone back to the pool leave, the rest keep their order.
-    for (int i = 0; i < touches_; ++i) {
-        if (touched_[i].held == chosen || !gone(touched_[i])) continue;
-        Character_Script* c = touched_[i].held;
-        std::size_t kept = 0;
-        int before = 0;  // left from in front of the choice
-        const std::size_t settledEnd = tailFrom_;
-        for (std::size_t k = 0; k < settledEnd; ++k) {
-            if (items_[k].held() == c) {
-                Release(items_[k]);
-                if (static_cast<int>(k) < best_) ++before;
-                continue;
-            }
-            if (kept != k) {
-                items_[kept] = items_[k];
-                seen_[kept] = seen_[k];
-            }
-            ++kept;
-        }
-        if (kept == settledEnd) continue;
-        items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(kept), items_.begin() + static_cast<std::ptrdiff_t>(settledEnd));
-        seen_.erase(seen_.begin() + static_cast<std::ptrdiff_t>(kept), seen_.begin() + static_cast<std::ptrdiff_t>(settledEnd));
-        best_ -= before;
-        tailFrom_ = kept;
-    }
-    // Those that moved may now be nearer than the choice; ties go to the earlier. Whatever is
-    // not the choice at the end bounds what may take its place later.
-    float lowest = runnerUp_;
+    constexpr float kInf = std::numeric_limits<float>::infinity();
     for (int i = 0; i < touches_; ++i) {
         Character_Script* c = touched_[i].held;
-        if (c == chosen || gone(touched_[i])) continue;
-        const float cx = c->gameObject()->transform().position().x;  // read again: kept, so its next move tells
-        if (!inFront(cx)) continue;
-        const float d = std::fabs(cx - x);
-        if (std::isnan(d) || std::isnan(bestDistance_)) return false;
-        if (best_ >= 0 && d > bestDistance_) {
-            lowest = std::min(lowest, d);
+        int was = -1;  // its index, when it was kept
+        for (int j = nears_; j-- > 0;)
+            if (near_[j].held == c) {
+                was = near_[j].at;
+                DropNear(j);  // offered again below if it still counts
+            }
+        if (touched_[i].newLife || !c->isAlive) {
+            // The fallen and those gone back to the pool leave, the rest keep their order. Most
+            // have left already through their exits, which their holders tell at once.
+            const auto& holders = c->isAlive.holders_.lists_;
+            if (std::find(holders.begin(), holders.end(), this) != holders.end())
+                for (std::size_t k = tailFrom_; k-- > 0;)
+                    if (items_[k].held() == c) RemoveAt(k);
             continue;
         }
-        int at = -1;
-        for (std::size_t k = 0; k < tailFrom_; ++k)
-            if (items_[k].held() == c) {
-                at = static_cast<int>(k);
-                break;
-            }
-        if (at < 0) continue;  // left the list meanwhile
-        if (best_ < 0 || d < bestDistance_ || at < best_) {
-            if (best_ >= 0) lowest = std::min(lowest, bestDistance_);
-            best_ = at;
-            bestDistance_ = d;
+        const float cx = c->gameObject()->transform().position().x;
+        if (!inFront(cx)) continue;
+        const float d = std::fabs(cx - x);
+        if (!(d < kInf)) return false;  // no order to keep
+        if (d == bound_) tieSafe_ = false;  // where it stands among those that far is not known
+        if (!(d < bound_)) {
+            Outside(d, cx);  // else it changes nothing
+            continue;
+        }
+        if (was >= 0 && !mayHoldTwice_) {
+            Offer(c, d, was, cx);
+        } else if (nears_ > 0 && d > near_[nears_ - 1].distance) {
+            Outside(d, cx);  // farther than all that are kept: rather than look for its place, it bounds the rest
         } else {
-            lowest = std::min(lowest, d);
+            for (std::size_t k = 0; k < tailFrom_; ++k)
+                if (items_[k].held() == c) Offer(c, d, static_cast<int>(k), cx);
         }
     }
     touches_ = 0;
@@ -251,13 +277,18 @@ bool ContactList::CatchUp(float x, GroupType group) {
         Character_Script* c = items_[k].Get();
         if (!c || !c->isAlive) return false;
         const float cx = c->gameObject()->transform().position().x;
+        seen_[k] = {cx, c->isAlive.holders_.changes_};
         if (!inFront(cx)) continue;
         const float d = std::fabs(cx - x);
-        if (std::isnan(d) || std::isnan(bestDistance_)) return false;
-        Offer(static_cast<int>(k), d, best_, bestDistance_, lowest);
+        if (!(d < kInf)) return false;
+        if (d < bound_)
+            Offer(c, d, static_cast<int>(k), cx);
+        else
+            Outside(d, cx);  // as far, it stands behind all that far
     }
     tailFrom_ = items_.size();
-    runnerUp_ = lowest;
+    nearMask_ = 0;  // those dropped leave it
+    for (int j = 0; j < nears_; ++j) nearMask_ |= MaskOf(near_[j].held);
     return true;
 }
 
@@ -268,6 +299,7 @@ void ContactList::clear() {
     seen_.clear();
     tailFrom_ = 0;
     settled_ = false;
+    mayHoldTwice_ = false;
 }
 
 void ContactList::assign(std::size_t count, const CharacterRef& ref) {
@@ -525,11 +557,12 @@ void Character_Script::OnTriggerEnter(TriggerVolume* other) {
     ContactRoom().MakeRoom(list.items_, [&] { return partners(this); });
     SeenRoom().MakeRoom(list.seen_, [&] { return partners(this); });
     HolderRoom().MakeRoom(c->isAlive.holders_.lists_, [&] { return partners(c); });
-    contactCharClassList.push_back(c);
+    list.Join(c);  // not listed yet, as just seen
 }
 
 void Character_Script::OnTriggerExit(TriggerVolume* other) {
-    if (!other || !other->gameObject()->CompareTag("Character")) return;
+    // A fighter that fell has emptied its list before its volume's exits come.
+    if (contactCharClassList.empty() || !other || !other->gameObject()->CompareTag("Character")) return;
     Character_Script* c = other->gameObject()->GetComponent<Character_Script>();
     // Without a character this takes the first finished life, as a plain compare would.
     auto it = c ? std::find_if(contactCharClassList.begin(), contactCharClassList.end(),
@@ -561,50 +594,89 @@ void LookOver(const std::vector<CharacterRef>& items, float x, GroupType group, 
 }
 }  // namespace
 
+void Character_Script::CrossCheckContacts(bool settled) {
+    const ContactList& list = contactCharClassList;
+    const std::vector<CharacterRef>& items = list.items_;
+    const float x = transform().position().x;
+    auto bits = [](float f) { return std::bit_cast<std::uint32_t>(f); };
+    auto check = [](bool ok) {
+        ++contactChecks;
+        if (!ok) ++contactCheckMisses;
+    };
+    // What is taken as seen must be what is there.
+    for (std::size_t i = 0; i < list.tailFrom_; ++i) {
+        const Character_Script* held = items[i].held();
+        if (held->isAlive.holders_.changes_ != list.seen_[i].changes) continue;
+        const Character_Script* c = items[i].Get();
+        check(c && c->isAlive && bits(c->gameObject()->transform().position().x) == bits(list.seen_[i].x));
+    }
+    if (!settled) return;
+    int best = -1;
+    float bestDistance = 0;
+    std::size_t live = 0;
+    LookOver(items, x, groupType, best, bestDistance, live);
+    check(live == items.size() && best == list.best() && (best < 0 || bits(bestDistance) == bits(list.near_[0].distance)));
+    // Each kept entry is its item as it is now, in order; every other item in front is at least
+    // the bound away.
+    bool entriesHold = true;
+    for (int j = 0; j < list.nears_; ++j) {
+        const ContactList::Near& e = list.near_[j];
+        const auto at = static_cast<std::size_t>(e.at);
+        const Character_Script* c = at < items.size() ? items[at].Get() : nullptr;
+        entriesHold &= c == e.held && c->isAlive && InFront(groupType, c->gameObject()->transform().position().x, x) &&
+                       bits(std::fabs(c->gameObject()->transform().position().x - x)) == bits(e.distance);
+        if (j > 0) {
+            const ContactList::Near& p = list.near_[j - 1];
+            entriesHold &= p.distance < e.distance || (p.distance == e.distance && p.at < e.at);
+        }
+    }
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const Character_Script* c = items[i].Get();
+        if (!c || !c->isAlive) continue;
+        const float cx = c->gameObject()->transform().position().x;
+        if (!InFront(groupType, cx, x)) continue;
+        bool entry = false;
+        for (int j = 0; j < list.nears_; ++j) entry |= list.near_[j].at == static_cast<int>(i);
+        const float d = std::fabs(cx - x);
+        entriesHold &= entry || d >= list.bound_;
+        if (entry || d != list.bound_ || !list.tieSafe_) continue;
+        for (int j = 0; j < list.nears_; ++j)
+            entriesHold &= list.near_[j].distance != d || list.near_[j].at < static_cast<int>(i);
+    }
+    check(entriesHold);
+}
+
 Character_Script* Character_Script::GetCollideCharClass_Func(float _checkValue) {
     const float reach = _checkValue == -1 ? attackRange : _checkValue;
     const float x = transform().position().x;
     ContactList& list = contactCharClassList;
     std::vector<CharacterRef>& items = list.items_;
     const std::uint32_t xBits = std::bit_cast<std::uint32_t>(x);
-    // While the owner stands where it stood, the last choice is brought up to date with what
-    // changed since instead of walking the whole list.
-    bool settled = list.settled_ && list.ownXBits_ == xBits && list.ownGroup_ == groupType;
+    // While the owner stands where it stood or walks on, what the last look saw is brought up to
+    // date with what changed since instead of walking the whole list.
+    bool settled = list.settled_ && list.ownGroup_ == groupType && (list.ownXBits_ == xBits || list.WalkOn(x));
     if (settled && (list.touches_ > 0 || list.tailFrom_ < items.size())) settled = list.CatchUp(x, groupType);
-    if (contactCrossCheck) {
-        // What is taken as seen must be what is there.
-        for (std::size_t i = 0; i < list.tailFrom_; ++i) {
-            const Character_Script* held = items[i].held();
-            if (held->isAlive.holders_.changes_ != list.seen_[i].changes) continue;
-            const Character_Script* c = items[i].Get();
-            ++contactChecks;
-            if (!c || !c->isAlive ||
-                std::bit_cast<std::uint32_t>(c->gameObject()->transform().position().x) !=
-                    std::bit_cast<std::uint32_t>(list.seen_[i].x))
-                ++contactCheckMisses;
-        }
-    }
-    if (settled && contactCrossCheck) {
-        int best = -1;
-        float bestDistance = 0;
-        std::size_t live = 0;
-        LookOver(items, x, groupType, best, bestDistance, live);
-        ++contactChecks;
-        if (live != items.size() || best != list.best_ ||
-            std::bit_cast<std::uint32_t>(bestDistance) != std::bit_cast<std::uint32_t>(list.bestDistance_))
-            ++contactCheckMisses;
-    }
-    if (!settled) {
+    settled = settled && list.Holds();
+    if (contactCrossCheck) CrossCheckContacts(settled);
+    int best = -1;
+    float bestDistance = 0;
+    if (settled) {
+        best = list.best();
+        if (best >= 0) bestDistance = list.near_[0].distance;
+    } else {
         // One pass: contacts gone back to the pool or fallen leave the list (the rest keep their
         // order), and the nearest in front among the rest is found; ties keep the earlier one.
         // What was seen of a contact nothing has happened to since is taken as seen.
+        constexpr float kInf = std::numeric_limits<float>::infinity();
         std::vector<ContactList::Seen>& seen = list.seen_;
         const std::size_t trusted = list.tailFrom_;
         std::size_t kept = 0;
-        int best = -1;
-        float bestDistance = 0;
-        float runnerUp = std::numeric_limits<float>::infinity();
-        bool unordered = false;  // a distance that is no number: choices that follow it are not kept
+        bool unordered = false;  // a distance that is no number (or no finite one): nothing is kept
+        list.nears_ = 0;
+        list.nearMask_ = 0;
+        list.bound_ = kInf;
+        list.boundAhead_ = kInf;
+        list.ownGroup_ = groupType;
         for (std::size_t i = 0, n = items.size(); i < n; ++i) {
             Character_Script* held = items[i].held();
             float cx;
@@ -623,28 +695,44 @@ Character_Script* Character_Script::GetCollideCharClass_Func(float _checkValue) 
                 items[kept] = items[i];
                 seen[kept] = seen[i];
             }
-            const std::size_t at = kept++;
+            const int at = static_cast<int>(kept++);
             if (!InFront(groupType, cx, x)) continue;
             const float d = std::fabs(cx - x);
-            unordered |= std::isnan(d);
-            Offer(static_cast<int>(at), d, best, bestDistance, runnerUp);
+            unordered |= !(d < kInf);
+            if (best < 0 || d < bestDistance) {
+                best = at;
+                bestDistance = d;
+            }
+            if (list.nears_ < ContactList::kNearKept || d <= list.near_[ContactList::kNearKept - 1].distance)
+                list.Offer(held, d, at, cx);
+            else
+                list.Outside(d, cx);
         }
         items.resize(kept);
         seen.resize(kept);
+        list.tieSafe_ = true;  // the entries are the first by (distance, index)
         list.settled_ = !unordered;
-        list.best_ = best;
-        list.bestDistance_ = bestDistance;
-        list.runnerUp_ = runnerUp;
         list.ownXBits_ = xBits;
         list.ownGroup_ = groupType;
         list.tailFrom_ = kept;
         list.touches_ = 0;
     }
-    if (list.best_ < 0 || list.bestDistance_ > reach) return nullptr;
+    if (best < 0 || bestDistance > reach) return nullptr;
     // Later steps strike the first contact, so the chosen one goes to the front.
-    std::swap(items[0], items[static_cast<std::size_t>(list.best_)]);
-    std::swap(list.seen_[0], list.seen_[static_cast<std::size_t>(list.best_)]);
-    list.best_ = 0;
+    const auto b = static_cast<std::size_t>(best);
+    std::swap(items[0], items[b]);
+    std::swap(list.seen_[0], list.seen_[b]);
+    // The chosen is the first entry and stays so at index 0; the one it changed places with
+    // takes its place among the entries too.
+    if (list.nears_ > 0) list.near_[0].at = 0;
+    for (int j = 1; j < list.nears_; ++j)
+        if (list.near_[j].at == 0) {
+            const ContactList::Near moved = list.near_[j];
+            if (!(moved.distance < list.bound_)) list.tieSafe_ = false;  // moved behind others that far
+            list.DropNear(j);
+            list.Offer(moved.held, moved.distance, best, moved.x);
+            break;
+        }
     return items[0];
 }
 
@@ -743,8 +831,8 @@ bool Character_Script::AttackCheckCanRest() {
     ContactList& list = contactCharClassList;
     if (!attackCheckMayRest || contactCrossCheck || !isAlive || isControlOut || charState != CharacterState::Attack) return false;
     // The last choice holds as it is (nothing to catch up, chosen at the front, in reach) ...
-    if (!list.settled_ || list.best_ != 0 || list.touches_ != 0 || list.tailFrom_ != list.items_.size() ||
-        list.ownGroup_ != groupType || list.bestDistance_ > attackRange)
+    if (!list.settled_ || list.touches_ != 0 || list.tailFrom_ != list.items_.size() || list.ownGroup_ != groupType ||
+        !list.Holds() || list.best() != 0 || list.near_[0].distance > attackRange)
         return false;
     // ... from where the owner stands: read here, so the owner's next move tells its watch.
     if (std::bit_cast<std::uint32_t>(transform().position().x) != list.ownXBits_) return false;

@@ -8,8 +8,10 @@
 // object (its tweens die without completing) and bumps its generation, and the completion of
 // a knock-back checks that generation before it touches the character.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -151,11 +153,13 @@ public:
 private:
     friend class ContactHolders;
     friend class Character_Script;
+    void Join(const CharacterRef& ref);  // push_back of a fighter the list does not hold in this life
     void Hold(const CharacterRef& ref);
     void Release(const CharacterRef& ref);
     void Forget(const ContactHolders* holders);  // a held fighter is going away for good
-    // A held fighter moved, lived or died, or began a new life.
-    void Touched(Character_Script* held, bool newLife);
+    // A held fighter moved, lived or died, or began a new life; `placed`: alive in the same life,
+    // standing at x.
+    void Touched(Character_Script* held, bool newLife, bool placed, float x);
     // Brings the last choice up to date with the fighters touched and the items added since;
     // false where only a walk of the whole list can tell.
     bool CatchUp(float x, GroupType group);
@@ -164,19 +168,58 @@ private:
     std::vector<CharacterRef> items_;
     std::vector<Seen> seen_;
     std::size_t tailFrom_ = 0;
-    // The last call's choice, good while settled_: since then nothing changed but the fighters in
-    // touched_ and the items from tailFrom_ on, and neither did the owner's x or side.
+    bool mayHoldTwice_ = false;  // one life listed twice (only pushed from outside, never by contact)
+    // What the last call saw, good while settled_: since then nothing changed but the fighters in
+    // touched_ and the items from tailFrom_ on, nor the owner's side; its x only stepped forward.
     bool settled_ = false;
-    int best_ = -1;  // nearest in front, or -1
-    float bestDistance_ = 0;
-    float runnerUp_ = 0;  // no other in front is nearer (those touched since aside)
+    // The nearest in front by (distance, index), each with its index in items_: the first is the
+    // choice, the next take its place when it falls or leaves, so a pile whose front dies one by
+    // one is not walked at each death. Every other item in front is at least bound_ away (those
+    // touched and the tail aside), so the first holds while it is nearer than bound_, or as near
+    // and sure to win the tie: at index 0, or while tieSafe_ (entries as far as bound_ stand
+    // before every other item that far, as in a walk, where fighters marching in step tie).
+    struct Near {
+        Character_Script* held;
+        float distance;
+        int at;
+        float x;
+    };
+    static constexpr int kNearKept = 8;
+    Near near_[kNearKept];
+    int nears_ = 0;
+    float bound_ = 0;
+    // And as a place: every other item in front stands at least this far ahead along the owner's
+    // way (x, or -x for the enemy), so the owner walking on only brings the bound nearer.
+    float boundAhead_ = 0;
+    bool tieSafe_ = false;
+    // A bit for each kept entry (and maybe some that left since): a mover without one is not kept.
+    std::uint64_t nearMask_ = 0;
+    static std::uint64_t MaskOf(const Character_Script* c) {
+        const auto p = reinterpret_cast<std::uintptr_t>(c);
+        return std::uint64_t{1} << ((p >> 4 ^ p >> 10) & 63);
+    }
+    int best() const { return nears_ > 0 ? near_[0].at : -1; }
+    bool Holds() const {  // the first entry is the answer (or, with none, nothing is in front)
+        if (nears_ == 0) return !(bound_ < std::numeric_limits<float>::infinity());
+        const Near& first = near_[0];
+        return first.distance < bound_ || (first.distance == bound_ && (tieSafe_ || first.at == 0));
+    }
+    static float Ahead(GroupType group, float x) { return group == GroupType::Enemy ? -x : x; }
+    void Offer(Character_Script* held, float distance, int at, float x);
+    void Outside(float distance, float x) {  // one in front left out of the entries
+        bound_ = std::min(bound_, distance);
+        boundAhead_ = std::min(boundAhead_, Ahead(ownGroup_, x));
+    }
+    bool WalkOn(float x);  // the owner stepped forward to x
+    void DropNear(int j);
+    void RemoveAt(std::size_t i);  // order kept; the entries follow their items
     std::uint32_t ownXBits_ = 0;
     GroupType ownGroup_ = GroupType::None;
     struct Touch {
         Character_Script* held;
         bool newLife;
     };
-    static constexpr int kTouchesKept = 16;  // more than this between two calls: walk the list
+    static constexpr int kTouchesKept = 48;  // more than this between two calls: walk the list
     Touch touched_[kTouchesKept];
     int touches_ = 0;
     RoutineRef resting_;
@@ -272,8 +315,9 @@ public:
 
     static constexpr std::int32_t kHeroID = 999;
 
-    // Test hook: every call whose last choice still holds also walks the whole list and compares;
-    // a disagreement is counted in contactCheckMisses (checks in contactChecks).
+    // Test hook: every call whose last choice still holds also walks the whole list and compares
+    // the choice and the kept entries that may take its place; a disagreement is counted in
+    // contactCheckMisses (checks in contactChecks).
     static bool contactCrossCheck;
     // Test hook: whether an attack check may rest (see CheckAttack_Cor), and how often one did.
     static bool attackCheckMayRest;
@@ -354,6 +398,7 @@ protected:
 
 private:
     void FireShell(bool projectile);
+    void CrossCheckContacts(bool settled);  // see contactCrossCheck
     int rechargesRunning_ = 0;           // the building lands anew each battle and gains one more
 };
 

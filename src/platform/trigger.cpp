@@ -37,14 +37,10 @@ constexpr float kInf = std::numeric_limits<float>::infinity();
 constexpr std::size_t kFirstPartnerRoom = 64;
 
 // Every volume's own partner lists. Never destroyed: volumes may outlive any static.
-SharedRoom<TriggerVolume*>& PartnerRoom() {
-    static auto* room = new SharedRoom<TriggerVolume*>(kFirstPartnerRoom);
+template <class T>
+SharedRoom<T>& PartnerRoom() {
+    static auto* room = new SharedRoom<T>(kFirstPartnerRoom);
     return *room;
-}
-
-void Erase(std::vector<TriggerVolume*>& list, TriggerVolume* v) {
-    auto it = std::find(list.begin(), list.end(), v);
-    if (it != list.end()) list.erase(it);  // keeps the order partners arrived in
 }
 
 // For lists whose order nobody reads.
@@ -148,21 +144,27 @@ struct TriggerSystem::State {
     }
 
     void Deliver(std::vector<Event>& list) {
-        std::sort(list.begin(), list.end(), [](const Event& a, const Event& b) {
-            return std::tie(a.enter, a.receiverId, a.otherId, a.receiverSerial, a.otherSerial) <
-                   std::tie(b.enter, b.receiverId, b.otherId, b.receiverSerial, b.otherSerial);
-        });
+        // Exits first, then by the two ids as one number (serials part only the volumes of one
+        // object pair).
+        const auto exitsEnd = std::partition(list.begin(), list.end(), [](const Event& e) { return !e.enter; });
+        const auto byIds = [](const Event& a, const Event& b) {
+            const std::uint64_t ka = std::uint64_t{a.receiverId} << 32 | a.otherId;
+            const std::uint64_t kb = std::uint64_t{b.receiverId} << 32 | b.otherId;
+            return ka != kb ? ka < kb : std::tie(a.receiverSerial, a.otherSerial) < std::tie(b.receiverSerial, b.otherSerial);
+        };
+        std::sort(list.begin(), exitsEnd, byIds);
+        std::sort(exitsEnd, list.end(), byIds);
         for (std::size_t i = 0; i < list.size(); ++i) {
             if (!StillOwed(list[i])) continue;
             const Event e = list[i];
             if (e.fromStep) {
                 // Lists change as each side is told, so touching() never lists an untold partner.
                 if (e.enter) {
-                    Append(e.receiver->touching_, e.other);
-                    Append(e.other->toldAbout_, e.receiver);
+                    Link(e.receiver, e.other);
                 } else {
-                    Erase(e.receiver->touching_, e.other);
-                    EraseUnordered(e.other->toldAbout_, e.receiver);
+                    const auto& list = e.receiver->touching_;
+                    auto it = std::find(list.begin(), list.end(), e.other);
+                    if (it != list.end()) Unlink(e.receiver, static_cast<std::uint32_t>(it - list.begin()));
                 }
             }
             const auto& behaviours = e.receiver->gameObject()->behaviours();
@@ -179,9 +181,36 @@ struct TriggerSystem::State {
 
     // Partner lists of a crowd outgrow their first room: the room grows for every volume at
     // once (see PartnerRoom), so a long fight stops allocating.
-    void Append(std::vector<TriggerVolume*>& list, TriggerVolume* v) {
-        PartnerRoom().MakeRoom(list, [&] { return PartnersPossible(list.size()); });
+    template <class T>
+    void Append(std::vector<T>& list, T v) {
+        PartnerRoom<T>().MakeRoom(list, [&] { return PartnersPossible(list.size()); });
         list.push_back(v);
+    }
+    // `receiver` was told it touches `other`.
+    void Link(TriggerVolume* receiver, TriggerVolume* other) {
+        Append(receiver->touching_, other);
+        Append(receiver->touchingAt_, static_cast<std::uint32_t>(other->toldAbout_.size()));
+        Append(other->toldAbout_, TriggerVolume::Told{receiver, static_cast<std::uint32_t>(receiver->touching_.size() - 1)});
+    }
+    // Takes receiver->touching_[i] out of both lists; the last of each list fills the gap and its
+    // other side learns where it went.
+    static void Unlink(TriggerVolume* receiver, std::uint32_t i) {
+        TriggerVolume* other = receiver->touching_[i];
+        std::vector<TriggerVolume::Told>& told = other->toldAbout_;
+        const std::uint32_t j = receiver->touchingAt_[i];
+        told[j] = told.back();
+        told.pop_back();
+        if (j < told.size()) told[j].volume->touchingAt_[told[j].at] = j;
+        receiver->touching_[i] = receiver->touching_.back();
+        receiver->touchingAt_[i] = receiver->touchingAt_.back();
+        receiver->touching_.pop_back();
+        receiver->touchingAt_.pop_back();
+        if (i < receiver->touching_.size()) receiver->touching_[i]->toldAbout_[receiver->touchingAt_[i]].at = i;
+    }
+    // Every pair of `v` goes, whichever side holds it.
+    static void UnlinkAll(TriggerVolume* v) {
+        while (!v->touching_.empty()) Unlink(v, static_cast<std::uint32_t>(v->touching_.size() - 1));
+        while (!v->toldAbout_.empty()) Unlink(v->toldAbout_.back().volume, v->toldAbout_.back().at);
     }
     // The most partners one volume of this field can have: every volume in play but its own
     // team's (a lone volume facing the largest side); yet no more than eight times the crowd that
@@ -572,8 +601,9 @@ TriggerVolume::~TriggerVolume() {
 }
 
 void TriggerVolume::JoinPartnerRoom() {
-    PartnerRoom().Join(touching_, touchingTicket_);
-    PartnerRoom().Join(toldAbout_, toldAboutTicket_);
+    PartnerRoom<TriggerVolume*>().Join(touching_, touchingTicket_);
+    PartnerRoom<std::uint32_t>().Join(touchingAt_, touchingAtTicket_);
+    PartnerRoom<Told>().Join(toldAbout_, toldAboutTicket_);
 }
 
 void TriggerVolume::OnEnable() {
@@ -598,6 +628,7 @@ TriggerSystem::~TriggerSystem() {
         s.volume->system_ = nullptr;
         s.volume->systemIndex_ = -1;
         s.volume->touching_.clear();
+        s.volume->touchingAt_.clear();
         s.volume->toldAbout_.clear();
     }
 }
@@ -673,15 +704,13 @@ void TriggerSystem::Remove(TriggerVolume* v) {
     for (TriggerVolume* p : v->touching_) {
         auto pSlot = static_cast<std::uint32_t>(p->systemIndex_);
         owed.push_back({v, p, ownId, p->gameObject()->id(), ownSerial, s.SerialOf(p), ownSlot, pSlot, false, false});
-        EraseUnordered(p->toldAbout_, v);
     }
-    for (TriggerVolume* p : v->toldAbout_) {
+    for (const TriggerVolume::Told& t : v->toldAbout_) {
+        TriggerVolume* p = t.volume;
         auto pSlot = static_cast<std::uint32_t>(p->systemIndex_);
         owed.push_back({p, v, p->gameObject()->id(), ownId, s.SerialOf(p), ownSerial, pSlot, ownSlot, false, false});
-        Erase(p->touching_, v);
     }
-    v->touching_.clear();
-    v->toldAbout_.clear();
+    State::UnlinkAll(v);
     s.Detach(v);
     s.Deliver(owed);
 }
@@ -689,10 +718,7 @@ void TriggerSystem::Remove(TriggerVolume* v) {
 void TriggerSystem::Forget(TriggerVolume* v) {
     State& s = *state_;
     if (v->system_ == this) {
-        for (TriggerVolume* p : v->touching_) EraseUnordered(p->toldAbout_, v);
-        for (TriggerVolume* p : v->toldAbout_) Erase(p->touching_, v);
-        v->touching_.clear();
-        v->toldAbout_.clear();
+        State::UnlinkAll(v);
         s.Detach(v);
     }
     // Destroyed in the middle of a delivery: nothing may reach it or name it any more.

@@ -37,7 +37,7 @@ public:
     ~TriggerVolume() override;
 
     bool Is2D() const { return shape != Shape::Sphere; }
-    // Volumes this object has been told it touches (enter delivered, exit not yet), oldest first.
+    // Volumes this object has been told it touches (enter delivered, exit not yet), in no order.
     const std::vector<TriggerVolume*>& touching() const { return touching_; }
 
     // Membership of the system follows these hooks, so volumes cannot override them.
@@ -58,9 +58,18 @@ protected:
 private:
     friend class TriggerSystem;
     void JoinPartnerRoom();
+    // Each pair told is written on both sides with where the other side wrote it, so a volume
+    // leaving play unlinks each of its partners at once, however many it has.
+    struct Told {
+        TriggerVolume* volume;  // whose touching_ holds this one
+        std::uint32_t at;       // where
+    };
     std::vector<TriggerVolume*> touching_;
-    std::vector<TriggerVolume*> toldAbout_;  // volumes whose touching_ holds this one, in no order
-    SharedRoom<TriggerVolume*>::Ticket touchingTicket_, toldAboutTicket_;
+    std::vector<std::uint32_t> touchingAt_;  // where touching_[i]'s toldAbout_ holds this one
+    std::vector<Told> toldAbout_;
+    SharedRoom<TriggerVolume*>::Ticket touchingTicket_;
+    SharedRoom<std::uint32_t>::Ticket touchingAtTicket_;
+    SharedRoom<Told>::Ticket toldAboutTicket_;
     TriggerSystem* system_ = nullptr;
     int systemIndex_ = -1;  // slot in the system while enabled and active
 };

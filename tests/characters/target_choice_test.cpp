@@ -4,7 +4,9 @@
 // walk of the whole contact list gives.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <vector>
 #include <memory>
 
 #include "app/sim.h"
@@ -105,6 +107,85 @@ TEST_F(TargetChoice, AChoiceOutOfReachIsKeptForALongerReach) {
     EXPECT_EQ(me->GetCollideCharClass_Func(2), a);
     EXPECT_EQ(me->contactCharClassList.front(), a);
     EXPECT_EQ(me->contactCharClassList[1], b);
+}
+
+// A fresh look at the list, as a walk sees it: the nearest in front among those alive, ties to
+// the earlier.
+Character_Script* Nearest(const Character_Script* me) {
+    const float x = me->transform().position().x;
+    Character_Script* best = nullptr;
+    float bestDistance = 0;
+    for (const CharacterRef& r : me->contactCharClassList) {
+        Character_Script* c = r.Get();
+        if (!c || !c->isAlive || c->transform().position().x < x) continue;
+        const float d = std::fabs(c->transform().position().x - x);
+        if (!best || d < bestDistance) {
+            best = c;
+            bestDistance = d;
+        }
+    }
+    return best;
+}
+
+// Longer lists than the choice keeps successors for: the front falling one by one, fighters that
+// tie, step out and back in, and the chooser walking on. After each change the choice must be
+// what a fresh look finds.
+TEST_F(TargetChoice, LongListsAnswerAsAFreshLookAfterEveryChange) {
+    using Change = std::function<void(Unit_Script* me, std::vector<Unit_Script*>& m)>;
+    auto fall = [](std::size_t i) { return [i](auto*, auto& m) { m[i]->isAlive = false; }; };
+    auto place = [](std::size_t i, float x) { return [i, x](auto*, auto& m) { m[i]->transform().SetPosition({x, 0, 0}); }; };
+    struct Case {
+        const char* what;
+        std::vector<float> xs;  // the monsters, in the order they were met
+        std::vector<Change> changes;
+    } cases[] = {
+        {"the front falls one by one", {11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22},
+         {fall(0), fall(1), fall(2), fall(3), fall(4), fall(5), fall(6), fall(7), fall(8), fall(9)}},
+        {"the front falls from the far end of the list", {22, 21, 20, 19, 18, 17, 16, 15, 14, 13, 12, 11},
+         {fall(11), fall(10), fall(9), fall(8), fall(7), fall(6), fall(5), fall(4), fall(3)}},
+        {"all in step: each fall goes to the next met", std::vector<float>(12, 12.f),
+         {fall(0), fall(5), fall(1), fall(2), fall(3), fall(4), fall(6), fall(7), fall(8), fall(9)}},
+        {"one in step steps out and back, then those met before it fall", std::vector<float>(12, 12.f),
+         {place(3, 13), place(3, 12), fall(0), fall(1), fall(2), fall(4)}},
+        {"one far behind the kept steps to the front", {11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22},
+         {place(10, 10.5f), fall(10), place(11, 11.5f), fall(0)}},
+        {"the nearest steps back behind all others", {11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22},
+         {place(0, 30), fall(1), place(2, 9), fall(3)}},
+        {"the chooser walks on through the pile", {11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22},
+         {[](auto* me, auto&) { me->transform().SetPosition({12.5f, 0, 0}); },
+          [](auto* me, auto&) { me->transform().SetPosition({17.25f, 0, 0}); }, fall(8),
+          [](auto* me, auto&) { me->transform().SetPosition({20.5f, 0, 0}); },
+          [](auto* me, auto&) { me->transform().SetPosition({19, 0, 0}); }}},
+        {"the chooser walks on among fighters in step", {14, 14, 14, 14, 14, 14, 14, 14, 14, 14, 15, 15},
+         {[](auto* me, auto&) { me->transform().SetPosition({13, 0, 0}); }, fall(0), fall(1),
+          [](auto* me, auto&) { me->transform().SetPosition({14.5f, 0, 0}); }, fall(10)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CrossCheck check;
+        Unit_Script* me = Draw(false, 0, {10, 0, 0});
+        me->isAlive = true;
+        std::vector<Unit_Script*> m;
+        for (float x : c.xs) {
+            m.push_back(Draw(true, 0, {x, 0, 0}));
+            m.back()->isAlive = true;
+            me->contactCharClassList.push_back(m.back());
+        }
+        ASSERT_EQ(me->GetCollideCharClass_Func(100), Nearest(me));
+        for (std::size_t k = 0; k < c.changes.size(); ++k) {
+            SCOPED_TRACE(k);
+            c.changes[k](me, m);
+            Character_Script* want = Nearest(me);
+            EXPECT_EQ(me->GetCollideCharClass_Func(100), want);
+            if (want) {
+                EXPECT_EQ(me->contactCharClassList.front(), want);
+            }
+        }
+        EXPECT_EQ(Character_Script::contactCheckMisses, 0);
+        me->contactCharClassList.clear();
+        pool.Free_Func(me->gameObject());
+        for (Unit_Script* u : m) pool.Free_Func(u->gameObject());
+    }
 }
 
 // Real battles and crowded fields: the kept choice, wherever one was used, equals the full walk.

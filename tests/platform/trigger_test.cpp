@@ -145,9 +145,10 @@ TEST(Trigger, EveryBehaviourOfBothSidesHearsInIdOrderExitsFirst) {
     a->transform().SetPosition({1.6f, 0, 0});  // leaves B, keeps C, meets D
     Step(engine);
     EXPECT_EQ(log, (Log{"A1-B", "A2-B", "B-A", "A1+D", "A2+D", "D+A"}));
-    ASSERT_EQ(va->touching().size(), 2u);
-    EXPECT_EQ(va->touching()[0]->gameObject(), c);
-    EXPECT_EQ(va->touching()[1]->gameObject(), d);
+    std::set<SceneObject*> touched;  // in no order
+    for (const TriggerVolume* v : va->touching()) touched.insert(v->gameObject());
+    EXPECT_EQ(va->touching().size(), 2u);
+    EXPECT_EQ(touched, (std::set<SceneObject*>{c, d}));
     EXPECT_TRUE(b->GetComponent<TriggerVolume>()->touching().empty());
 }
 
@@ -383,6 +384,59 @@ TEST(Trigger, AlternatingSidesTouchEdgeToEdge) {
 }
 
 // Teams: a side's volumes (same team other than 0) never meet; team 0 meets everyone.
+// A pile of two sides where everyone touches the other side; volumes leave it one by one in an
+// order unlike the one they met in, each way of leaving taken in turn. Each leaving owes one exit
+// to each side of each of its pairs, and every list left behind still names exactly the volumes
+// it touches.
+TEST(Trigger, VolumesLeavingAPileLeaveEveryOtherListTrue) {
+    Engine engine;
+    const int n = 48;
+    std::vector<TriggerVolume*> volumes;
+    long enters = 0, exits = 0;
+    for (int i = 0; i < n; ++i) {
+        SceneObject* o = Place(engine, "V" + std::to_string(i), static_cast<float>(i % 7) * 0.1f);
+        Tally* tally = o->AddComponent<Tally>();
+        tally->enters = &enters;
+        tally->exits = &exits;
+        TriggerVolume* v = AddSphere(o, nullptr, 1);
+        v->team = static_cast<std::uint8_t>(1 + i % 2);
+        volumes.push_back(v);
+    }
+    engine.RunFrame(0);
+    Step(engine);
+    ASSERT_EQ(enters, 2L * (n / 2) * (n / 2));
+    std::vector<bool> out(n, false);
+    for (int k = 0; k < 3 * n / 4; ++k) {
+        SCOPED_TRACE(k);
+        const int i = k * 29 % n;  // 29 and 48 share no factor: no volume is taken twice
+        TriggerVolume* v = volumes[static_cast<std::size_t>(i)];
+        const long pairs = static_cast<long>(v->touching().size());
+        exits = 0;
+        switch (k % 3) {
+            case 0: v->SetEnabled(false); break;
+            case 1: v->gameObject()->SetActive(false); break;
+            case 2: v->gameObject()->Destroy(); break;
+        }
+        engine.RunFrame(0);
+        EXPECT_EQ(exits, 2 * pairs);
+        out[static_cast<std::size_t>(i)] = true;
+        for (int j = 0; j < n; ++j) {
+            if (out[static_cast<std::size_t>(j)]) continue;
+            std::set<const TriggerVolume*> want, got;
+            const TriggerVolume* p = volumes[static_cast<std::size_t>(j)];
+            for (int q = 0; q < n; ++q)
+                if (!out[static_cast<std::size_t>(q)] && q % 2 != j % 2) want.insert(volumes[static_cast<std::size_t>(q)]);
+            got.insert(p->touching().begin(), p->touching().end());
+            EXPECT_EQ(p->touching().size(), got.size()) << "listed twice";
+            ASSERT_EQ(got, want) << j;
+        }
+    }
+    // The rest step on: no pair is lost or told again.
+    enters = exits = 0;
+    Step(engine, 2);
+    EXPECT_EQ(enters + exits, 0);
+}
+
 TEST(Trigger, SweepMatchesBruteForceOnALongMovingRow) {
     Engine engine;
     std::mt19937 rng(20240611);
