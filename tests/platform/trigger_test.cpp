@@ -3,10 +3,12 @@
 // the sweep against a brute-force count.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <random>
 #include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -150,6 +152,50 @@ TEST(Trigger, EveryBehaviourOfBothSidesHearsInIdOrderExitsFirst) {
     EXPECT_EQ(va->touching().size(), 2u);
     EXPECT_EQ(touched, (std::set<SceneObject*>{c, d}));
     EXPECT_TRUE(b->GetComponent<TriggerVolume>()->touching().empty());
+}
+
+// Writes (receiver id, other id, enter) of everything its object hears.
+struct IdLog : Cloneable<IdLog> {
+    std::vector<std::tuple<std::uint32_t, std::uint32_t, bool>>* log = nullptr;
+    void OnTriggerEnter(TriggerVolume* other) override { log->emplace_back(gameObject()->id(), other->gameObject()->id(), true); }
+    void OnTriggerExit(TriggerVolume* other) override { log->emplace_back(gameObject()->id(), other->gameObject()->id(), false); }
+};
+
+TEST(Trigger, ACrowdsNewsArrivesInIdOrderExitsFirst) {
+    Engine engine;
+    std::vector<std::tuple<std::uint32_t, std::uint32_t, bool>> log;
+    const auto inOrder = [&log] {
+        return std::is_sorted(log.begin(), log.end(), [](const auto& a, const auto& b) {
+            return std::make_tuple(std::get<2>(a), std::get<0>(a), std::get<1>(a)) <
+                   std::make_tuple(std::get<2>(b), std::get<0>(b), std::get<1>(b));
+        });
+    };
+    // 24 in a pile at 0, 12 more at 50; ids alternate between the two sides.
+    std::vector<SceneObject*> objects;
+    for (int i = 0; i < 36; ++i)
+        objects.push_back(Place(engine, "O" + std::to_string(i), (i < 24 ? 0.f : 50.f) + static_cast<float>(i % 4) * 0.1f));
+    // Volumes join in an order unlike the ids; one object has two, so one pair of objects meets twice.
+    for (int k = 0; k < 36; ++k) {
+        SceneObject* o = objects[static_cast<std::size_t>(k * 7 % 36)];
+        AddSphere(o, nullptr, 1)->team = static_cast<std::uint8_t>(1 + o->id() % 2);
+        o->AddComponent<IdLog>()->log = &log;
+    }
+    AddSphere(objects[5], nullptr, 1)->team = static_cast<std::uint8_t>(1 + objects[5]->id() % 2);
+    engine.RunFrame(0);
+    Step(engine);
+    EXPECT_EQ(log.size(), 2u * (12 * 12 + 12 + 6 * 6));  // both sides of each pair, the second volume's too
+    EXPECT_TRUE(inOrder());
+    // Half the pile leaves for 50 as those at 50 come to the pile: exits and enters in one step.
+    log.clear();
+    for (int i = 0; i < 36; ++i) {
+        if (i < 24 && i % 4 < 2) objects[static_cast<std::size_t>(i)]->transform().SetPosition({50, 0, 0});
+        if (i >= 24) objects[static_cast<std::size_t>(i)]->transform().SetPosition({0, 0, 0});
+    }
+    Step(engine);
+    const auto firstEnter = std::find_if(log.begin(), log.end(), [](const auto& e) { return std::get<2>(e); });
+    EXPECT_EQ(firstEnter - log.begin(), 2 * (2 * 6 * 6 + 6));
+    EXPECT_EQ(log.end() - firstEnter, 2 * 2 * 6 * 6);
+    EXPECT_TRUE(inOrder());
 }
 
 // A volume on "A/Body" touching B; each way of leaving play owes both exits once.
