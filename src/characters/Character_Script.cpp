@@ -548,7 +548,8 @@ void Character_Script::OnTriggerEnter(TriggerVolume* other) {
     if (!c || c == this || c->groupType == groupType) return;
     // The object compared first: only a match looks up its life.
     auto listed = [c](const CharacterRef& r) { return r.held() == c && r.Get() == c; };
-    if (std::find_if(contactCharClassList.begin(), contactCharClassList.end(), listed) != contactCharClassList.end())
+    if (MayHold(c) &&
+        std::find_if(contactCharClassList.begin(), contactCharClassList.end(), listed) != contactCharClassList.end())
         return;
     // A contact is a partner of this fighter's volume, and this fighter one of the contact's: a
     // crowd that outgrows the contacts' room has already given the partners theirs.
@@ -565,10 +566,19 @@ void Character_Script::OnTriggerExit(TriggerVolume* other) {
     if (contactCharClassList.empty() || !other || !other->gameObject()->CompareTag("Character")) return;
     Character_Script* c = other->gameObject()->GetComponent<Character_Script>();
     // Without a character this takes the first finished life, as a plain compare would.
+    if (c && !MayHold(c)) return;
     auto it = c ? std::find_if(contactCharClassList.begin(), contactCharClassList.end(),
                                [c](const CharacterRef& r) { return r.held() == c && r.Get() == c; })
                 : std::find(contactCharClassList.begin(), contactCharClassList.end(), c);
     if (it != contactCharClassList.end()) contactCharClassList.erase(it);
+}
+
+bool Character_Script::MayHold(const Character_Script* c) const {
+    // Every item holding c (in any life) is one entry among c's holders: the shorter of the two
+    // lists is searched, and a fighter new to the crowd has few holders yet.
+    const std::vector<ContactList*>& holders = c->isAlive.holders_.lists_;
+    if (holders.size() >= contactCharClassList.size()) return true;
+    return std::find(holders.begin(), holders.end(), &contactCharClassList) != holders.end();
 }
 
 namespace {

@@ -399,6 +399,7 @@ protected:
 private:
     void FireShell(bool projectile);
     void CrossCheckContacts(bool settled);  // see contactCrossCheck
+    bool MayHold(const Character_Script* c) const;  // false: no item of the contact list holds c
     int rechargesRunning_ = 0;           // the building lands anew each battle and gains one more
 };
 
