@@ -58,7 +58,8 @@ void ContactHolders::ObjectChanged(bool newLife) {
     // now); a life that ended has no place.
     const bool placed = !newLife && held_->isAlive;
     const float x = placed ? held_->gameObject()->transform().position().x : 0.f;
-    for (ContactList* list : lists_) list->Touched(held_, newLife, placed, x);
+    for (ContactList* list : lists_)
+        if (!list->LetsGo(held_, placed, x)) list->Touched(held_, newLife);
 }
 
 void ContactHolders::Watch(Character_Script* held) {
@@ -186,18 +187,7 @@ void ContactList::DropNear(int j) {
     for (--nears_; j < nears_; ++j) near_[j] = near_[j + 1];
 }
 
-void ContactList::Touched(Character_Script* held, bool newLife, bool placed, float x) {
-    if (!settled_) return;
-    // One not kept that stays behind the owner or at least the bound away changes nothing.
-    if (placed && !(nearMask_ & MaskOf(held))) {
-        const float own = std::bit_cast<float>(ownXBits_);
-        if (!InFront(ownGroup_, x, own)) return;
-        const float d = std::fabs(x - own);
-        if (d > bound_ || (d == bound_ && !tieSafe_)) {
-            Outside(d, x);
-            return;
-        }
-    }
+void ContactList::Touched(Character_Script* held, bool newLife) {
     WakeResting();  // what follows may change the answer
     // A fighter told twice is caught up twice, which comes to the same; only a repeat in a row
     // (one move made of several changes) is left out.

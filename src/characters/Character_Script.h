@@ -9,6 +9,8 @@
 // a knock-back checks that generation before it touches the character.
 #pragma once
 #include <algorithm>
+#include <bit>
+#include <cmath>
 #include <cstdint>
 #include <initializer_list>
 #include <limits>
@@ -159,7 +161,20 @@ private:
     void Forget(const ContactHolders* holders);  // a held fighter is going away for good
     // A held fighter moved, lived or died, or began a new life; `placed`: alive in the same life,
     // standing at x.
-    void Touched(Character_Script* held, bool newLife, bool placed, float x);
+    void Touched(Character_Script* held, bool newLife);
+    // Whether a change of a held fighter can be let go without a word: the list is not settled,
+    // or one not kept stays behind the owner or beyond the bound.
+    bool LetsGo(const Character_Script* held, bool placed, float x) {
+        if (!settled_) return true;
+        if (!placed || (nearMask_ & MaskOf(held))) return false;
+        const float own = std::bit_cast<float>(ownXBits_);
+        if (ownGroup_ == GroupType::Ally ? x < own : ownGroup_ == GroupType::Enemy && x > own) return true;  // behind
+        const float d = std::fabs(x - own);
+        if (d > bound_) return true;
+        if (!(d == bound_) || tieSafe_) return false;  // nearer, or no number
+        Outside(d, x);  // as far as the bound: its place bounds the rest
+        return true;
+    }
     // Brings the last choice up to date with the fighters touched and the items added since;
     // false where only a walk of the whole list can tell.
     bool CatchUp(float x, GroupType group);
