@@ -74,8 +74,10 @@ void ContactHolders::Add(ContactList* list, Character_Script* held) {
 }
 
 void ContactHolders::Remove(ContactList* list) {
-    auto it = std::find(lists_.begin(), lists_.end(), list);
-    if (it == lists_.end()) return;
+    // From the back: a contact that ends soon after it began (a fighter at the edge of a crowd)
+    // is among the last added.
+    auto it = std::find(lists_.rbegin(), lists_.rend(), list);
+    if (it == lists_.rend()) return;
     *it = lists_.back();
     lists_.pop_back();
 }
