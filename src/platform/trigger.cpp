@@ -146,14 +146,7 @@ struct TriggerSystem::State {
     void Deliver(std::vector<Event>& list) {
         // Exits first, then by the two ids as one number (serials part only the volumes of one
         // object pair).
-        const auto exitsEnd = std::partition(list.begin(), list.end(), [](const Event& e) { return !e.enter; });
-        const auto byIds = [](const Event& a, const Event& b) {
-            const std::uint64_t ka = std::uint64_t{a.receiverId} << 32 | a.otherId;
-            const std::uint64_t kb = std::uint64_t{b.receiverId} << 32 | b.otherId;
-            return ka != kb ? ka < kb : std::tie(a.receiverSerial, a.otherSerial) < std::tie(b.receiverSerial, b.otherSerial);
-        };
-        std::sort(list.begin(), exitsEnd, byIds);
-        std::sort(exitsEnd, list.end(), byIds);
+        SortEvents(list);
         for (std::size_t i = 0; i < list.size(); ++i) {
             if (!StillOwed(list[i])) continue;
             const Event e = list[i];
@@ -177,6 +170,41 @@ struct TriggerSystem::State {
                 if (!StillOwed(list[i])) break;
             }
         }
+    }
+
+    // Exits first, then by the two ids as one number; serials part only the volumes of one object
+    // pair. A crowd's news is long and its events are large: their keys are sorted, then the
+    // events are put in that order once.
+    struct Order {
+        std::uint64_t key;
+        std::uint32_t index;
+    };
+    std::vector<Order> orders;
+    std::vector<Event> eventScratch;
+    void SortEvents(std::vector<Event>& list) {
+        const auto exitsEnd = std::partition(list.begin(), list.end(), [](const Event& e) { return !e.enter; });
+        const auto key = [](const Event& e) { return std::uint64_t{e.receiverId} << 32 | e.otherId; };
+        const auto bySerials = [](const Event& a, const Event& b) {
+            return std::tie(a.receiverSerial, a.otherSerial) < std::tie(b.receiverSerial, b.otherSerial);
+        };
+        const std::size_t n = list.size();
+        if (n < 32 || n > orders.capacity() || n > eventScratch.capacity()) {
+            const auto byIds = [&](const Event& a, const Event& b) { return key(a) != key(b) ? key(a) < key(b) : bySerials(a, b); };
+            std::sort(list.begin(), exitsEnd, byIds);
+            std::sort(exitsEnd, list.end(), byIds);
+            return;
+        }
+        orders.clear();
+        for (std::size_t i = 0; i < n; ++i) orders.push_back({key(list[i]), static_cast<std::uint32_t>(i)});
+        const auto byKey = [&](const Order& a, const Order& b) {
+            return a.key != b.key ? a.key < b.key : bySerials(list[a.index], list[b.index]);
+        };
+        const auto split = orders.begin() + (exitsEnd - list.begin());
+        std::sort(orders.begin(), split, byKey);
+        std::sort(split, orders.end(), byKey);
+        eventScratch.clear();
+        for (const Order& o : orders) eventScratch.push_back(list[o.index]);
+        std::copy(eventScratch.begin(), eventScratch.end(), list.begin());
     }
 
     // Partner lists of a crowd outgrow their first room: the room grows for every volume at
@@ -667,6 +695,8 @@ void TriggerSystem::Add(TriggerVolume* v) {
             // A step's news: two events for each pair that begins or ends.
             if (s.buffers.empty()) s.buffers.push_back(std::make_unique<std::vector<State::Event>>());
             s.buffers[0]->reserve(4 * room);
+            s.orders.reserve(4 * room);
+            s.eventScratch.reserve(4 * room);
         }
         if (s.marks.size() < s.slots.capacity()) {
             s.marks.resize(s.slots.capacity(), 0);
