@@ -558,7 +558,6 @@ void Character_Script::OnTriggerExit(TriggerVolume* other) {
     if (contactCharClassList.empty() || !other || !other->gameObject()->CompareTag("Character")) return;
     Character_Script* c = other->gameObject()->GetComponent<Character_Script>();
     // Without a character this takes the first finished life, as a plain compare would.
-    if (c && !MayHold(c)) return;
     auto it = c ? std::find_if(contactCharClassList.begin(), contactCharClassList.end(),
                                [c](const CharacterRef& r) { return r.held() == c && r.Get() == c; })
                 : std::find(contactCharClassList.begin(), contactCharClassList.end(), c);
@@ -567,7 +566,8 @@ void Character_Script::OnTriggerExit(TriggerVolume* other) {
 
 bool Character_Script::MayHold(const Character_Script* c) const {
     // Every item holding c (in any life) is one entry among c's holders: the shorter of the two
-    // lists is searched, and a fighter new to the crowd has few holders yet.
+    // lists is searched, and a fighter new to the crowd has few holders yet. (An exit's fighter is
+    // nearly always listed, so exits search the list alone.)
     const std::vector<ContactList*>& holders = c->isAlive.holders_.lists_;
     if (holders.size() >= contactCharClassList.size()) return true;
     return std::find(holders.begin(), holders.end(), &contactCharClassList) != holders.end();
