@@ -32,6 +32,8 @@ std::int64_t Character_Script::contactCheckMisses = 0;
 
 namespace {
 
+constexpr float kInf = std::numeric_limits<float>::infinity();
+
 // Only what is in front of a fighter at x counts as a target.
 bool InFront(GroupType group, float cx, float x) {
     return !(group == GroupType::Ally && cx < x) && !(group == GroupType::Enemy && cx > x);
@@ -168,7 +170,8 @@ void ContactList::RemoveAt(std::size_t i) {
 }
 
 void ContactList::Offer(Character_Script* held, float distance, int at, float x) {
-    auto before = [distance, at](const Near& e) { return e.distance < distance || (e.distance == distance && e.at < at); };
+    const Near offered{held, distance, at, x};
+    auto before = [&offered](const Near& e) { return Before(e, offered); };
     if (nears_ == kNearKept) {
         // The farthest of the kept and the offered stays out: what stays out bounds the rest.
         const Near& last = near_[kNearKept - 1];
@@ -181,7 +184,7 @@ void ContactList::Offer(Character_Script* held, float distance, int at, float x)
     }
     int j = nears_++;
     for (; j > 0 && !before(near_[j - 1]); --j) near_[j] = near_[j - 1];
-    near_[j] = {held, distance, at, x};
+    near_[j] = offered;
     nearMask_ |= MaskOf(held);
 }
 
@@ -214,8 +217,7 @@ bool ContactList::WalkOn(float x) {
         if (!InFront(ownGroup_, e.x, x)) continue;
         e.distance = std::fabs(e.x - x);
         int k = kept++;
-        for (; k > 0 && (e.distance < near_[k - 1].distance || (e.distance == near_[k - 1].distance && e.at < near_[k - 1].at)); --k)
-            near_[k] = near_[k - 1];
+        for (; k > 0 && Before(e, near_[k - 1]); --k) near_[k] = near_[k - 1];
         near_[k] = e;
     }
     nears_ = kept;
@@ -227,7 +229,6 @@ bool ContactList::WalkOn(float x) {
 
 bool ContactList::CatchUp(float x, GroupType group) {
     auto inFront = [x, group](float cx) { return InFront(group, cx, x); };
-    constexpr float kInf = std::numeric_limits<float>::infinity();
     for (int i = 0; i < touches_; ++i) {
         Character_Script* c = touched_[i].held;
         int was = -1;  // its index, when it was kept
@@ -669,7 +670,6 @@ Character_Script* Character_Script::GetCollideCharClass_Func(float _checkValue) 
         // One pass: contacts gone back to the pool or fallen leave the list (the rest keep their
         // order), and the nearest in front among the rest is found; ties keep the earlier one.
         // What was seen of a contact nothing has happened to since is taken as seen.
-        constexpr float kInf = std::numeric_limits<float>::infinity();
         std::vector<ContactList::Seen>& seen = list.seen_;
         const std::size_t trusted = list.tailFrom_;
         std::size_t kept = 0;

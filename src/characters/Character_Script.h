@@ -199,6 +199,10 @@ private:
         int at;
         float x;
     };
+    // By (distance, index): the nearer first, ties to the earlier.
+    static bool Before(const Near& a, const Near& b) {
+        return a.distance < b.distance || (a.distance == b.distance && a.at < b.at);
+    }
     static constexpr int kNearKept = 8;
     Near near_[kNearKept];
     int nears_ = 0;

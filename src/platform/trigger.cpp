@@ -144,8 +144,6 @@ struct TriggerSystem::State {
     }
 
     void Deliver(std::vector<Event>& list) {
-        // Exits first, then by the two ids as one number (serials part only the volumes of one
-        // object pair).
         SortEvents(list);
         for (std::size_t i = 0; i < list.size(); ++i) {
             if (!StillOwed(list[i])) continue;
@@ -155,9 +153,9 @@ struct TriggerSystem::State {
                 if (e.enter) {
                     Link(e.receiver, e.other);
                 } else {
-                    const auto& list = e.receiver->touching_;
-                    auto it = std::find(list.begin(), list.end(), e.other);
-                    if (it != list.end()) Unlink(e.receiver, static_cast<std::uint32_t>(it - list.begin()));
+                    const auto& partners = e.receiver->touching_;
+                    auto it = std::find(partners.begin(), partners.end(), e.other);
+                    if (it != partners.end()) Unlink(e.receiver, static_cast<std::uint32_t>(it - partners.begin()));
                 }
             }
             const auto& behaviours = e.receiver->gameObject()->behaviours();

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "app/sim.h"
 #include "characters/arena.h"
 #include "platform/log.h"
 #include "support/character_field.h"
+#include "support/sim_output.h"
 
 namespace {
 
@@ -139,15 +139,7 @@ TEST(AttackCheckRest, CrowdedFieldsAndBattlesPlayAsWithALookEveryFrame) {
     }
     auto sim = [](bool rest) {
         MayRest allowed(rest);
-        SimOptions o;
-        o.stage = 40;
-        o.seed = 5;
-        o.battles = 2;
-        o.skills = true;
-        LogCapture quiet;
-        testing::internal::CaptureStdout();
-        EXPECT_EQ(RunSim(o), 0);
-        return testing::internal::GetCapturedStdout();
+        return SimOutput(40, 5, 2);
     };
     const std::string resting = sim(true);
     EXPECT_FALSE(resting.empty());

@@ -6,13 +6,13 @@
 
 #include <cmath>
 #include <functional>
-#include <vector>
 #include <memory>
+#include <vector>
 
-#include "app/sim.h"
 #include "characters/arena.h"
 #include "platform/log.h"
 #include "support/character_field.h"
+#include "support/sim_output.h"
 
 namespace {
 
@@ -199,17 +199,7 @@ TEST(TargetChoiceInBattle, TheKeptChoiceAlwaysEqualsAFullLook) {
         for (int f = 0; f < 150 * CharacterField::kFramesPerSecond; ++f) field.Frame();
         EXPECT_GT(field.kills(), 0);
     }
-    {
-        SimOptions o;
-        o.stage = 40;
-        o.seed = 3;
-        o.battles = 2;
-        o.skills = true;
-        LogCapture log;
-        testing::internal::CaptureStdout();
-        EXPECT_EQ(RunSim(o), 0);
-        EXPECT_FALSE(testing::internal::GetCapturedStdout().empty());
-    }
+    EXPECT_FALSE(SimOutput(40, 3, 2).empty());
     EXPECT_GT(Character_Script::contactChecks, 1000) << "kept choices were used";
     EXPECT_EQ(Character_Script::contactCheckMisses, 0);
 }
