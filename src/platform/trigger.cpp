@@ -18,7 +18,6 @@
 #include <cmath>
 #include <limits>
 #include <tuple>
-#include <type_traits>
 #include <utility>
 
 #include "platform/prefetch.h"
@@ -43,18 +42,15 @@ SharedRoom<T>& PartnerRoom() {
     return *room;
 }
 
-// For lists whose order nobody reads.
-template <class T>
-void EraseUnordered(std::vector<T>& list, std::type_identity_t<T> v) {
-    auto it = std::find(list.begin(), list.end(), v);
-    if (it == list.end()) return;
-    *it = list.back();
-    list.pop_back();
-}
-
 }  // namespace
 
 struct TriggerSystem::State {
+    // One side of a touching pair: the other slot, and where this slot sits in its list, so a
+    // pair is taken out of both lists without a search (a pile's volume has hundreds).
+    struct Partner {
+        std::uint32_t slot;
+        std::uint32_t at;
+    };
     struct Slot {
         TriggerVolume* volume = nullptr;
         std::uint32_t serial = 0;
@@ -67,7 +63,7 @@ struct TriggerSystem::State {
         float radius = 0;
         Vector2 size{};
         bool fresh = true;  // registered since the last step: everything it touches is news
-        std::vector<std::uint32_t> partners;  // slots it touched at the last step, in no order
+        std::vector<Partner> partners;  // slots it touched at the last step, in no order
     };
     // World-space shape of one volume; r is the radius or, for a box, the half width, h the half height.
     struct Proxy {
@@ -258,13 +254,40 @@ struct TriggerSystem::State {
     // Every slot's partner list has the same room; when a crowd fills one, all grow at once to
     // what this field can need, so a pile still growing does not make them grow again.
     std::size_t partnerRoom = kFirstPartnerRoom;
-    void AddPartner(std::vector<std::uint32_t>& list, std::uint32_t slot) {
-        if (list.size() == list.capacity()) {
-            partnerRoom = std::max({2 * partnerRoom, list.capacity() + 1, PartnersPossible(list.size())});
-            for (Slot& s : slots)
-                if (s.partners.capacity() < partnerRoom) s.partners.reserve(partnerRoom);
-        }
-        list.push_back(slot);
+    void MakePartnerRoom(const std::vector<Partner>& list) {
+        if (list.size() < list.capacity()) return;
+        partnerRoom = std::max({2 * partnerRoom, list.capacity() + 1, PartnersPossible(list.size())});
+        for (Slot& s : slots)
+            if (s.partners.capacity() < partnerRoom) s.partners.reserve(partnerRoom);
+    }
+    void AddPair(std::uint32_t a, std::uint32_t b) {
+        MakePartnerRoom(slots[a].partners);
+        MakePartnerRoom(slots[b].partners);
+        std::vector<Partner>&pa = slots[a].partners, &pb = slots[b].partners;
+        pa.push_back({b, static_cast<std::uint32_t>(pb.size())});
+        pb.push_back({a, static_cast<std::uint32_t>(pa.size() - 1)});
+    }
+    // Takes entry i of `slot`'s list out: the last entry fills the gap and its other side
+    // learns where it went.
+    void DropEntry(std::uint32_t slot, std::uint32_t i) {
+        std::vector<Partner>& list = slots[slot].partners;
+        list[i] = list.back();
+        list.pop_back();
+        if (i < list.size()) slots[list[i].slot].partners[list[i].at].at = i;
+    }
+    // The pair of `slot` and its i-th partner leaves both lists.
+    void DropPair(std::uint32_t slot, std::uint32_t i) {
+        const Partner p = slots[slot].partners[i];
+        DropEntry(p.slot, p.at);
+        DropEntry(slot, i);
+    }
+    void DropPairOf(std::uint32_t a, std::uint32_t b) {
+        // Search the shorter side; its entry names the other's.
+        const std::vector<Partner>&pa = slots[a].partners, &pb = slots[b].partners;
+        if (pb.size() < pa.size()) std::swap(a, b);
+        const std::vector<Partner>& list = slots[a].partners;
+        for (std::uint32_t i = 0; i < list.size(); ++i)
+            if (list[i].slot == b) return DropPair(a, i);
     }
 
     // Leaves the sweep and frees the slot; the lists are the caller's business.
@@ -273,7 +296,7 @@ struct TriggerSystem::State {
         Slot& s = slots[slot];
         proxies[s.proxy].kind = Kind::Removed;
         // Its partners forget it now; a volume that comes back in this slot starts afresh.
-        for (std::uint32_t other : s.partners) EraseUnordered(slots[other].partners, slot);
+        for (const Partner& p : s.partners) DropEntry(p.slot, p.at);
         pairCount -= s.partners.size();
         s.partners.clear();
         holes = true;
@@ -535,8 +558,8 @@ struct TriggerSystem::State {
     void KeepPrevious() {
         previous.clear();
         for (std::uint32_t slot = 0; slot < slots.size(); ++slot)
-            for (std::uint32_t u : slots[slot].partners)
-                if (slot < u) previous.push_back({slot, u, slots[slot].serial, slots[u].serial});
+            for (const Partner& p : slots[slot].partners)
+                if (slot < p.slot) previous.push_back({slot, p.slot, slots[slot].serial, slots[p.slot].serial});
         SortPairs(previous);
     }
 
@@ -545,12 +568,10 @@ struct TriggerSystem::State {
     void Pairing(std::vector<Event>& out, std::uint32_t a, std::uint32_t b, bool enter) {
         QueuePair(out, a, b, enter);
         if (enter) {
-            AddPartner(slots[a].partners, b);
-            AddPartner(slots[b].partners, a);
+            AddPair(a, b);
             ++pairCount;
         } else {
-            EraseUnordered(slots[a].partners, b);
-            EraseUnordered(slots[b].partners, a);
+            DropPairOf(a, b);
             --pairCount;
         }
     }
@@ -592,28 +613,25 @@ struct TriggerSystem::State {
     // once, so a moved partner asked later finds this pair settled.
     void Requery(std::uint32_t slot, std::vector<Event>& out) {
         FindPartners(proxies[slots[slot].proxy]);
-        std::vector<std::uint32_t>& mine = slots[slot].partners;
+        const std::vector<Partner>& mine = slots[slot].partners;
         NextPass(marks, pass);
         for (std::uint32_t u : found) marks[u] = pass;
-        for (std::size_t i = 0; i < mine.size();) {
-            const std::uint32_t u = mine[i];
+        for (std::uint32_t i = 0; i < mine.size();) {
+            const std::uint32_t u = mine[i].slot;
             if (marks[u] == pass || asked[u] == step) {
                 ++i;
                 continue;
             }
             QueuePair(out, slot, u, false);
-            EraseUnordered(slots[u].partners, slot);
+            DropPair(slot, i);
             --pairCount;
-            mine[i] = mine.back();
-            mine.pop_back();
         }
         NextPass(marks, pass);
-        for (std::uint32_t u : mine) marks[u] = pass;
+        for (const Partner& p : mine) marks[p.slot] = pass;
         for (std::uint32_t u : found) {
             if (marks[u] == pass) continue;
             QueuePair(out, slot, u, true);
-            AddPartner(slots[u].partners, slot);
-            AddPartner(mine, u);
+            AddPair(u, slot);
             ++pairCount;
         }
         asked[slot] = step;
