@@ -263,7 +263,8 @@ struct TriggerSystem::State {
     void AddPair(std::uint32_t a, std::uint32_t b) {
         MakePartnerRoom(slots[a].partners);
         MakePartnerRoom(slots[b].partners);
-        std::vector<Partner>&pa = slots[a].partners, &pb = slots[b].partners;
+        std::vector<Partner>& pa = slots[a].partners;
+        std::vector<Partner>& pb = slots[b].partners;
         pa.push_back({b, static_cast<std::uint32_t>(pb.size())});
         pb.push_back({a, static_cast<std::uint32_t>(pa.size() - 1)});
     }
@@ -283,8 +284,7 @@ struct TriggerSystem::State {
     }
     void DropPairOf(std::uint32_t a, std::uint32_t b) {
         // Search the shorter side; its entry names the other's.
-        const std::vector<Partner>&pa = slots[a].partners, &pb = slots[b].partners;
-        if (pb.size() < pa.size()) std::swap(a, b);
+        if (slots[b].partners.size() < slots[a].partners.size()) std::swap(a, b);
         const std::vector<Partner>& list = slots[a].partners;
         for (std::uint32_t i = 0; i < list.size(); ++i)
             if (list[i].slot == b) return DropPair(a, i);
