@@ -2,8 +2,8 @@
 // character_field.h). After 30 s of warm-up, 60 s of game time are measured: CPU and wall time
 // per simulated second and heap allocations per frame. In lanes of 40 the density stays that of a
 // real battle, so the cost per character should not grow with the field; on one front everyone
-// meets. Each field runs three times; after all runs, the growth per doubling of characters (from
-// each field's fastest run) and the allocations are printed side by side.
+// meets. Each layout runs its fields in three rounds; after all runs, the growth per doubling of
+// characters (from each field's fastest run) and the allocations are printed side by side.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -13,6 +13,8 @@
 #include <ctime>
 #include <map>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "alloc_counter.h"
 #include "characters/ObjectPool_Manager.h"
@@ -108,19 +110,20 @@ void BM_CharactersFighting(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
+// Three rounds over the fields of a layout, not three runs of a field in a row: a busy spell of
+// the machine then slows one run of several fields instead of every run of one, and the fastest
+// runs compared come from across the whole measurement.
+void Fields(benchmark::internal::Benchmark* b) {
+    constexpr int kRounds = 3;
+    for (const auto& [layout, sizes] : {std::pair{0, std::vector<int>{40, 400, 800, 1600, 4000}},
+                                        std::pair{1, std::vector<int>{100, 200, 400, 800}}})
+        for (int round = 1; round <= kRounds; ++round)
+            for (int n : sizes) b->Args({n, layout, round});
+}
 BENCHMARK(BM_CharactersFighting)
-    ->ArgNames({"characters", "oneFront"})
-    ->Args({40, 0})
-    ->Args({400, 0})
-    ->Args({800, 0})
-    ->Args({1600, 0})
-    ->Args({4000, 0})
-    ->Args({100, 1})
-    ->Args({200, 1})
-    ->Args({400, 1})
-    ->Args({800, 1})
+    ->ArgNames({"characters", "oneFront", "round"})
+    ->Apply(Fields)
     ->Iterations(1)
-    ->Repetitions(3)
     ->Unit(benchmark::kMillisecond);
 
 // Cost per character per simulated second from one size to the next, as a factor per doubling
