@@ -85,7 +85,7 @@ void ContactHolders::Remove(ContactList* list) {
 }
 
 ContactList::ContactList(const ContactList& other)
-    : items_(other.items_), seen_(items_.size()), mayHoldTwice_(other.mayHoldTwice_) {
+    : mayHoldTwice_(other.mayHoldTwice_), items_(other.items_), seen_(items_.size()) {
     for (const CharacterRef& r : items_) Hold(r);
 }
 

@@ -180,13 +180,28 @@ private:
     bool CatchUp(float x, GroupType group);
     void Wake();
 
-    std::vector<CharacterRef> items_;
-    std::vector<Seen> seen_;
-    std::size_t tailFrom_ = 0;
-    bool mayHoldTwice_ = false;  // one life listed twice (only pushed from outside, never by contact)
+    // What a settled look and every move of a held fighter (in each list holding it) read comes
+    // first, together on a line or two.
     // What the last call saw, good while settled_: since then nothing changed but the fighters in
     // touched_ and the items from tailFrom_ on, nor the owner's side; its x only stepped forward.
     bool settled_ = false;
+    bool tieSafe_ = false;  // see near_
+    bool isResting_ = false;
+    bool mayHoldTwice_ = false;  // one life listed twice (only pushed from outside, never by contact)
+    GroupType ownGroup_ = GroupType::None;
+    std::uint32_t ownXBits_ = 0;
+    int nears_ = 0;
+    float bound_ = 0;  // see near_
+    // And as a place: every other item in front stands at least this far ahead along the owner's
+    // way (x, or -x for the enemy), so the owner walking on only brings the bound nearer.
+    float boundAhead_ = 0;
+    int touches_ = 0;
+    // A bit for each kept entry (and maybe some that left since): a mover without one is not kept.
+    std::uint64_t nearMask_ = 0;
+    RoutineRef resting_;
+    std::size_t tailFrom_ = 0;
+    std::vector<CharacterRef> items_;
+    std::vector<Seen> seen_;
     // The nearest in front by (distance, index), each with its index in items_: the first is the
     // choice, the next take its place when it falls or leaves, so a pile whose front dies one by
     // one is not walked at each death. Every other item in front is at least bound_ away (those
@@ -205,14 +220,6 @@ private:
     }
     static constexpr int kNearKept = 8;
     Near near_[kNearKept];
-    int nears_ = 0;
-    float bound_ = 0;
-    // And as a place: every other item in front stands at least this far ahead along the owner's
-    // way (x, or -x for the enemy), so the owner walking on only brings the bound nearer.
-    float boundAhead_ = 0;
-    bool tieSafe_ = false;
-    // A bit for each kept entry (and maybe some that left since): a mover without one is not kept.
-    std::uint64_t nearMask_ = 0;
     static std::uint64_t MaskOf(const Character_Script* c) {
         const auto p = reinterpret_cast<std::uintptr_t>(c);
         return std::uint64_t{1} << ((p >> 4 ^ p >> 10) & 63);
@@ -232,17 +239,12 @@ private:
     bool WalkOn(float x);  // the owner stepped forward to x
     void DropNear(int j);
     void RemoveAt(std::size_t i);  // order kept; the entries follow their items
-    std::uint32_t ownXBits_ = 0;
-    GroupType ownGroup_ = GroupType::None;
     struct Touch {
         Character_Script* held;
         bool newLife;
     };
     static constexpr int kTouchesKept = 48;  // more than this between two calls: walk the list
     Touch touched_[kTouchesKept];
-    int touches_ = 0;
-    RoutineRef resting_;
-    bool isResting_ = false;
 };
 
 class Character_Script : public Behaviour, public CharacterFigures {
