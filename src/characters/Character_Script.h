@@ -278,13 +278,19 @@ public:
     CharacterFigures& figures() { return *this; }
     const CharacterFigures& figures() const { return *this; }
 
-    // Fields beyond CharacterFigures, in the order designers know them.
+    // Fields beyond CharacterFigures, in the order designers know them; but what the attack check
+    // reads every frame (life, state, control, animator, contacts) is gathered after the life, on
+    // a few cache lines: a crowd's fighters are read one after another, each from memory.
     std::int32_t unitID = -1;
     GroupType groupType = GroupType::None;
     float healthPoint_Recent = 0;
     TextsRef charNameArr, charDescArr;
     std::int32_t charGrade = 0, charGradeIncrease = 0;
     LifeFlag isAlive;
+    CharacterState charState = CharacterState::None;
+    bool isControlOut = false;
+    Animator* animator = nullptr;
+    ContactList contactCharClassList;
     TriggerVolume* sphereCol = nullptr;
     float attackValue_Calc = 0;
     float attackRate_AniSpeed = 1;
@@ -298,9 +304,6 @@ public:
     Vector3 targetPos{};
     float init_healthPoint = 0, init_attackValue = 0, init_criticalPercent = 0, init_spawnInterval = 0,
           init_spawnNum_Limit = 0;
-    ContactList contactCharClassList;
-    CharacterState charState = CharacterState::None;
-    Animator* animator = nullptr;
     SpriteRenderer* unitRend = nullptr;
     SpriteRenderer* unitRend2 = nullptr;
     Vector3 unitRendPos_Init{};
@@ -320,7 +323,6 @@ public:
     CharEffectData effectData_AttackAniOn;
     CharEffectData effectData_Die;
     CharEffectData effectData_Damage;
-    bool isControlOut = false;
     std::vector<SoundType> sfxArr_Fire;
     std::vector<SoundType> sfxArr_Hitted;
     KnockBackData knockBackData;
