@@ -222,28 +222,29 @@ const std::string& NoName() {
 
 // ---- Animator ----
 
-struct Animator::Runtime {
-    std::shared_ptr<const AnimatorController> bound;  // what the state below belongs to
-    std::vector<char> parameters;
+// What every frame's advance reads comes first, on the first cache line.
+struct alignas(64) Animator::Runtime {
+    bool dirty = false;
+    // Transitions hold or not by the state, its clip's end and the bools alone: when none of
+    // them changed since a try that found nothing, the next try finds nothing either.
+    bool lastTryFailed = false;
+    bool triedFinished = false;
+    bool warnedParameter = false;
     int state = -1;
     Playhead head;
     std::uint32_t serial = 0;  // bumped on every state entry and on disable
-    std::vector<AnimationTarget> targets;
-    KeyCursors cursors{};
-    // Transitions hold or not by the state, its clip's end and the bools alone: when none of
-    // them changed since a try that found nothing, the next try finds nothing either.
     std::uint32_t parameterChanges = 0;
-    bool lastTryFailed = false;
     std::uint32_t triedSerial = 0, triedParameters = 0;
-    bool triedFinished = false;
     bool WorthTrying() const {
         return !(lastTryFailed && triedSerial == serial && triedParameters == parameterChanges &&
                  triedFinished == head.finished);
     }
-    bool dirty = false;
+    std::shared_ptr<const AnimatorController> bound;  // what the state above belongs to
+    std::vector<AnimationTarget> targets;
+    KeyCursors cursors{};
+    std::vector<char> parameters;
     AnimationSystem* system = nullptr;
     int systemIndex = -1;
-    bool warnedParameter = false;
 };
 
 Animator::Animator() : runtime_(std::make_unique<Runtime>()) {}
