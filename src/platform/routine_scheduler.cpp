@@ -11,6 +11,7 @@
 RoutineScheduler::RoutineScheduler() : previous_(current_) {
     current_ = this;
     slots_.reserve(256);
+    names_.reserve(256);
     frameQueue_.reserve(256);
     timedQueue_.reserve(256);
     fixedQueue_.reserve(256);
@@ -30,7 +31,7 @@ std::uint32_t RoutineScheduler::AllocSlot() {
         return s;
     }
     slots_.emplace_back();
-    slots_.back().name.reserve(40);  // routine names ("AllyDamageBackTime_Cor") fit without reallocating
+    names_.emplace_back().reserve(40);  // routine names ("AllyDamageBackTime_Cor") fit without reallocating
     return static_cast<std::uint32_t>(slots_.size() - 1);
 }
 
@@ -41,7 +42,7 @@ RoutineRef RoutineScheduler::Start(Behaviour* host, std::string_view name, Routi
     Slot& s = slots_[id];
     s.handle = h;
     s.host = host;
-    s.name.assign(name.data(), name.size());
+    names_[id].assign(name.data(), name.size());
     s.used = true;
     s.running = s.stopRequested = s.finished = false;
     s.wait = Wait::None;
@@ -129,7 +130,6 @@ void RoutineScheduler::Finished(std::uint32_t id) {
 }
 
 void RoutineScheduler::Failed(std::uint32_t id) {
-    Slot& s = slots_[id];
     std::string what = "?";
     try {
         throw;
@@ -137,7 +137,7 @@ void RoutineScheduler::Failed(std::uint32_t id) {
         what = e.what();
     } catch (...) {
     }
-    LogError("Routine '" + s.name + "' stopped by an exception: " + what);
+    LogError("Routine '" + names_[id] + "' stopped by an exception: " + what);
 }
 
 void RoutineScheduler::Stop(RoutineRef ref) {
@@ -149,7 +149,7 @@ void RoutineScheduler::StopNamed(Behaviour* host, std::string_view name) {
     std::uint32_t id = host->routineHead_;
     while (id != kNoRoutineSlot) {
         std::uint32_t next = slots_[id].hostNext;
-        if (slots_[id].name == name && !slots_[id].finished) Destroy(id);
+        if (names_[id] == name && !slots_[id].finished) Destroy(id);
         id = next;
     }
 }
@@ -179,8 +179,9 @@ int RoutineScheduler::CountOn(const Behaviour* host) const {
 std::string RoutineScheduler::Describe(RoutineRef ref) const {
     if (!IsRunning(ref)) return "(ended)";
     const Slot& s = slots_[ref.slot()];
+    const std::string& name = names_[ref.slot()];
     static const char* kinds[] = {"nothing", "seconds", "next frame", "next fixed step", "a routine"};
-    return (s.name.empty() ? std::string("(unnamed)") : s.name) + " waiting " + kinds[static_cast<int>(s.wait)];
+    return (name.empty() ? std::string("(unnamed)") : name) + " waiting " + kinds[static_cast<int>(s.wait)];
 }
 
 void RoutineScheduler::Queue(std::vector<Waiter>& queue, std::uint32_t slot, std::int64_t stamp) {

@@ -69,18 +69,19 @@ public:
     void RunRoutinePhase(std::int64_t frameIndex, std::int64_t timeUs);
 
 private:
-    struct Slot {
+    // One cache line each: the queues' passes read a slot per waiter, from all over the field.
+    // The name, read only when stopping by name or reporting, lives apart (names_).
+    struct alignas(64) Slot {
         Routine::Handle handle;
         Behaviour* host = nullptr;
-        std::string name;
+        std::int64_t wakeStep = 0;  // FixedSteps, Frames: the first step or frame it may resume in
         std::uint32_t generation = 1;
+        Wait wait = Wait::None;
+        bool used = false, running = false, stopRequested = false, finished = false;
         std::uint32_t hostPrev = kNoRoutineSlot, hostNext = kNoRoutineSlot;
         std::uint32_t waiterHead = kNoRoutineSlot;   // routines waiting for this one
         std::uint32_t nextWaiter = kNoRoutineSlot;   // link in the waited routine's list
         std::uint32_t waitingOn = kNoRoutineSlot;
-        Wait wait = Wait::None;
-        bool used = false, running = false, stopRequested = false, finished = false;
-        std::int64_t wakeStep = 0;  // FixedSteps, Frames: the first step or frame it may resume in
     };
     struct Waiter {
         std::uint32_t slot, generation;
@@ -110,6 +111,7 @@ private:
     void PrefetchAhead(std::size_t i, std::int64_t now) const;
 
     std::vector<Slot> slots_;
+    std::vector<std::string> names_;  // by slot
     std::vector<std::uint32_t> freeSlots_;
     std::vector<Waiter> frameQueue_, timedQueue_, fixedQueue_, scratch_;
     std::vector<Delayed> delayed_;
