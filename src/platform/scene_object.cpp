@@ -102,7 +102,7 @@ void Transform::SetEulerAngles(Vector3 world) {
 
 // ---- SceneObject ----
 
-SceneObject::SceneObject(std::string name) : name_(std::move(name)), id_(g_nextId++), transform_(this) {}
+SceneObject::SceneObject(std::string name) : id_(g_nextId++), transform_(this), name_(std::move(name)) {}
 
 SceneObject::~SceneObject() {
     ++hierarchyChanges_;  // a later object may take this one's address

@@ -87,19 +87,20 @@ private:
     Vector3 MakePosition() const;
     Vector3 MakeScale() const;
 
+    // What a read of the position or a move touches comes first.
     SceneObject* owner_;
-    Vector3 localPosition_{};
-    Vector3 localEuler_{};
-    Vector3 localScale_{1, 1, 1};
-    bool unturned_ = true;  // localEuler_ == 0: most of the scene, which skips the rotation maths
-    mutable Vector3 worldPosition_{};
-    mutable Quaternion worldRotation_{};
-    mutable Vector3 worldScale_{1, 1, 1};
     mutable std::uint8_t kept_ = 0;
-    std::uint32_t changes_ = 0;
     // Some transform below keeps a figure; a transform with kept_ or keptBelow_ set has
     // keptBelow_ set on every transform above it.
     mutable bool keptBelow_ = false;
+    bool unturned_ = true;  // localEuler_ == 0: most of the scene, which skips the rotation maths
+    std::uint32_t changes_ = 0;
+    mutable Vector3 worldPosition_{};
+    Vector3 localPosition_{};
+    Vector3 localEuler_{};
+    Vector3 localScale_{1, 1, 1};
+    mutable Quaternion worldRotation_{};
+    mutable Vector3 worldScale_{1, 1, 1};
 };
 
 class SceneObject {
@@ -206,19 +207,21 @@ private:
     void CollectBehaviours(std::vector<Behaviour*>& out) const;
     std::unique_ptr<SceneObject> DetachFromParent();
 
-    std::string name_;
-    std::string tag_ = "Untagged";
+    // What every frame reads (watches told of a move, the active flags, the parent, the
+    // transform) comes first; names and lists after.
+    ObjectWatch* watches_ = nullptr;  // before the behaviours: theirs leave while it is still here
     std::uint32_t id_;
     std::uint32_t generation_ = 0;
-    ObjectWatch* watches_ = nullptr;  // before the behaviours: theirs leave while it is still here
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;  // becomes true once placed in the scene
     bool inScene_ = false;
     bool destroyPending_ = false;
-    Transform transform_;
     SceneObject* parent_ = nullptr;
+    Transform transform_;
     std::vector<std::unique_ptr<SceneObject>> children_;
     std::vector<std::unique_ptr<Behaviour>> behaviours_;
+    std::string name_;
+    std::string tag_ = "Untagged";
     static inline std::uint64_t hierarchyChanges_ = 0;
     mutable const std::type_info* lookupType_ = nullptr;  // GetComponent's last question
     mutable void* lookupResult_ = nullptr;                // and its answer (a T*)
