@@ -51,7 +51,9 @@ struct TriggerSystem::State {
         std::uint32_t slot;
         std::uint32_t at;
     };
-    struct Slot {
+    // One cache line each: every step reads each volume's slot (its partners live apart, in
+    // partnersOf).
+    struct alignas(64) Slot {
         TriggerVolume* volume = nullptr;
         std::uint32_t serial = 0;
         std::uint32_t proxy = 0;
@@ -63,7 +65,6 @@ struct TriggerSystem::State {
         float radius = 0;
         Vector2 size{};
         bool fresh = true;  // registered since the last step: everything it touches is news
-        std::vector<Partner> partners;  // slots it touched at the last step, in no order
     };
     // World-space shape of one volume; r is the radius or, for a box, the half width, h the half height.
     struct Proxy {
@@ -91,6 +92,7 @@ struct TriggerSystem::State {
     };
 
     std::vector<Slot> slots;
+    std::vector<std::vector<Partner>> partnersOf;  // by slot: the slots it touched at the last step, in no order
     std::vector<std::uint32_t> freeSlots;
     std::vector<Proxy> proxies;
     std::vector<Pair> previous, current, sorting;  // by slots; previous holds while swept
@@ -257,35 +259,35 @@ struct TriggerSystem::State {
     void MakePartnerRoom(const std::vector<Partner>& list) {
         if (list.size() < list.capacity()) return;
         partnerRoom = std::max({2 * partnerRoom, list.capacity() + 1, PartnersPossible(list.size())});
-        for (Slot& s : slots)
-            if (s.partners.capacity() < partnerRoom) s.partners.reserve(partnerRoom);
+        for (std::vector<Partner>& partners : partnersOf)
+            if (partners.capacity() < partnerRoom) partners.reserve(partnerRoom);
     }
     void AddPair(std::uint32_t a, std::uint32_t b) {
-        MakePartnerRoom(slots[a].partners);
-        MakePartnerRoom(slots[b].partners);
-        std::vector<Partner>& pa = slots[a].partners;
-        std::vector<Partner>& pb = slots[b].partners;
+        MakePartnerRoom(partnersOf[a]);
+        MakePartnerRoom(partnersOf[b]);
+        std::vector<Partner>& pa = partnersOf[a];
+        std::vector<Partner>& pb = partnersOf[b];
         pa.push_back({b, static_cast<std::uint32_t>(pb.size())});
         pb.push_back({a, static_cast<std::uint32_t>(pa.size() - 1)});
     }
     // Takes entry i of `slot`'s list out: the last entry fills the gap and its other side
     // learns where it went.
     void DropEntry(std::uint32_t slot, std::uint32_t i) {
-        std::vector<Partner>& list = slots[slot].partners;
+        std::vector<Partner>& list = partnersOf[slot];
         list[i] = list.back();
         list.pop_back();
-        if (i < list.size()) slots[list[i].slot].partners[list[i].at].at = i;
+        if (i < list.size()) partnersOf[list[i].slot][list[i].at].at = i;
     }
     // The pair of `slot` and its i-th partner leaves both lists.
     void DropPair(std::uint32_t slot, std::uint32_t i) {
-        const Partner p = slots[slot].partners[i];
+        const Partner p = partnersOf[slot][i];
         DropEntry(p.slot, p.at);
         DropEntry(slot, i);
     }
     void DropPairOf(std::uint32_t a, std::uint32_t b) {
         // Search the shorter side; its entry names the other's.
-        if (slots[b].partners.size() < slots[a].partners.size()) std::swap(a, b);
-        const std::vector<Partner>& list = slots[a].partners;
+        if (partnersOf[b].size() < partnersOf[a].size()) std::swap(a, b);
+        const std::vector<Partner>& list = partnersOf[a];
         for (std::uint32_t i = 0; i < list.size(); ++i)
             if (list[i].slot == b) return DropPair(a, i);
     }
@@ -296,9 +298,10 @@ struct TriggerSystem::State {
         Slot& s = slots[slot];
         proxies[s.proxy].kind = Kind::Removed;
         // Its partners forget it now; a volume that comes back in this slot starts afresh.
-        for (const Partner& p : s.partners) DropEntry(p.slot, p.at);
-        pairCount -= s.partners.size();
-        s.partners.clear();
+        std::vector<Partner>& partners = partnersOf[slot];
+        for (const Partner& p : partners) DropEntry(p.slot, p.at);
+        pairCount -= partners.size();
+        partners.clear();
         holes = true;
         s.volume = nullptr;
         freeSlots.push_back(slot);
@@ -558,7 +561,7 @@ struct TriggerSystem::State {
     void KeepPrevious() {
         previous.clear();
         for (std::uint32_t slot = 0; slot < slots.size(); ++slot)
-            for (const Partner& p : slots[slot].partners)
+            for (const Partner& p : partnersOf[slot])
                 if (slot < p.slot) previous.push_back({slot, p.slot, slots[slot].serial, slots[p.slot].serial});
         SortPairs(previous);
     }
@@ -613,7 +616,7 @@ struct TriggerSystem::State {
     // once, so a moved partner asked later finds this pair settled.
     void Requery(std::uint32_t slot, std::vector<Event>& out) {
         FindPartners(proxies[slots[slot].proxy]);
-        const std::vector<Partner>& mine = slots[slot].partners;
+        const std::vector<Partner>& mine = partnersOf[slot];
         NextPass(marks, pass);
         for (std::uint32_t u : found) marks[u] = pass;
         for (std::uint32_t i = 0; i < mine.size();) {
@@ -697,10 +700,9 @@ void TriggerSystem::Add(TriggerVolume* v) {
     } else {
         slot = static_cast<std::uint32_t>(s.slots.size());
         s.slots.emplace_back();
+        s.partnersOf.emplace_back();
         // Every slot may be free at once: the free list never grows when volumes leave play.
         if (s.freeSlots.capacity() < s.slots.capacity()) s.freeSlots.reserve(s.slots.capacity());
-        // Room for a crowded front's overlaps, grown with the volumes (made at start-up or when a
-        // pool grows), so the pair lists never grow during a fight.
         // Room for a crowded front's overlaps, grown with the volumes (made at start-up or when a
         // pool grows), so the pair lists never grow during a fight.
         const std::size_t room = s.slots.size() * 16;
@@ -720,7 +722,7 @@ void TriggerSystem::Add(TriggerVolume* v) {
             s.moved.reserve(s.slots.capacity());
             s.found.reserve(s.slots.capacity());
         }
-        s.slots.back().partners.reserve(s.partnerRoom);
+        s.partnersOf.back().reserve(s.partnerRoom);
         // Every slot may be freed at once (a wave dying together): the free list has room for all.
         if (s.freeSlots.capacity() < s.slots.size()) s.freeSlots.reserve(2 * s.slots.size());
     }
