@@ -85,7 +85,7 @@ void ContactHolders::Remove(ContactList* list) {
 }
 
 ContactList::ContactList(const ContactList& other)
-    : mayHoldTwice_(other.mayHoldTwice_), items_(other.items_), seen_(items_.size()) {
+    : mayHoldTwice_(other.mayHoldTwice_), holes_(other.holes_), items_(other.items_), seen_(items_.size()) {
     for (const CharacterRef& r : items_) Hold(r);
 }
 
@@ -125,7 +125,7 @@ void ContactList::Forget(const ContactHolders* holders) {
     const std::size_t trusted = tailFrom_;
     for (std::size_t i = 0; i < items_.size(); ++i) {
         const Character_Script* c = items_[i].held();
-        if (c && &c->isAlive.holders_ == holders) {
+        if (!c || &c->isAlive.holders_ == holders) {  // holes go too
             if (i < trusted) --tailFrom_;
             continue;
         }
@@ -135,11 +135,13 @@ void ContactList::Forget(const ContactHolders* holders) {
     }
     items_.resize(kept);
     seen_.resize(kept);
+    holes_ = 0;
     settled_ = false;
 }
 
 void ContactList::push_back(const CharacterRef& ref) {
     mayHoldTwice_ |= !items_.empty();
+    MakeWay();
     Join(ref);
 }
 
@@ -147,26 +149,49 @@ void ContactList::Join(const CharacterRef& ref) {
     WakeResting();
     items_.push_back(ref);
     seen_.push_back({});
+    if (!ref.held()) ++holes_;  // nothing to hold: gone already, as a walk would find it
     Hold(ref);  // the choice stands: the next call looks at the newcomer alone
 }
 
-void ContactList::erase(const_iterator at) { RemoveAt(static_cast<std::size_t>(at - items_.begin())); }
+void ContactList::erase(const_iterator at) { RemoveAt(static_cast<std::size_t>(at.at_ - items_.cbegin())); }
 
 void ContactList::RemoveAt(std::size_t i) {
     WakeResting();
     Release(items_[i]);
-    items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(i));
-    seen_.erase(seen_.begin() + static_cast<std::ptrdiff_t>(i));
+    items_[i] = {};
+    ++holes_;
     if (i >= tailFrom_) return;
-    --tailFrom_;
-    // Those behind move up one place; the order among them stands.
     const int gone = static_cast<int>(i);
-    for (int j = nears_; j-- > 0;) {
-        if (near_[j].at == gone)
-            DropNear(j);
-        else if (near_[j].at > gone)
-            --near_[j].at;
+    for (int j = nears_; j-- > 0;)
+        if (near_[j].at == gone) DropNear(j);
+}
+
+void ContactList::Compact() {
+    if (holes_ == 0) return;
+    // The entries by index, so that each takes its item's new index as the pass meets it.
+    int byIndex[kNearKept];
+    for (int j = 0; j < nears_; ++j) {
+        int k = j;
+        for (; k > 0 && near_[byIndex[k - 1]].at > near_[j].at; --k) byIndex[k] = byIndex[k - 1];
+        byIndex[k] = j;
     }
+    const std::size_t trusted = tailFrom_;
+    std::size_t kept = 0;
+    int next = 0;
+    for (std::size_t i = 0, n = items_.size(); i < n; ++i) {
+        if (!items_[i].held()) {
+            if (i < trusted) --tailFrom_;
+            continue;
+        }
+        for (; next < nears_ && near_[byIndex[next]].at == static_cast<int>(i); ++next)
+            near_[byIndex[next]].at = static_cast<int>(kept);
+        items_[kept] = items_[i];
+        seen_[kept] = seen_[i];
+        ++kept;
+    }
+    items_.resize(kept);
+    seen_.resize(kept);
+    holes_ = 0;
 }
 
 void ContactList::Offer(Character_Script* held, float distance, int at, float x) {
@@ -267,6 +292,7 @@ bool ContactList::CatchUp(float x, GroupType group) {
     touches_ = 0;
     // Those that joined since come after all the others.
     for (std::size_t k = tailFrom_; k < items_.size(); ++k) {
+        if (!items_[k].held()) continue;  // joined and left
         Character_Script* c = items_[k].Get();
         if (!c || !c->isAlive) return false;
         const float cx = c->gameObject()->transform().position().x;
@@ -290,6 +316,7 @@ void ContactList::clear() {
     for (const CharacterRef& r : items_) Release(r);
     items_.clear();
     seen_.clear();
+    holes_ = 0;
     tailFrom_ = 0;
     settled_ = false;
     mayHoldTwice_ = false;
@@ -541,13 +568,13 @@ void Character_Script::OnTriggerEnter(TriggerVolume* other) {
     if (!c || c == this || c->groupType == groupType) return;
     // The object compared first: only a match looks up its life.
     auto listed = [c](const CharacterRef& r) { return r.held() == c && r.Get() == c; };
-    if (MayHold(c) &&
-        std::find_if(contactCharClassList.begin(), contactCharClassList.end(), listed) != contactCharClassList.end())
-        return;
+    const std::vector<CharacterRef>& items = contactCharClassList.items_;
+    if (MayHold(c) && std::find_if(items.begin(), items.end(), listed) != items.end()) return;
     // A contact is a partner of this fighter's volume, and this fighter one of the contact's: a
     // crowd that outgrows the contacts' room has already given the partners theirs.
     auto partners = [](const Character_Script* who) { return who->sphereCol ? who->sphereCol->touching().capacity() : 0; };
     ContactList& list = contactCharClassList;
+    list.MakeWay();
     ContactRoom().MakeRoom(list.items_, [&] { return partners(this); });
     SeenRoom().MakeRoom(list.seen_, [&] { return partners(this); });
     HolderRoom().MakeRoom(c->isAlive.holders_.lists_, [&] { return partners(c); });
@@ -558,11 +585,12 @@ void Character_Script::OnTriggerExit(TriggerVolume* other) {
     // A fighter that fell has emptied its list before its volume's exits come.
     if (contactCharClassList.empty() || !other || !other->gameObject()->CompareTag("Character")) return;
     Character_Script* c = other->gameObject()->GetComponent<Character_Script>();
-    // Without a character this takes the first finished life, as a plain compare would.
-    auto it = c ? std::find_if(contactCharClassList.begin(), contactCharClassList.end(),
-                               [c](const CharacterRef& r) { return r.held() == c && r.Get() == c; })
-                : std::find(contactCharClassList.begin(), contactCharClassList.end(), c);
-    if (it != contactCharClassList.end()) contactCharClassList.erase(it);
+    // Without a character this takes the first finished life, as a plain compare would (holes,
+    // contacts that left, are passed over).
+    const std::vector<CharacterRef>& items = contactCharClassList.items_;
+    auto it = c ? std::find_if(items.begin(), items.end(), [c](const CharacterRef& r) { return r.held() == c && r.Get() == c; })
+                : std::find_if(items.begin(), items.end(), [](const CharacterRef& r) { return r.held() && !r.Get(); });
+    if (it != items.end()) contactCharClassList.RemoveAt(static_cast<std::size_t>(it - items.begin()));
 }
 
 bool Character_Script::MayHold(const Character_Script* c) const {
@@ -575,22 +603,23 @@ bool Character_Script::MayHold(const Character_Script* c) const {
 }
 
 namespace {
-// The nearest contact in front of x (ties: the earlier) and how many contacts still count, as
-// a walk of the whole list sees them.
+// The nearest contact in front of x (ties: the earlier) by its index, and how many contacts
+// still count, as a walk of the whole list sees them (a list where all still count keeps its
+// indices through the walk).
 void LookOver(const std::vector<CharacterRef>& items, float x, GroupType group, int& best, float& bestDistance,
               std::size_t& live) {
     best = -1;
     bestDistance = 0;
     live = 0;
-    for (const CharacterRef& r : items) {
-        const Character_Script* c = r.Get();
-        if (!c || !c->isAlive) continue;
-        const std::size_t at = live++;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const Character_Script* c = items[i].Get();
+        if (!items[i].held() || !c || !c->isAlive) continue;
+        ++live;
         const float cx = c->gameObject()->transform().position().x;
         if (!InFront(group, cx, x)) continue;
         const float d = std::fabs(cx - x);
         if (best < 0 || d < bestDistance) {
-            best = static_cast<int>(at);
+            best = static_cast<int>(i);
             bestDistance = d;
         }
     }
@@ -609,7 +638,7 @@ void Character_Script::CrossCheckContacts(bool settled) {
     // What is taken as seen must be what is there.
     for (std::size_t i = 0; i < list.tailFrom_; ++i) {
         const Character_Script* held = items[i].held();
-        if (held->isAlive.holders_.changes_ != list.seen_[i].changes) continue;
+        if (!held || held->isAlive.holders_.changes_ != list.seen_[i].changes) continue;
         const Character_Script* c = items[i].Get();
         check(c && c->isAlive && bits(c->gameObject()->transform().position().x) == bits(list.seen_[i].x));
     }
@@ -618,7 +647,7 @@ void Character_Script::CrossCheckContacts(bool settled) {
     float bestDistance = 0;
     std::size_t live = 0;
     LookOver(items, x, groupType, best, bestDistance, live);
-    check(live == items.size() && best == list.best() && (best < 0 || bits(bestDistance) == bits(list.near_[0].distance)));
+    check(live == list.size() && best == list.best() && (best < 0 || bits(bestDistance) == bits(list.near_[0].distance)));
     // Each kept entry is its item as it is now, in order; every other item in front is at least
     // the bound away.
     bool entriesHold = true;
@@ -681,6 +710,7 @@ Character_Script* Character_Script::GetCollideCharClass_Func(float _checkValue) 
         list.ownGroup_ = groupType;
         for (std::size_t i = 0, n = items.size(); i < n; ++i) {
             Character_Script* held = items[i].held();
+            if (!held) continue;  // a hole
             float cx;
             if (i < trusted && held->isAlive.holders_.changes_ == seen[i].changes) {
                 cx = seen[i].x;
@@ -712,6 +742,7 @@ Character_Script* Character_Script::GetCollideCharClass_Func(float _checkValue) 
         }
         items.resize(kept);
         seen.resize(kept);
+        list.holes_ = 0;
         list.tieSafe_ = true;  // the entries are the first by (distance, index)
         list.settled_ = !unordered;
         list.ownXBits_ = xBits;
@@ -720,7 +751,12 @@ Character_Script* Character_Script::GetCollideCharClass_Func(float _checkValue) 
         list.touches_ = 0;
     }
     if (best < 0 || bestDistance > reach) return nullptr;
-    // Later steps strike the first contact, so the chosen one goes to the front.
+    // Later steps strike the first contact, so the chosen one goes to the front, where the one
+    // first in order now stands: a hole at the front goes first (only a settled look leaves any).
+    if (!items[0].held()) {
+        list.Compact();
+        best = list.best();
+    }
     const auto b = static_cast<std::size_t>(best);
     std::swap(items[0], items[b]);
     std::swap(list.seen_[0], list.seen_[b]);
@@ -890,7 +926,7 @@ void Character_Script::FireShell(bool projectile) {
         } else {
             // A strike on arrival aims at the first contact; with none there is nothing to aim at.
             if (contactCharClassList.empty()) return;
-            aim = {contactCharClassList[0]->transform().position().x, 0, 0};
+            aim = {contactCharClassList.front()->transform().position().x, 0, 0};
         }
     }
 
@@ -931,7 +967,7 @@ void Character_Script::FireShell(bool projectile) {
 void Character_Script::OnAttack_Func() {
     if (contactCharClassList.empty()) return;
     // Held before the damage: a kill takes the target out of the contact list.
-    Character_Script* target = contactCharClassList[0];
+    Character_Script* target = contactCharClassList.front();
     {
         Striking striking(this);
         target->Damaged_Func(attackValue_Calc);

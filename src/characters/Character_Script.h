@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -107,9 +108,46 @@ private:
 // A fighter's contacts in the order they came. Reads like a vector of CharacterRef; every change
 // goes through here, so the owner's last choice of target (GetCollideCharClass_Func) is known to
 // hold until the list, the owner's x or a listed fighter changes.
+//
+// A contact that leaves leaves a hole where it stood (an empty item): in a pile every death and
+// every knock-back ends a contact in a long list, and closing the gap each time moved half the
+// list. Holes go at the next walk of the list, before it would grow, once they are half of it,
+// and when a choice goes to a front that left; the others keep their order throughout, and
+// reading the list passes over them.
 class ContactList {
 public:
-    using const_iterator = std::vector<CharacterRef>::const_iterator;
+    // Walks the items that have not left.
+    class const_iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = CharacterRef;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const CharacterRef*;
+        using reference = const CharacterRef&;
+        const_iterator() = default;
+        reference operator*() const { return *at_; }
+        pointer operator->() const { return &*at_; }
+        const_iterator& operator++() {
+            ++at_;
+            Skip();
+            return *this;
+        }
+        const_iterator operator++(int) {
+            const_iterator was = *this;
+            ++*this;
+            return was;
+        }
+        bool operator==(const const_iterator& other) const { return at_ == other.at_; }
+
+    private:
+        friend class ContactList;
+        using Base = std::vector<CharacterRef>::const_iterator;
+        const_iterator(Base at, Base end) : at_(at), end_(end) { Skip(); }
+        void Skip() {
+            while (at_ != end_ && !at_->held()) ++at_;
+        }
+        Base at_, end_;
+    };
 
     ContactList() = default;
     ContactList(const ContactList& other);
@@ -117,13 +155,16 @@ public:
     ContactList& operator=(std::initializer_list<CharacterRef> refs);
     ~ContactList();
 
-    std::size_t size() const { return items_.size(); }
+    std::size_t size() const { return items_.size() - holes_; }
     std::size_t capacity() const { return items_.capacity(); }
-    bool empty() const { return items_.empty(); }
-    const CharacterRef& operator[](std::size_t i) const { return items_[i]; }
-    const CharacterRef& front() const { return items_.front(); }
-    const_iterator begin() const { return items_.begin(); }
-    const_iterator end() const { return items_.end(); }
+    bool empty() const { return size() == 0; }
+    const CharacterRef& front() const { return *begin(); }
+    const CharacterRef& operator[](std::size_t i) const {
+        if (holes_ == 0) return items_[i];
+        return *std::next(begin(), static_cast<std::ptrdiff_t>(i));
+    }
+    const_iterator begin() const { return {items_.begin(), items_.end()}; }
+    const_iterator end() const { return {items_.end(), items_.end()}; }
 
     void push_back(const CharacterRef& ref);
     void erase(const_iterator at);
@@ -179,6 +220,11 @@ private:
     // false where only a walk of the whole list can tell.
     bool CatchUp(float x, GroupType group);
     void Wake();
+    void Compact();  // drops the holes; the entries follow their items
+    // Before one joins: a full list, or one half holes, drops them instead of growing.
+    void MakeWay() {
+        if (holes_ > 0 && (items_.size() == items_.capacity() || 2 * holes_ > items_.size())) Compact();
+    }
 
     // What a settled look and every move of a held fighter (in each list holding it) read comes
     // first, together on a line or two.
@@ -196,6 +242,7 @@ private:
     // way (x, or -x for the enemy), so the owner walking on only brings the bound nearer.
     float boundAhead_ = 0;
     int touches_ = 0;
+    std::uint32_t holes_ = 0;  // items that left in place (see above)
     // A bit for each kept entry (and maybe some that left since): a mover without one is not kept.
     std::uint64_t nearMask_ = 0;
     RoutineRef resting_;
@@ -238,7 +285,7 @@ private:
     }
     bool WalkOn(float x);  // the owner stepped forward to x
     void DropNear(int j);
-    void RemoveAt(std::size_t i);  // order kept; the entries follow their items
+    void RemoveAt(std::size_t i);  // leaves a hole: every other item and entry stays where it is
     struct Touch {
         Character_Script* held;
         bool newLife;

@@ -109,6 +109,40 @@ TEST_F(TargetChoice, AChoiceOutOfReachIsKeptForALongerReach) {
     EXPECT_EQ(me->contactCharClassList[1], b);
 }
 
+TEST_F(TargetChoice, ContactsThatLeaveKeepTheOthersInTheOrderTheyCame) {
+    // A is chosen first and leaves (as its exit would take it). The list reads as if A had been
+    // taken out at once, and the next choice (D, the nearest left) changes places with the first
+    // in that order, B; then C leaves from between them.
+    Unit_Script* me = Draw(false, 0, {10, 0, 0});
+    Unit_Script* a = Draw(true, 0, {11, 0, 0});
+    Unit_Script* b = Draw(true, 0, {15, 0, 0});
+    Unit_Script* c = Draw(true, 0, {14, 0, 0});
+    Unit_Script* d = Draw(true, 0, {12, 0, 0});
+    Unit_Script* e = Draw(true, 0, {16, 0, 0});
+    for (Unit_Script* u : {me, a, b, c, d, e}) u->isAlive = true;
+    me->contactCharClassList = {a, b, c, d, e};
+    ASSERT_EQ(me->GetCollideCharClass_Func(5), a);
+    auto order = [me] {
+        std::vector<Character_Script*> got;
+        for (const CharacterRef& r : me->contactCharClassList) got.push_back(r.Get());
+        return got;
+    };
+    me->OnTriggerExit(a->sphereCol);
+    EXPECT_EQ(me->contactCharClassList.size(), 4u);
+    EXPECT_EQ(order(), (std::vector<Character_Script*>{b, c, d, e}));
+    EXPECT_EQ(me->contactCharClassList.front(), b);
+    EXPECT_EQ(me->GetCollideCharClass_Func(5), d);
+    EXPECT_EQ(order(), (std::vector<Character_Script*>{d, c, b, e}));
+    me->OnTriggerExit(c->sphereCol);
+    EXPECT_EQ(me->contactCharClassList[1], b);
+    EXPECT_EQ(me->contactCharClassList[2], e);
+    // Ties go to the earlier in that order: e steps level with b, and d leaves the front.
+    e->transform().SetPosition({15, 0, 0});
+    me->OnTriggerExit(d->sphereCol);
+    EXPECT_EQ(me->GetCollideCharClass_Func(5), b);
+    EXPECT_EQ(order(), (std::vector<Character_Script*>{b, e}));
+}
+
 // A fresh look at the list, as a walk sees it: the nearest in front among those alive, ties to
 // the earlier.
 Character_Script* Nearest(const Character_Script* me) {
