@@ -751,11 +751,17 @@ Character_Script* Character_Script::GetCollideCharClass_Func(float _checkValue) 
         list.touches_ = 0;
     }
     if (best < 0 || bestDistance > reach) return nullptr;
-    // Later steps strike the first contact, so the chosen one goes to the front, where the one
-    // first in order now stands: a hole at the front goes first (only a settled look leaves any).
-    if (!items[0].held()) {
-        list.Compact();
-        best = list.best();
+    // Later steps strike the first contact, so the chosen one goes to the front. Holes at the
+    // front (only a settled look leaves any): the first in order steps into the first of them.
+    std::size_t first = 0;
+    while (!items[first].held()) ++first;
+    if (first > 0) {
+        items[0] = items[first];
+        list.seen_[0] = list.seen_[first];
+        items[first] = {};
+        for (int j = 0; j < list.nears_; ++j)
+            if (list.near_[j].at == static_cast<int>(first)) list.near_[j].at = 0;
+        if (best == static_cast<int>(first)) best = 0;
     }
     const auto b = static_cast<std::size_t>(best);
     std::swap(items[0], items[b]);

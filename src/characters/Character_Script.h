@@ -111,9 +111,8 @@ private:
 //
 // A contact that leaves leaves a hole where it stood (an empty item): in a pile every death and
 // every knock-back ends a contact in a long list, and closing the gap each time moved half the
-// list. Holes go at the next walk of the list, before it would grow, once they are half of it,
-// and when a choice goes to a front that left; the others keep their order throughout, and
-// reading the list passes over them.
+// list. Holes go at the next walk of the list, before it would grow, or once they are half of
+// it; the others keep their order throughout, and reading the list passes over them.
 class ContactList {
 public:
     // Walks the items that have not left.
