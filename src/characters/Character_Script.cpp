@@ -85,7 +85,11 @@ void ContactHolders::Remove(ContactList* list) {
 }
 
 ContactList::ContactList(const ContactList& other)
-    : mayHoldTwice_(other.mayHoldTwice_), holes_(other.holes_), items_(other.items_), seen_(items_.size()) {
+    : mayHoldTwice_(other.mayHoldTwice_),
+      holes_(other.holes_),
+      items_(other.items_),
+      seen_(items_.size()),
+      tags_(other.tags_) {
     for (const CharacterRef& r : items_) Hold(r);
 }
 
@@ -131,10 +135,12 @@ void ContactList::Forget(const ContactHolders* holders) {
         }
         items_[kept] = items_[i];
         seen_[kept] = seen_[i];
+        tags_[kept] = tags_[i];
         ++kept;
     }
     items_.resize(kept);
     seen_.resize(kept);
+    tags_.resize(kept);
     holes_ = 0;
     settled_ = false;
 }
@@ -149,6 +155,7 @@ void ContactList::Join(const CharacterRef& ref) {
     WakeResting();
     items_.push_back(ref);
     seen_.push_back({});
+    tags_.push_back(TagOf(ref.held()));
     if (!ref.held()) ++holes_;  // nothing to hold: gone already, as a walk would find it
     Hold(ref);  // the choice stands: the next call looks at the newcomer alone
 }
@@ -159,11 +166,33 @@ void ContactList::RemoveAt(std::size_t i) {
     WakeResting();
     Release(items_[i]);
     items_[i] = {};
+    tags_[i] = 0;
     ++holes_;
     if (i >= tailFrom_) return;
     const int gone = static_cast<int>(i);
     for (int j = nears_; j-- > 0;)
         if (near_[j].at == gone) DropNear(j);
+}
+
+std::size_t ContactList::NextTagged(std::uint32_t tag, std::size_t from, std::size_t to) const {
+    const std::uint32_t* t = tags_.data();
+    // Eight at a time: the compare of a block goes in a few vector steps.
+    for (; from + 8 <= to; from += 8) {
+        std::uint32_t any = 0;
+        for (std::size_t j = 0; j < 8; ++j) any |= static_cast<std::uint32_t>(t[from + j] == tag);
+        if (any) break;
+    }
+    for (; from < to; ++from)
+        if (t[from] == tag) return from;
+    return to;
+}
+
+std::size_t ContactList::FindLife(const Character_Script* c) const {
+    const std::uint32_t tag = TagOf(c);
+    const std::size_t n = items_.size();
+    for (std::size_t k = NextTagged(tag, 0, n); k < n; k = NextTagged(tag, k + 1, n))
+        if (items_[k].held() == c && items_[k].Get() == c) return k;
+    return n;
 }
 
 void ContactList::Compact() {
@@ -187,10 +216,12 @@ void ContactList::Compact() {
             near_[byIndex[next]].at = static_cast<int>(kept);
         items_[kept] = items_[i];
         seen_[kept] = seen_[i];
+        tags_[kept] = tags_[i];
         ++kept;
     }
     items_.resize(kept);
     seen_.resize(kept);
+    tags_.resize(kept);
     holes_ = 0;
 }
 
@@ -285,7 +316,8 @@ bool ContactList::CatchUp(float x, GroupType group) {
         } else if (nears_ > 0 && d > near_[nears_ - 1].distance) {
             Outside(d, cx);  // farther than all that are kept: rather than look for its place, it bounds the rest
         } else {
-            for (std::size_t k = 0; k < tailFrom_; ++k)
+            const std::uint32_t tag = TagOf(c);
+            for (std::size_t k = NextTagged(tag, 0, tailFrom_); k < tailFrom_; k = NextTagged(tag, k + 1, tailFrom_))
                 if (items_[k].held() == c) Offer(c, d, static_cast<int>(k), cx);
         }
     }
@@ -316,6 +348,7 @@ void ContactList::clear() {
     for (const CharacterRef& r : items_) Release(r);
     items_.clear();
     seen_.clear();
+    tags_.clear();
     holes_ = 0;
     tailFrom_ = 0;
     settled_ = false;
@@ -352,6 +385,10 @@ SharedRoom<CharacterRef>& ContactRoom() {
 // What the last look saw of each contact, one per contact.
 SharedRoom<ContactList::Seen>& SeenRoom() {
     static auto* room = new SharedRoom<ContactList::Seen>(32);
+    return *room;
+}
+SharedRoom<std::uint32_t>& TagRoom() {
+    static auto* room = new SharedRoom<std::uint32_t>(32);
     return *room;
 }
 // The lists that hold a fighter: as many as the fighters it touches.
@@ -566,10 +603,7 @@ void Character_Script::OnTriggerEnter(TriggerVolume* other) {
     if (!other || !other->gameObject()->CompareTag("Character")) return;
     Character_Script* c = other->gameObject()->GetComponent<Character_Script>();
     if (!c || c == this || c->groupType == groupType) return;
-    // The object compared first: only a match looks up its life.
-    auto listed = [c](const CharacterRef& r) { return r.held() == c && r.Get() == c; };
-    const std::vector<CharacterRef>& items = contactCharClassList.items_;
-    if (MayHold(c) && std::find_if(items.begin(), items.end(), listed) != items.end()) return;
+    if (MayHold(c) && contactCharClassList.FindLife(c) < contactCharClassList.items_.size()) return;
     // A contact is a partner of this fighter's volume, and this fighter one of the contact's: a
     // crowd that outgrows the contacts' room has already given the partners theirs.
     auto partners = [](const Character_Script* who) { return who->sphereCol ? who->sphereCol->touching().capacity() : 0; };
@@ -577,6 +611,7 @@ void Character_Script::OnTriggerEnter(TriggerVolume* other) {
     list.MakeWay();
     ContactRoom().MakeRoom(list.items_, [&] { return partners(this); });
     SeenRoom().MakeRoom(list.seen_, [&] { return partners(this); });
+    TagRoom().MakeRoom(list.tags_, [&] { return partners(this); });
     HolderRoom().MakeRoom(c->isAlive.holders_.lists_, [&] { return partners(c); });
     list.Join(c);  // not listed yet, as just seen
 }
@@ -587,10 +622,13 @@ void Character_Script::OnTriggerExit(TriggerVolume* other) {
     Character_Script* c = other->gameObject()->GetComponent<Character_Script>();
     // Without a character this takes the first finished life, as a plain compare would (holes,
     // contacts that left, are passed over).
-    const std::vector<CharacterRef>& items = contactCharClassList.items_;
-    auto it = c ? std::find_if(items.begin(), items.end(), [c](const CharacterRef& r) { return r.held() == c && r.Get() == c; })
-                : std::find_if(items.begin(), items.end(), [](const CharacterRef& r) { return r.held() && !r.Get(); });
-    if (it != items.end()) contactCharClassList.RemoveAt(static_cast<std::size_t>(it - items.begin()));
+    ContactList& list = contactCharClassList;
+    const std::vector<CharacterRef>& items = list.items_;
+    const std::size_t at = c ? list.FindLife(c)
+                             : static_cast<std::size_t>(std::find_if(items.begin(), items.end(),
+                                                                     [](const CharacterRef& r) { return r.held() && !r.Get(); }) -
+                                                        items.begin());
+    if (at < items.size()) list.RemoveAt(at);
 }
 
 bool Character_Script::MayHold(const Character_Script* c) const {
@@ -635,6 +673,10 @@ void Character_Script::CrossCheckContacts(bool settled) {
         ++contactChecks;
         if (!ok) ++contactCheckMisses;
     };
+    // Each tag is its item's.
+    bool tagsHold = list.tags_.size() == items.size();
+    for (std::size_t i = 0; tagsHold && i < items.size(); ++i) tagsHold = list.tags_[i] == ContactList::TagOf(items[i].held());
+    check(tagsHold);
     // What is taken as seen must be what is there.
     for (std::size_t i = 0; i < list.tailFrom_; ++i) {
         const Character_Script* held = items[i].held();
@@ -726,6 +768,7 @@ Character_Script* Character_Script::GetCollideCharClass_Func(float _checkValue) 
             if (kept != i) {
                 items[kept] = items[i];
                 seen[kept] = seen[i];
+                list.tags_[kept] = list.tags_[i];
             }
             const int at = static_cast<int>(kept++);
             if (!InFront(groupType, cx, x)) continue;
@@ -742,6 +785,7 @@ Character_Script* Character_Script::GetCollideCharClass_Func(float _checkValue) 
         }
         items.resize(kept);
         seen.resize(kept);
+        list.tags_.resize(kept);
         list.holes_ = 0;
         list.tieSafe_ = true;  // the entries are the first by (distance, index)
         list.settled_ = !unordered;
@@ -758,7 +802,9 @@ Character_Script* Character_Script::GetCollideCharClass_Func(float _checkValue) 
     if (first > 0) {
         items[0] = items[first];
         list.seen_[0] = list.seen_[first];
+        list.tags_[0] = list.tags_[first];
         items[first] = {};
+        list.tags_[first] = 0;
         for (int j = 0; j < list.nears_; ++j)
             if (list.near_[j].at == static_cast<int>(first)) list.near_[j].at = 0;
         if (best == static_cast<int>(first)) best = 0;
@@ -766,6 +812,7 @@ Character_Script* Character_Script::GetCollideCharClass_Func(float _checkValue) 
     const auto b = static_cast<std::size_t>(best);
     std::swap(items[0], items[b]);
     std::swap(list.seen_[0], list.seen_[b]);
+    std::swap(list.tags_[0], list.tags_[b]);
     // The chosen is the first entry and stays so at index 0; the one it changed places with
     // takes its place among the entries too.
     if (list.nears_ > 0) list.near_[0].at = 0;
@@ -1154,6 +1201,7 @@ void Character_Script::RestoreControl_Func2() {
 void Character_Script::JoinContactRoom() {
     ContactRoom().Join(contactCharClassList.items_, contactTicket_);
     SeenRoom().Join(contactCharClassList.seen_, seenTicket_);
+    TagRoom().Join(contactCharClassList.tags_, tagTicket_);
     HolderRoom().Join(isAlive.holders_.lists_, holderTicket_);
 }
 

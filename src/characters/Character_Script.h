@@ -172,6 +172,7 @@ public:
     void reserve(std::size_t count) {
         items_.reserve(count);
         seen_.reserve(count);
+        tags_.reserve(count);
     }
 
     // The owner's attack check may rest while its last answer holds; whatever could change that
@@ -218,6 +219,10 @@ private:
     // Brings the last choice up to date with the fighters touched and the items added since;
     // false where only a walk of the whole list can tell.
     bool CatchUp(float x, GroupType group);
+    // The first item holding c in the life it lives now; size of items_ when none.
+    std::size_t FindLife(const Character_Script* c) const;
+    // The first index from `from` on, below `to`, tagged `tag`; `to` when none.
+    std::size_t NextTagged(std::uint32_t tag, std::size_t from, std::size_t to) const;
     void Wake();
     void Compact();  // drops the holes; the entries follow their items
     // Before one joins: a full list, or one half holes, drops them instead of growing.
@@ -291,9 +296,18 @@ private:
     };
     static constexpr int kTouchesKept = 48;  // more than this between two calls: walk the list
     Touch touched_[kTouchesKept];
+    // A few bits of each item's fighter, where it stands in items_ (0 for a hole): finding a
+    // fighter's place reads these and the few items they point at, not the whole list. Last, so
+    // that what is read at every look keeps its place.
+    std::vector<std::uint32_t> tags_;
+    static std::uint32_t TagOf(const Character_Script* c) {
+        return c ? static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(c) >> 4) | 1u : 0u;
+    }
 };
 
-class Character_Script : public Behaviour, public CharacterFigures {
+// Each fighter starts a cache line, so that the fields gathered below (see there) fall on the
+// same few lines in every one.
+class alignas(64) Character_Script : public Behaviour, public CharacterFigures {
 public:
     struct KnockBackData {
         bool isHave = false;         // the owner's strikes knock their target back
@@ -461,6 +475,7 @@ protected:
     void JoinContactRoom();
     SharedRoom<CharacterRef>::Ticket contactTicket_;
     SharedRoom<ContactList::Seen>::Ticket seenTicket_;
+    SharedRoom<std::uint32_t>::Ticket tagTicket_;
     SharedRoom<ContactList*>::Ticket holderTicket_;
     RoutineRef rechargeRoutine_;         // the latest started
     std::uint32_t rechargeResets_ = 0;   // times attackRate_Recent was set from outside a recharge's count
