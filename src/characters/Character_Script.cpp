@@ -125,23 +125,7 @@ void ContactList::Wake() {
 
 void ContactList::Forget(const ContactHolders* holders) {
     WakeResting();
-    std::size_t kept = 0;
-    const std::size_t trusted = tailFrom_;
-    for (std::size_t i = 0; i < items_.size(); ++i) {
-        const Character_Script* c = items_[i].held();
-        if (!c || &c->isAlive.holders_ == holders) {  // holes go too
-            if (i < trusted) --tailFrom_;
-            continue;
-        }
-        items_[kept] = items_[i];
-        seen_[kept] = seen_[i];
-        tags_[kept] = tags_[i];
-        ++kept;
-    }
-    items_.resize(kept);
-    seen_.resize(kept);
-    tags_.resize(kept);
-    holes_ = 0;
+    KeepAllBut([holders](const Character_Script* c) { return !c || &c->isAlive.holders_ == holders; });
     settled_ = false;
 }
 
@@ -196,7 +180,11 @@ std::size_t ContactList::FindLife(const Character_Script* c) const {
 }
 
 void ContactList::Compact() {
-    if (holes_ == 0) return;
+    if (holes_ > 0) KeepAllBut([](const Character_Script* c) { return !c; });
+}
+
+template <class Drop>
+void ContactList::KeepAllBut(Drop drop) {
     // The entries by index, so that each takes its item's new index as the pass meets it.
     int byIndex[kNearKept];
     for (int j = 0; j < nears_; ++j) {
@@ -208,7 +196,7 @@ void ContactList::Compact() {
     std::size_t kept = 0;
     int next = 0;
     for (std::size_t i = 0, n = items_.size(); i < n; ++i) {
-        if (!items_[i].held()) {
+        if (drop(items_[i].held())) {
             if (i < trusted) --tailFrom_;
             continue;
         }

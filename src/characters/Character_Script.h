@@ -225,6 +225,10 @@ private:
     std::size_t NextTagged(std::uint32_t tag, std::size_t from, std::size_t to) const;
     void Wake();
     void Compact();  // drops the holes; the entries follow their items
+    // Drops the items whose fighter `drop` names (null for a hole: it must name those); the
+    // others keep their order, and the entries follow their items.
+    template <class Drop>
+    void KeepAllBut(Drop drop);
     // Before one joins: a full list, or one half holes, drops them instead of growing.
     void MakeWay() {
         if (holes_ > 0 && (items_.size() == items_.capacity() || 2 * holes_ > items_.size())) Compact();
