@@ -213,6 +213,38 @@ void ContactList::KeepAllBut(Drop drop) {
     holes_ = 0;
 }
 
+void ContactList::ToFront(int chosen) {
+    // Holes at the front (only a settled look leaves any): the first in order steps into the
+    // first of them.
+    std::size_t first = 0;
+    while (!items_[first].held()) ++first;
+    if (first > 0) {
+        items_[0] = items_[first];
+        seen_[0] = seen_[first];
+        tags_[0] = tags_[first];
+        items_[first] = {};
+        tags_[first] = 0;
+        for (int j = 0; j < nears_; ++j)
+            if (near_[j].at == static_cast<int>(first)) near_[j].at = 0;
+        if (chosen == static_cast<int>(first)) chosen = 0;
+    }
+    const auto b = static_cast<std::size_t>(chosen);
+    std::swap(items_[0], items_[b]);
+    std::swap(seen_[0], seen_[b]);
+    std::swap(tags_[0], tags_[b]);
+    // The chosen is the first entry and stays so at index 0; the one it changed places with
+    // takes its place among the entries too.
+    if (nears_ > 0) near_[0].at = 0;
+    for (int j = 1; j < nears_; ++j)
+        if (near_[j].at == 0) {
+            const Near moved = near_[j];
+            if (!(moved.distance < bound_)) tieSafe_ = false;  // moved behind others that far
+            DropNear(j);
+            Offer(moved.held, moved.distance, chosen, moved.x);
+            break;
+        }
+}
+
 void ContactList::Offer(Character_Script* held, float distance, int at, float x) {
     const Near offered{held, distance, at, x};
     auto before = [&offered](const Near& e) { return Before(e, offered); };
@@ -783,35 +815,7 @@ Character_Script* Character_Script::GetCollideCharClass_Func(float _checkValue) 
         list.touches_ = 0;
     }
     if (best < 0 || bestDistance > reach) return nullptr;
-    // Later steps strike the first contact, so the chosen one goes to the front. Holes at the
-    // front (only a settled look leaves any): the first in order steps into the first of them.
-    std::size_t first = 0;
-    while (!items[first].held()) ++first;
-    if (first > 0) {
-        items[0] = items[first];
-        list.seen_[0] = list.seen_[first];
-        list.tags_[0] = list.tags_[first];
-        items[first] = {};
-        list.tags_[first] = 0;
-        for (int j = 0; j < list.nears_; ++j)
-            if (list.near_[j].at == static_cast<int>(first)) list.near_[j].at = 0;
-        if (best == static_cast<int>(first)) best = 0;
-    }
-    const auto b = static_cast<std::size_t>(best);
-    std::swap(items[0], items[b]);
-    std::swap(list.seen_[0], list.seen_[b]);
-    std::swap(list.tags_[0], list.tags_[b]);
-    // The chosen is the first entry and stays so at index 0; the one it changed places with
-    // takes its place among the entries too.
-    if (list.nears_ > 0) list.near_[0].at = 0;
-    for (int j = 1; j < list.nears_; ++j)
-        if (list.near_[j].at == 0) {
-            const ContactList::Near moved = list.near_[j];
-            if (!(moved.distance < list.bound_)) list.tieSafe_ = false;  // moved behind others that far
-            list.DropNear(j);
-            list.Offer(moved.held, moved.distance, best, moved.x);
-            break;
-        }
+    list.ToFront(best);  // later steps strike the first contact
     return items[0];
 }
 

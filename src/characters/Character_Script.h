@@ -294,6 +294,9 @@ private:
     bool WalkOn(float x);  // the owner stepped forward to x
     void DropNear(int j);
     void RemoveAt(std::size_t i);  // leaves a hole: every other item and entry stays where it is
+    // The chosen item (the first entry, or the walk's best) goes to the front, and the first in
+    // order takes its place.
+    void ToFront(int chosen);
     struct Touch {
         Character_Script* held;
         bool newLife;
