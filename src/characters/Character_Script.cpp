@@ -70,17 +70,22 @@ void ContactHolders::Watch(Character_Script* held) {
     held->gameObject()->AddWatch(this);
 }
 
-void ContactHolders::Add(ContactList* list, Character_Script* held) {
+std::uint32_t ContactHolders::Add(ContactList* list, Character_Script* held) {
     Watch(held);
     lists_.push_back(list);
+    return static_cast<std::uint32_t>(lists_.size() - 1);
 }
 
-void ContactHolders::Remove(ContactList* list) {
-    // From the back: a contact that ends soon after it began (a fighter at the edge of a crowd)
-    // is among the last added.
-    auto it = std::find(lists_.rbegin(), lists_.rend(), list);
-    if (it == lists_.rend()) return;
-    *it = lists_.back();
+void ContactHolders::Remove(ContactList* list, std::uint32_t at) {
+    // Which of a list's holdings goes makes no difference (they are alike), nor does the order.
+    if (at >= lists_.size() || lists_[at] != list) {
+        // Moved to fill a gap. From the back: a contact that ends soon after it began (a fighter
+        // at the edge of a crowd) is among the last added.
+        auto it = std::find(lists_.rbegin(), lists_.rend(), list);
+        if (it == lists_.rend()) return;
+        at = static_cast<std::uint32_t>(lists_.rend() - it - 1);
+    }
+    lists_[at] = lists_.back();
     lists_.pop_back();
 }
 
@@ -90,7 +95,9 @@ ContactList::ContactList(const ContactList& other)
       items_(other.items_),
       seen_(items_.size()),
       tags_(other.tags_) {
-    for (const CharacterRef& r : items_) Hold(r);
+    std::copy(std::begin(other.listed_), std::end(other.listed_), listed_);
+    listedMarks_ = other.listedMarks_;
+    for (Item& item : items_) Hold(item);
 }
 
 ContactList& ContactList::operator=(const ContactList& other) {
@@ -107,15 +114,15 @@ ContactList& ContactList::operator=(std::initializer_list<CharacterRef> refs) {
 }
 
 ContactList::~ContactList() {
-    for (const CharacterRef& r : items_) Release(r);
+    for (const Item& item : items_) Release(item);
 }
 
-void ContactList::Hold(const CharacterRef& ref) {
-    if (Character_Script* c = ref.held()) c->isAlive.holders_.Add(this, c);
+void ContactList::Hold(Item& item) {
+    if (Character_Script* c = item.held()) item.holding = c->isAlive.holders_.Add(this, c);
 }
 
-void ContactList::Release(const CharacterRef& ref) {
-    if (Character_Script* c = ref.held()) c->isAlive.holders_.Remove(this);
+void ContactList::Release(const Item& item) {
+    if (Character_Script* c = item.held()) c->isAlive.holders_.Remove(this, item.holding);
 }
 
 void ContactList::Wake() {
@@ -137,11 +144,12 @@ void ContactList::push_back(const CharacterRef& ref) {
 
 void ContactList::Join(const CharacterRef& ref) {
     WakeResting();
-    items_.push_back(ref);
+    items_.emplace_back(ref);
     seen_.push_back({});
     tags_.push_back(TagOf(ref.held()));
+    MarkListed(tags_.back());
     if (!ref.held()) ++holes_;  // nothing to hold: gone already, as a walk would find it
-    Hold(ref);  // the choice stands: the next call looks at the newcomer alone
+    Hold(items_.back());  // the choice stands: the next call looks at the newcomer alone
 }
 
 void ContactList::erase(const_iterator at) { RemoveAt(static_cast<std::size_t>(at.at_ - items_.cbegin())); }
@@ -211,6 +219,7 @@ void ContactList::KeepAllBut(Drop drop) {
     seen_.resize(kept);
     tags_.resize(kept);
     holes_ = 0;
+    DrawListed();
 }
 
 void ContactList::ToFront(int chosen) {
@@ -365,10 +374,11 @@ bool ContactList::CatchUp(float x, GroupType group) {
 
 void ContactList::clear() {
     WakeResting();
-    for (const CharacterRef& r : items_) Release(r);
+    for (const Item& item : items_) Release(item);
     items_.clear();
     seen_.clear();
     tags_.clear();
+    ForgetListed();
     holes_ = 0;
     tailFrom_ = 0;
     settled_ = false;
@@ -398,8 +408,8 @@ constexpr float kSlamStunTime = 3.f;
 
 // Every fighter's contact list, with room for a crowded lane to start with. Never destroyed:
 // characters may outlive any static.
-SharedRoom<CharacterRef>& ContactRoom() {
-    static auto* room = new SharedRoom<CharacterRef>(32);
+SharedRoom<ContactList::Item>& ContactRoom() {
+    static auto* room = new SharedRoom<ContactList::Item>(32);
     return *room;
 }
 // What the last look saw of each contact, one per contact.
@@ -623,7 +633,8 @@ void Character_Script::OnTriggerEnter(TriggerVolume* other) {
     if (!other || !other->gameObject()->CompareTag("Character")) return;
     Character_Script* c = other->gameObject()->GetComponent<Character_Script>();
     if (!c || c == this || c->groupType == groupType) return;
-    if (MayHold(c) && contactCharClassList.FindLife(c) < contactCharClassList.items_.size()) return;
+    const ContactList& listed = contactCharClassList;
+    if (listed.MayList(c) && MayHold(c) && listed.FindLife(c) < listed.items_.size()) return;
     // A contact is a partner of this fighter's volume, and this fighter one of the contact's: a
     // crowd that outgrows the contacts' room has already given the partners theirs.
     auto partners = [](const Character_Script* who) { return who->sphereCol ? who->sphereCol->touching().capacity() : 0; };
@@ -643,7 +654,7 @@ void Character_Script::OnTriggerExit(TriggerVolume* other) {
     // Without a character this takes the first finished life, as a plain compare would (holes,
     // contacts that left, are passed over).
     ContactList& list = contactCharClassList;
-    const std::vector<CharacterRef>& items = list.items_;
+    const std::vector<ContactList::Item>& items = list.items_;
     const std::size_t at = c ? list.FindLife(c)
                              : static_cast<std::size_t>(std::find_if(items.begin(), items.end(),
                                                                      [](const CharacterRef& r) { return r.held() && !r.Get(); }) -
@@ -664,7 +675,7 @@ namespace {
 // The nearest contact in front of x (ties: the earlier) by its index, and how many contacts
 // still count, as a walk of the whole list sees them (a list where all still count keeps its
 // indices through the walk).
-void LookOver(const std::vector<CharacterRef>& items, float x, GroupType group, int& best, float& bestDistance,
+void LookOver(const std::vector<ContactList::Item>& items, float x, GroupType group, int& best, float& bestDistance,
               std::size_t& live) {
     best = -1;
     bestDistance = 0;
@@ -686,7 +697,7 @@ void LookOver(const std::vector<CharacterRef>& items, float x, GroupType group, 
 
 void Character_Script::CrossCheckContacts(bool settled) {
     const ContactList& list = contactCharClassList;
-    const std::vector<CharacterRef>& items = list.items_;
+    const std::vector<ContactList::Item>& items = list.items_;
     const float x = transform().position().x;
     auto bits = [](float f) { return std::bit_cast<std::uint32_t>(f); };
     auto check = [](bool ok) {
@@ -695,8 +706,19 @@ void Character_Script::CrossCheckContacts(bool settled) {
     };
     // Each tag is its item's.
     bool tagsHold = list.tags_.size() == items.size();
-    for (std::size_t i = 0; tagsHold && i < items.size(); ++i) tagsHold = list.tags_[i] == ContactList::TagOf(items[i].held());
+    for (std::size_t i = 0; tagsHold && i < items.size(); ++i)
+        tagsHold = list.tags_[i] == ContactList::TagOf(items[i].held()) && (!items[i].held() || list.MayList(items[i].held()));
     check(tagsHold);
+    // Each fighter's holders list this list once for every item that holds it, in any life.
+    bool holdingsHold = true;
+    for (const ContactList::Item& item : items) {
+        const Character_Script* held = item.held();
+        if (!held) continue;
+        const auto& holders = held->isAlive.holders_.lists_;
+        const auto holding = std::count_if(items.begin(), items.end(), [held](const auto& r) { return r.held() == held; });
+        holdingsHold &= std::count(holders.begin(), holders.end(), &list) == holding;
+    }
+    check(holdingsHold);
     // What is taken as seen must be what is there.
     for (std::size_t i = 0; i < list.tailFrom_; ++i) {
         const Character_Script* held = items[i].held();
@@ -744,7 +766,7 @@ Character_Script* Character_Script::GetCollideCharClass_Func(float _checkValue) 
     const float reach = _checkValue == -1 ? attackRange : _checkValue;
     const float x = transform().position().x;
     ContactList& list = contactCharClassList;
-    std::vector<CharacterRef>& items = list.items_;
+    std::vector<ContactList::Item>& items = list.items_;
     const std::uint32_t xBits = std::bit_cast<std::uint32_t>(x);
     // While the owner stands where it stood or walks on, what the last look saw is brought up to
     // date with what changed since instead of walking the whole list.
@@ -807,6 +829,7 @@ Character_Script* Character_Script::GetCollideCharClass_Func(float _checkValue) 
         seen.resize(kept);
         list.tags_.resize(kept);
         list.holes_ = 0;
+        if (list.listedMarks_ > 2 * kept) list.DrawListed();
         list.tieSafe_ = true;  // the entries are the first by (distance, index)
         list.settled_ = !unordered;
         list.ownXBits_ = xBits;

@@ -75,8 +75,8 @@ private:
     friend class Character_Script;
     // Watches the fighter's object from now on (at once when held, or when its own check rests).
     void Watch(Character_Script* held);
-    void Add(ContactList* list, Character_Script* held);
-    void Remove(ContactList* list);
+    std::uint32_t Add(ContactList* list, Character_Script* held);  // where the holding went in lists_
+    void Remove(ContactList* list, std::uint32_t at);               // `at`: where it was, or a guess
     std::vector<ContactList*> lists_;
     Character_Script* held_ = nullptr;  // whose holders these are, once anyone holds it
     std::uint32_t changes_ = 0;         // told so far: equal counts, nothing changed in between
@@ -115,6 +115,14 @@ private:
 // it; the others keep their order throughout, and reading the list passes over them.
 class ContactList {
 public:
+    // A listed fighter, and where its holders listed this holding when it was taken: their last
+    // fills each gap, so it is nearly always still there. (It lies in the padding of the ref.)
+    struct Item : CharacterRef {
+        Item() = default;
+        explicit Item(const CharacterRef& ref) : CharacterRef(ref) {}
+        std::uint32_t holding = 0;
+    };
+
     // Walks the items that have not left.
     class const_iterator {
     public:
@@ -140,7 +148,7 @@ public:
 
     private:
         friend class ContactList;
-        using Base = std::vector<CharacterRef>::const_iterator;
+        using Base = std::vector<Item>::const_iterator;
         const_iterator(Base at, Base end) : at_(at), end_(end) { Skip(); }
         void Skip() {
             while (at_ != end_ && !at_->held()) ++at_;
@@ -197,8 +205,8 @@ private:
     friend class ContactHolders;
     friend class Character_Script;
     void Join(const CharacterRef& ref);  // push_back of a fighter the list does not hold in this life
-    void Hold(const CharacterRef& ref);
-    void Release(const CharacterRef& ref);
+    void Hold(Item& item);
+    void Release(const Item& item);
     void Forget(const ContactHolders* holders);  // a held fighter is going away for good
     // A held fighter moved, lived or died, or began a new life; `placed`: alive in the same life,
     // standing at x.
@@ -255,7 +263,7 @@ private:
     std::uint64_t nearMask_ = 0;
     RoutineRef resting_;
     std::size_t tailFrom_ = 0;
-    std::vector<CharacterRef> items_;
+    std::vector<Item> items_;
     std::vector<Seen> seen_;
     // The nearest in front by (distance, index), each with its index in items_: the first is the
     // choice, the next take its place when it falls or leaves, so a pile whose front dies one by
@@ -310,7 +318,40 @@ private:
     static std::uint32_t TagOf(const Character_Script* c) {
         return c ? static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(c) >> 4) | 1u : 0u;
     }
+    // Two bits of each listed fighter, both in one word: a fighter that comes into contact is
+    // nearly always new to the list, and is told so without reading the list. Bits go only when
+    // they are drawn afresh from the tags (at a compaction, or a walk once most of those marked
+    // have left), so every item's bits are set.
+    static constexpr int kListedWords = 16;
+    std::uint64_t listed_[kListedWords] = {};
+    std::size_t listedMarks_ = 0;  // fighters marked since the bits were drawn
+    static std::uint64_t ListedBits(std::uint32_t tag, int& word) {
+        const std::uint32_t h = tag * 0x9E3779B1u;
+        word = static_cast<int>(h >> 28);
+        return std::uint64_t{1} << (h >> 22 & 63) | std::uint64_t{1} << (h >> 16 & 63);
+    }
+    void MarkListed(std::uint32_t tag) {
+        int word;
+        const std::uint64_t bits = ListedBits(tag, word);
+        listed_[word] |= bits;
+        ++listedMarks_;
+    }
+    void DrawListed() {
+        ForgetListed();
+        for (const std::uint32_t tag : tags_)
+            if (tag) MarkListed(tag);
+    }
+    bool MayList(const Character_Script* c) const {
+        int word;
+        const std::uint64_t bits = ListedBits(TagOf(c), word);
+        return (listed_[word] & bits) == bits;
+    }
+    void ForgetListed() {
+        std::fill(std::begin(listed_), std::end(listed_), std::uint64_t{0});
+        listedMarks_ = 0;
+    }
 };
+static_assert(sizeof(ContactList::Item) == sizeof(CharacterRef), "the holding fits in the ref's padding");
 
 // Each fighter starts a cache line, so that the fields gathered below (see there) fall on the
 // same few lines in every one.
@@ -480,7 +521,7 @@ protected:
     RoutineRef attackCheckRoutine_;
     // Room for contacts is that of every fighter's list (a crowded front raises it for all at once).
     void JoinContactRoom();
-    SharedRoom<CharacterRef>::Ticket contactTicket_;
+    SharedRoom<ContactList::Item>::Ticket contactTicket_;
     SharedRoom<ContactList::Seen>::Ticket seenTicket_;
     SharedRoom<std::uint32_t>::Ticket tagTicket_;
     SharedRoom<ContactList*>::Ticket holderTicket_;
