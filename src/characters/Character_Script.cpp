@@ -838,6 +838,9 @@ Character_Script* Character_Script::GetCollideCharClass_Func(float _checkValue) 
         list.touches_ = 0;
     }
     if (best < 0 || bestDistance > reach) return nullptr;
+    // Kept at the front already (most calls in a pile): its entry is the item as it is now, so
+    // the items need not be read.
+    if (settled && best == 0) return list.near_[0].held;
     list.ToFront(best);  // later steps strike the first contact
     return items[0];
 }
