@@ -4,6 +4,9 @@
 #include <bit>
 #include <cmath>
 #include <limits>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "characters/ObjectPool_Manager.h"
 #include "characters/BattleLinks.h"
@@ -166,21 +169,29 @@ void ContactList::RemoveAt(std::size_t i) {
         if (near_[j].at == gone) DropNear(j);
 }
 
-std::size_t ContactList::NextTagged(std::uint32_t tag, std::size_t from, std::size_t to) const {
-    const std::uint32_t* t = tags_.data();
-    // Eight at a time: the compare of a block goes in a few vector steps.
-    for (; from + 8 <= to; from += 8) {
-        std::uint32_t any = 0;
-        for (std::size_t j = 0; j < 8; ++j) any |= static_cast<std::uint32_t>(t[from + j] == tag);
-        if (any) break;
+std::size_t ContactList::NextTagged(Tag tag, std::size_t from, std::size_t to) const {
+    const Tag* t = tags_.data();
+#if defined(__SSE2__)
+    // Sixteen at a time: two compares, and a bit for each byte that matched.
+    const __m128i want = _mm_set1_epi16(static_cast<short>(tag));
+    const auto hits = [&](std::size_t at) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + at));
+        return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(block, want)));
+    };
+    for (; from + 16 <= to; from += 16)
+        if (const unsigned h = hits(from) | hits(from + 8) << 16) return from + std::countr_zero(h) / 2;
+    if (from + 8 <= to) {
+        if (const unsigned h = hits(from)) return from + std::countr_zero(h) / 2;
+        from += 8;
     }
+#endif
     for (; from < to; ++from)
         if (t[from] == tag) return from;
     return to;
 }
 
 std::size_t ContactList::FindLife(const Character_Script* c) const {
-    const std::uint32_t tag = TagOf(c);
+    const Tag tag = TagOf(c);
     const std::size_t n = items_.size();
     for (std::size_t k = NextTagged(tag, 0, n); k < n; k = NextTagged(tag, k + 1, n))
         if (items_[k].held() == c && items_[k].Get() == c) return k;
@@ -345,7 +356,7 @@ bool ContactList::CatchUp(float x, GroupType group) {
         } else if (nears_ > 0 && d > near_[nears_ - 1].distance) {
             Outside(d, cx);  // farther than all that are kept: rather than look for its place, it bounds the rest
         } else {
-            const std::uint32_t tag = TagOf(c);
+            const Tag tag = TagOf(c);
             for (std::size_t k = NextTagged(tag, 0, tailFrom_); k < tailFrom_; k = NextTagged(tag, k + 1, tailFrom_))
                 if (items_[k].held() == c) Offer(c, d, static_cast<int>(k), cx);
         }
@@ -417,8 +428,8 @@ SharedRoom<ContactList::Seen>& SeenRoom() {
     static auto* room = new SharedRoom<ContactList::Seen>(32);
     return *room;
 }
-SharedRoom<std::uint32_t>& TagRoom() {
-    static auto* room = new SharedRoom<std::uint32_t>(32);
+SharedRoom<ContactList::Tag>& TagRoom() {
+    static auto* room = new SharedRoom<ContactList::Tag>(32);
     return *room;
 }
 // The lists that hold a fighter: as many as the fighters it touches.

@@ -200,6 +200,7 @@ public:
         float x;
         std::uint32_t changes;
     };
+    using Tag = std::uint16_t;  // see tags_
 
 private:
     friend class ContactHolders;
@@ -230,7 +231,7 @@ private:
     // The first item holding c in the life it lives now; size of items_ when none.
     std::size_t FindLife(const Character_Script* c) const;
     // The first index from `from` on, below `to`, tagged `tag`; `to` when none.
-    std::size_t NextTagged(std::uint32_t tag, std::size_t from, std::size_t to) const;
+    std::size_t NextTagged(Tag tag, std::size_t from, std::size_t to) const;
     void Wake();
     void Compact();  // drops the holes; the entries follow their items
     // Drops the items whose fighter `drop` names (null for a hole: it must name those); the
@@ -312,11 +313,13 @@ private:
     static constexpr int kTouchesKept = 48;  // more than this between two calls: walk the list
     Touch touched_[kTouchesKept];
     // A few bits of each item's fighter, where it stands in items_ (0 for a hole): finding a
-    // fighter's place reads these and the few items they point at, not the whole list. Last, so
-    // that what is read at every look keeps its place.
-    std::vector<std::uint32_t> tags_;
-    static std::uint32_t TagOf(const Character_Script* c) {
-        return c ? static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(c) >> 4) | 1u : 0u;
+    // fighter's place reads these, sixteen at a time, and the few items they point at, not the
+    // whole list. Last, so that what is read at every look keeps its place.
+    std::vector<Tag> tags_;
+    static Tag TagOf(const Character_Script* c) {
+        if (!c) return 0;
+        const auto p = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(c) >> 4);
+        return static_cast<Tag>(p * 0x9E3779B97F4A7C15u >> 48) | 1u;
     }
     // Two bits of each listed fighter, both in one word: a fighter that comes into contact is
     // nearly always new to the list, and is told so without reading the list. Bits go only when
@@ -325,12 +328,12 @@ private:
     static constexpr int kListedWords = 16;
     std::uint64_t listed_[kListedWords] = {};
     std::size_t listedMarks_ = 0;  // fighters marked since the bits were drawn
-    static std::uint64_t ListedBits(std::uint32_t tag, int& word) {
+    static std::uint64_t ListedBits(Tag tag, int& word) {
         const std::uint32_t h = tag * 0x9E3779B1u;
         word = static_cast<int>(h >> 28);
         return std::uint64_t{1} << (h >> 22 & 63) | std::uint64_t{1} << (h >> 16 & 63);
     }
-    void MarkListed(std::uint32_t tag) {
+    void MarkListed(Tag tag) {
         int word;
         const std::uint64_t bits = ListedBits(tag, word);
         listed_[word] |= bits;
@@ -338,7 +341,7 @@ private:
     }
     void DrawListed() {
         ForgetListed();
-        for (const std::uint32_t tag : tags_)
+        for (const Tag tag : tags_)
             if (tag) MarkListed(tag);
     }
     bool MayList(const Character_Script* c) const {
@@ -523,7 +526,7 @@ protected:
     void JoinContactRoom();
     SharedRoom<ContactList::Item>::Ticket contactTicket_;
     SharedRoom<ContactList::Seen>::Ticket seenTicket_;
-    SharedRoom<std::uint32_t>::Ticket tagTicket_;
+    SharedRoom<ContactList::Tag>::Ticket tagTicket_;
     SharedRoom<ContactList*>::Ticket holderTicket_;
     RoutineRef rechargeRoutine_;         // the latest started
     std::uint32_t rechargeResets_ = 0;   // times attackRate_Recent was set from outside a recharge's count
