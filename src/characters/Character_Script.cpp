@@ -98,8 +98,7 @@ ContactList::ContactList(const ContactList& other)
       items_(other.items_),
       seen_(items_.size()),
       tags_(other.tags_) {
-    std::copy(std::begin(other.listed_), std::end(other.listed_), listed_);
-    listedMarks_ = other.listedMarks_;
+    DrawListed();
     for (Item& item : items_) Hold(item);
 }
 

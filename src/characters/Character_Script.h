@@ -115,8 +115,9 @@ private:
 // it; the others keep their order throughout, and reading the list passes over them.
 class ContactList {
 public:
-    // A listed fighter, and where its holders listed this holding when it was taken: their last
-    // fills each gap, so it is nearly always still there. (It lies in the padding of the ref.)
+    // A listed fighter, and where its holders listed this holding when it was taken: a guess, as
+    // their last fills each gap they leave (in a pile a third of exits still find it there). It
+    // lies in the padding of the ref.
     struct Item : CharacterRef {
         Item() = default;
         explicit Item(const CharacterRef& ref) : CharacterRef(ref) {}
