@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -78,6 +79,15 @@ TEST_P(SteadyFrame, NoFrameAllocatesOnceTheBattleIsWarm) {
     // Growth stays rare: at most one frame in a hundred of the minute is left out.
     EXPECT_LE(growthFrames * 100, 60 * kFps) << "pools still growing: the warm-up is too short to call this steady";
     EXPECT_GT(field->replaced(), replacedBefore) << "characters died and came back from the pool meanwhile";
+    // Every fallen fighter was replaced by one of its own: the field is as full as it says.
+    std::set<const Unit_Script*> distinct;
+    int living = 0;
+    for (std::size_t i = 0; i < field->fighters(); ++i) {
+        distinct.insert(&field->fighter(i));
+        living += field->fighter(i).isAlive ? 1 : 0;
+    }
+    EXPECT_EQ(distinct.size(), field->fighters()) << "two places of the field hold one fighter";
+    EXPECT_EQ(living, c.characters);
     EXPECT_TRUE(log.Bugs().empty());
 }
 

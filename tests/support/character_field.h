@@ -10,6 +10,7 @@
 #pragma once
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -53,17 +54,20 @@ public:
         }
         counter_.Register();
         field_ = engine_->scene().Create("Field");
+        // Each slot's spawner is told by address: the slots never move.
+        slots_.reserve(static_cast<std::size_t>(characters));
+        died_.reserve(static_cast<std::size_t>(characters));
         for (int i = 0; i < characters; ++i) {
             const bool monster = i % 2 == 1;
             const int lane = oneFront ? 0 : i / kLane;
             const int k = (oneFront ? i : i % kLane) / 2;
-            Slot s{monster, monster ? kMonsterKinds[k % 6] : kUnitKinds[k % 5]};
+            Slot& s = slots_.emplace_back(monster, monster ? kMonsterKinds[k % 6] : kUnitKinds[k % 5]);
+            s.death = {&died_, slots_.size() - 1};
             // Ranks of five rows; the sides start 20 units apart and close in.
             const float depth = static_cast<float>(k / 5) * 0.5f;
             const float y = static_cast<float>(k % 5) * 0.3f;
             s.lane = static_cast<float>(lane) * kLaneGap;
             s.unit = Spawn(s, s.lane + (monster ? 60 + depth : 40 - depth), y);
-            slots_.push_back(s);
         }
     }
     ~CharacterField() {
@@ -84,12 +88,18 @@ public:
 
     void Frame() {
         engine_->RunFrame(kFrameUs);
-        for (Slot& s : slots_) {
-            if (s.unit->isAlive) continue;
-            // Fresh reinforcements come in at the back of their side.
-            s.unit = Spawn(s, s.lane + (s.monster ? 80.f : 20.f), s.unit->transform().position().y);
+        // The fallen are told by their deaths, as a spawn point is. A poll of every life after the
+        // frame cost a cold line per fighter that no battle pays, and it missed a fighter that fell
+        // and was drawn again from the pool by an earlier slot in the same pass: two slots then
+        // held one fighter, and the field ran one short.
+        std::sort(died_.begin(), died_.end(), [](const Death& a, const Death& b) { return a.slot < b.slot; });
+        for (const Death& d : died_) {
+            Slot& s = slots_[d.slot];
+            // Fresh reinforcements come in at the back of their side, in the row of the fallen.
+            s.unit = Spawn(s, s.lane + (s.monster ? 80.f : 20.f), d.y);
             ++replaced_;
         }
+        died_.clear();
     }
 
 private:
@@ -97,14 +107,28 @@ private:
     static constexpr int kUnitKinds[] = {0, 2, 4, 8, 9};
     static constexpr int kMonsterKinds[] = {0, 1, 3, 5, 9, 10};
 
+    struct Death {
+        std::size_t slot;
+        float y;
+    };
+    // Tells the field which slot's fighter fell, and where.
+    struct SlotDeath final : Spawner_Parent {
+        std::vector<Death>* died = nullptr;
+        std::size_t slot = 0;
+        SlotDeath() = default;
+        SlotDeath(std::vector<Death>* d, std::size_t i) : died(d), slot(i) {}
+        void UnitDie_Func(Unit_Script* unit) override { died->push_back({slot, unit->transform().position().y}); }
+    };
     struct Slot {
+        Slot(bool m, int k) : monster(m), kind(k) {}
         bool monster;
         int kind;
         float lane = 0;  // x of the lane's start
         Unit_Script* unit = nullptr;
+        SlotDeath death;
     };
 
-    Unit_Script* Spawn(const Slot& s, float x, float y) {
+    Unit_Script* Spawn(Slot& s, float x, float y) {
         const DataBase_Manager& db = *DataBase_Manager::Instance;
         const auto& templates = s.monster ? db.monsterDataObjArr() : db.unitDataObjArr();
         const auto& records = s.monster ? db.monsterDataArr() : db.unitDataArr();
@@ -117,6 +141,7 @@ private:
         u->SetDataByPlayerUnit_Func(records[static_cast<std::size_t>(s.kind)]);
         o->transform().SetPosition({x, y, 0});
         u->OnLanding_Func();
+        u->SetSpawner_Func(&s.death);
         return u;
     }
 
@@ -126,6 +151,7 @@ private:
     std::unique_ptr<GameScene> scene_;
     SceneObject* field_ = nullptr;
     std::vector<Slot> slots_;
+    std::vector<Death> died_;  // this frame's
     // The monsters that die, counted as the battle manager counts them.
     struct Counter : BattleLink_Parent {
         std::int32_t kills = 0;
