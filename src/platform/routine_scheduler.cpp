@@ -12,6 +12,7 @@ RoutineScheduler::RoutineScheduler() : previous_(current_) {
     current_ = this;
     slots_.reserve(256);
     names_.reserve(256);
+    disturbed_.reserve(256);
     frameQueue_.reserve(256);
     timedQueue_.reserve(256);
     fixedQueue_.reserve(256);
@@ -31,6 +32,7 @@ std::uint32_t RoutineScheduler::AllocSlot() {
         return s;
     }
     slots_.emplace_back();
+    disturbed_.push_back(0);
     names_.emplace_back().reserve(40);  // routine names ("AllyDamageBackTime_Cor") fit without reallocating
     return static_cast<std::uint32_t>(slots_.size() - 1);
 }
@@ -116,6 +118,7 @@ void RoutineScheduler::Destroy(std::uint32_t id) {
     s.handle = {};
     s.host = nullptr;
     ++s.generation;  // stale queue entries and refs now miss
+    Disturb(id);     // and a sleeping one is dropped at the next pass
     h.destroy();
     // A routine that ended wakes its waiters at once (done in Finished); a stopped one lets them
     // go on at the next frame.
@@ -185,7 +188,7 @@ std::string RoutineScheduler::Describe(RoutineRef ref) const {
 }
 
 void RoutineScheduler::Queue(std::vector<Waiter>& queue, std::uint32_t slot, std::int64_t stamp) {
-    queue.push_back({slot, slots_[slot].generation, stamp});
+    queue.push_back({slot, slots_[slot].generation, stamp, stamp + 1});
 }
 
 void RoutineScheduler::WaitFor(std::uint32_t id, Wait kind, float seconds) {
@@ -205,7 +208,10 @@ void RoutineScheduler::WaitFor(std::uint32_t id, Wait kind, float seconds) {
 void RoutineScheduler::CutShort(RoutineRef ref) {
     if (!IsRunning(ref)) return;
     Slot& s = slots_[ref.slot()];
-    if (s.wait == Wait::FixedStep || s.wait == Wait::Frame) s.wakeStep = 0;
+    if (s.wait == Wait::FixedStep || s.wait == Wait::Frame) {
+        s.wakeStep = 0;
+        Disturb(ref.slot());
+    }
 }
 
 bool RoutineScheduler::WaitForRoutine(std::uint32_t id, RoutineRef target) {
@@ -231,20 +237,22 @@ bool RoutineScheduler::StartChild(std::uint32_t parent, Routine::Handle child) {
 // routine that will resume (not of one resting on), then the host's transform, are asked for a
 // few waiters before it is looked at, one hop a stage (see prefetch.h). Only reads.
 void RoutineScheduler::PrefetchAhead(std::size_t i, std::int64_t now) const {
+    // Only for waiters the pass will read: a sleeper's slot stays where it is.
     constexpr std::size_t kAhead = 3;
     const std::size_t n = scratch_.size();
-    if (i + 3 * kAhead < n) Prefetch(&slots_[scratch_[i + 3 * kAhead].slot]);
-    if (i + 2 * kAhead < n) {
-        const Slot& s = slots_[scratch_[i + 2 * kAhead].slot];
-        if (s.used && s.wakeStep <= now) {
-            Prefetch(static_cast<const char*>(s.handle.address()));
-            Prefetch(s.host);
+    auto awake = [&](std::size_t j) -> const Slot* {
+        return j < n && !Asleep(scratch_[j], now) ? &slots_[scratch_[j].slot] : nullptr;
+    };
+    if (const Slot* s = awake(i + 3 * kAhead)) Prefetch(s);
+    if (const Slot* s = awake(i + 2 * kAhead)) {
+        if (s->used && s->wakeStep <= now) {
+            Prefetch(static_cast<const char*>(s->handle.address()));
+            Prefetch(s->host);
         }
     }
-    if (i + kAhead < n) {
-        const Slot& s = slots_[scratch_[i + kAhead].slot];
-        if (s.used && !s.stopRequested && s.wakeStep <= now && s.host)
-            if (const SceneObject* o = s.host->gameObject()) Prefetch(&o->transform());
+    if (const Slot* s = awake(i + kAhead)) {
+        if (s->used && !s->stopRequested && s->wakeStep <= now && s->host)
+            if (const SceneObject* o = s->host->gameObject()) Prefetch(&o->transform());
     }
 }
 
@@ -253,37 +261,35 @@ bool RoutineScheduler::Valid(const Waiter& w, Wait kind) const {
     return s.used && s.generation == w.generation && s.wait == kind && !s.stopRequested;
 }
 
-void RoutineScheduler::RunFixedStepWaiters(std::int64_t stepIndex) {
+// A sleeper keeps its place in the queue, so cutting its wait short resumes it where a routine
+// waiting step by step would have run.
+template <RoutineScheduler::Wait kind>
+void RoutineScheduler::RunStepQueue(std::vector<Waiter>& queue, std::int64_t now) {
     scratch_.clear();
-    scratch_.swap(fixedQueue_);
+    scratch_.swap(queue);
     for (std::size_t i = 0, n = scratch_.size(); i < n; ++i) {
-        PrefetchAhead(i, stepIndex);
-        const Waiter& w = scratch_[i];
-        if (!Valid(w, Wait::FixedStep)) continue;
-        // A sleeper keeps its place in the queue, so cutting its wait short resumes it where a
-        // routine waiting step by step would have run.
-        if (w.stamp < stepIndex && slots_[w.slot].wakeStep <= stepIndex)
+        PrefetchAhead(i, now);
+        Waiter w = scratch_[i];
+        if (Asleep(w, now)) {
+            queue.push_back(w);
+            continue;
+        }
+        if (!Valid(w, kind)) continue;
+        disturbed_[w.slot] = 0;
+        w.wake = std::max(w.stamp + 1, slots_[w.slot].wakeStep);
+        if (now >= w.wake)
             Resume(w.slot);
         else
-            fixedQueue_.push_back(w);
+            queue.push_back(w);
     }
     scratch_.clear();
 }
 
+void RoutineScheduler::RunFixedStepWaiters(std::int64_t stepIndex) { RunStepQueue<Wait::FixedStep>(fixedQueue_, stepIndex); }
+
 void RoutineScheduler::RunRoutinePhase(std::int64_t frameIndex, std::int64_t timeUs) {
     // Next-frame waiters from earlier frames. New waits land in the live queue for later.
-    scratch_.clear();
-    scratch_.swap(frameQueue_);
-    for (std::size_t i = 0, n = scratch_.size(); i < n; ++i) {
-        PrefetchAhead(i, frameIndex);
-        const Waiter& w = scratch_[i];
-        if (!Valid(w, Wait::Frame)) continue;
-        // A resting routine keeps its place, as among the fixed-step waiters.
-        if (w.stamp < frameIndex && slots_[w.slot].wakeStep <= frameIndex)
-            Resume(w.slot);
-        else
-            frameQueue_.push_back(w);
-    }
+    RunStepQueue<Wait::Frame>(frameQueue_, frameIndex);
     // Timed waits that are due, in the order they began; those not due keep their place ahead
     // of waits issued during this pass.
     scratch_.clear();

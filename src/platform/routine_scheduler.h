@@ -2,6 +2,7 @@
 // Slots are reused with a generation counter, wait queues are vectors that keep their capacity,
 // so after warm-up resuming and restarting routines allocates nothing.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -43,11 +44,11 @@ public:
     void WaitNextFixedStep(std::uint32_t slot) { Enqueue(fixedQueue_, slot, Wait::FixedStep, clock_->fixedStepCount); }
     void WaitFixedSteps(std::uint32_t slot, std::int64_t steps) {
         WaitNextFixedStep(slot);
-        slots_[slot].wakeStep = clock_->fixedStepCount + steps;
+        Sleep(fixedQueue_.back(), clock_->fixedStepCount + steps);
     }
     void WaitFrames(std::uint32_t slot, std::int64_t frames) {
         WaitNextFrame(slot);
-        slots_[slot].wakeStep = clock_->frameCount + frames;
+        Sleep(frameQueue_.back(), clock_->frameCount + frames);
     }
     // A routine in FixedSteps or Frames resumes at the next fixed step or routine phase after
     // all, in the place its wait holds among those waiters; nothing for one waiting otherwise
@@ -86,6 +87,10 @@ private:
     struct Waiter {
         std::uint32_t slot, generation;
         std::int64_t stamp;  // due time (µs) for Seconds; frame or step index of the wait otherwise
+        // FixedSteps, Frames: the first step or frame it may resume in, as its slot said when
+        // last read. Until then a pass keeps the waiter without reading its slot (a line from
+        // anywhere in the field, per sleeper per pass), unless the slot was disturbed since.
+        std::int64_t wake;
     };
     struct Delayed {
         Behaviour* host;
@@ -104,14 +109,24 @@ private:
     void Enqueue(std::vector<Waiter>& queue, std::uint32_t slot, Wait kind, std::int64_t stamp) {
         Slot& s = slots_[slot];
         s.wait = kind;
-        queue.push_back({slot, s.generation, stamp});
+        queue.push_back({slot, s.generation, stamp, stamp + 1});
     }
+    void Sleep(Waiter& w, std::int64_t wakeStep) {
+        slots_[w.slot].wakeStep = wakeStep;
+        w.wake = std::max(w.stamp + 1, wakeStep);
+    }
+    // Cut short or stopped: its waiter must read the slot at the next pass.
+    void Disturb(std::uint32_t slot) { disturbed_[slot] = 1; }
+    bool Asleep(const Waiter& w, std::int64_t now) const { return now < w.wake && !disturbed_[w.slot]; }
+    template <Wait kind>
+    void RunStepQueue(std::vector<Waiter>& queue, std::int64_t now);
     bool Valid(const Waiter& w, Wait kind) const;
     // i: the waiter of scratch_ about to be looked at; now: the step or frame of the pass.
     void PrefetchAhead(std::size_t i, std::int64_t now) const;
 
     std::vector<Slot> slots_;
     std::vector<std::string> names_;  // by slot
+    std::vector<std::uint8_t> disturbed_;  // by slot; a byte each, so the passes' reads stay in cache
     std::vector<std::uint32_t> freeSlots_;
     std::vector<Waiter> frameQueue_, timedQueue_, fixedQueue_, scratch_;
     std::vector<Delayed> delayed_;

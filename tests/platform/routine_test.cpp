@@ -9,6 +9,7 @@
 #include "platform/log.h"
 #include "platform/routine.h"
 #include "platform/scene_object.h"
+#include "support/alloc_count.h"
 
 namespace {
 
@@ -228,6 +229,33 @@ TEST_F(RoutineTest, CountedFixedStepsResumeInPlaceAndCanBeCutShort) {
     EXPECT_FALSE(sleeper.IsRunning());
     EXPECT_TRUE(second.IsRunning());  // its second, uncut sleep goes on
     RoutineScheduler::Current().CutShort(sleeper);  // ended: nothing happens
+}
+
+Routine LongSleeper(bool frames) {
+    for (;;) {
+        if (frames)
+            co_await Frames(std::int64_t{1} << 40);
+        else
+            co_await FixedSteps(std::int64_t{1} << 40);
+    }
+}
+
+// A sleeper that is stopped leaves its queue at once, though its wake is ages away: a field whose
+// fighters rest and die keeps its queues (and its memory) the size of those alive.
+TEST_F(RoutineTest, StoppedSleepersLeaveTheirQueues) {
+    std::vector<RoutineRef> refs;
+    auto cycle = [&] {
+        for (int i = 0; i < 200; ++i) refs.push_back(host->StartRoutine(LongSleeper(i % 2 == 0)));
+        engine.RunFrames(2, 20000);
+        for (const RoutineRef& r : refs) host->StopRoutine(r);
+        refs.clear();
+        engine.RunFrames(2, 20000);
+    };
+    refs.reserve(200);
+    for (int i = 0; i < 5; ++i) cycle();  // warm-up: slots, frames and queues reach their size
+    const std::size_t before = AllocCount::Now();
+    for (int i = 0; i < 100; ++i) cycle();
+    EXPECT_EQ(AllocCount::Now(), before);
 }
 
 TEST_F(RoutineTest, DelayedCallsRunOnceAndCanBeCancelled) {
