@@ -188,7 +188,7 @@ std::string RoutineScheduler::Describe(RoutineRef ref) const {
 }
 
 void RoutineScheduler::Queue(std::vector<Waiter>& queue, std::uint32_t slot, std::int64_t stamp) {
-    queue.push_back({slot, slots_[slot].generation, stamp, stamp + 1});
+    queue.push_back({slot, slots_[slot].generation, stamp});
 }
 
 void RoutineScheduler::WaitFor(std::uint32_t id, Wait kind, float seconds) {
@@ -199,8 +199,8 @@ void RoutineScheduler::WaitFor(std::uint32_t id, Wait kind, float seconds) {
     case Wait::Seconds:
         Queue(timedQueue_, id, t.timeUs + std::llround(static_cast<double>(seconds) * 1e6));
         break;
-    case Wait::Frame: Queue(frameQueue_, id, t.frameCount); break;
-    case Wait::FixedStep: Queue(fixedQueue_, id, t.fixedStepCount); break;
+    case Wait::Frame: Enqueue(frameQueue_, id, kind, t.frameCount); break;
+    case Wait::FixedStep: Enqueue(fixedQueue_, id, kind, t.fixedStepCount); break;
     default: break;
     }
 }
@@ -276,8 +276,9 @@ void RoutineScheduler::RunStepQueue(std::vector<Waiter>& queue, std::int64_t now
         }
         if (!Valid(w, kind)) continue;
         disturbed_[w.slot] = 0;
-        w.wake = std::max(w.stamp + 1, slots_[w.slot].wakeStep);
-        if (now >= w.wake)
+        const Slot& s = slots_[w.slot];
+        w.stamp = std::max(s.readyStep, s.wakeStep);
+        if (now >= w.stamp)
             Resume(w.slot);
         else
             queue.push_back(w);

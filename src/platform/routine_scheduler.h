@@ -76,6 +76,7 @@ private:
         Routine::Handle handle;
         Behaviour* host = nullptr;
         std::int64_t wakeStep = 0;  // FixedSteps, Frames: the first step or frame it may resume in
+        std::int64_t readyStep = 0;  // Frames, fixed steps: the first pass after the wait began
         std::uint32_t generation = 1;
         Wait wait = Wait::None;
         bool used = false, running = false, stopRequested = false, finished = false;
@@ -86,11 +87,11 @@ private:
     };
     struct Waiter {
         std::uint32_t slot, generation;
-        std::int64_t stamp;  // due time (µs) for Seconds; frame or step index of the wait otherwise
-        // FixedSteps, Frames: the first step or frame it may resume in, as its slot said when
-        // last read. Until then a pass keeps the waiter without reading its slot (a line from
-        // anywhere in the field, per sleeper per pass), unless the slot was disturbed since.
-        std::int64_t wake;
+        // Seconds: the due time (µs). Frames, fixed steps: the first frame or step it may resume
+        // in, as its slot said when last read; until then a pass keeps the waiter without reading
+        // its slot (a line from anywhere in the field, per sleeper per pass), unless the slot was
+        // disturbed since.
+        std::int64_t stamp;
     };
     struct Delayed {
         Behaviour* host;
@@ -109,15 +110,16 @@ private:
     void Enqueue(std::vector<Waiter>& queue, std::uint32_t slot, Wait kind, std::int64_t stamp) {
         Slot& s = slots_[slot];
         s.wait = kind;
-        queue.push_back({slot, s.generation, stamp, stamp + 1});
+        s.readyStep = stamp + 1;
+        queue.push_back({slot, s.generation, stamp + 1});
     }
     void Sleep(Waiter& w, std::int64_t wakeStep) {
         slots_[w.slot].wakeStep = wakeStep;
-        w.wake = std::max(w.stamp + 1, wakeStep);
+        w.stamp = std::max(w.stamp, wakeStep);
     }
     // Cut short or stopped: its waiter must read the slot at the next pass.
     void Disturb(std::uint32_t slot) { disturbed_[slot] = 1; }
-    bool Asleep(const Waiter& w, std::int64_t now) const { return now < w.wake && !disturbed_[w.slot]; }
+    bool Asleep(const Waiter& w, std::int64_t now) const { return now < w.stamp && !disturbed_[w.slot]; }
     template <Wait kind>
     void RunStepQueue(std::vector<Waiter>& queue, std::int64_t now);
     bool Valid(const Waiter& w, Wait kind) const;
