@@ -54,7 +54,7 @@ public:
         }
         counter_.Register();
         field_ = engine_->scene().Create("Field");
-        // Each slot's spawner is told by address: the slots never move.
+        // Fighters tell their slot's spawner by its address, so the slots must never move.
         slots_.reserve(static_cast<std::size_t>(characters));
         died_.reserve(static_cast<std::size_t>(characters));
         for (int i = 0; i < characters; ++i) {
