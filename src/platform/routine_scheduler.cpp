@@ -286,7 +286,9 @@ void RoutineScheduler::RunStepQueue(std::vector<Waiter>& queue, std::int64_t now
     scratch_.clear();
 }
 
-void RoutineScheduler::RunFixedStepWaiters(std::int64_t stepIndex) { RunStepQueue<Wait::FixedStep>(fixedQueue_, stepIndex); }
+void RoutineScheduler::RunFixedStepWaiters(std::int64_t stepIndex) {
+    RunStepQueue<Wait::FixedStep>(fixedQueue_, stepIndex);
+}
 
 void RoutineScheduler::RunRoutinePhase(std::int64_t frameIndex, std::int64_t timeUs) {
     // Next-frame waiters from earlier frames. New waits land in the live queue for later.
