@@ -57,12 +57,14 @@ ContactHolders::~ContactHolders() {
 
 void ContactHolders::ObjectChanged(bool newLife) {
     ++changes_;
-    if (held_) held_->contactCharClassList.WakeResting();  // its own x, or its life
-    if (lists_.empty()) return;
-    // Where it stands now, read once for all its holders (its transform has its new figures by
-    // now); a life that ended has no place.
+    if (!held_) return;
+    ContactList& own = held_->contactCharClassList;
+    if (lists_.empty() && own.rest_ == ContactList::Rest::None) return;
+    // Where it stands now, read once for its own check and all its holders (its transform has its
+    // new figures by now); a life that ended has no place.
     const bool placed = !newLife && held_->isAlive;
     const float x = placed ? held_->gameObject()->transform().position().x : 0.f;
+    own.OwnerChanged(placed, x);
     for (ContactList* list : lists_)
         if (!list->LetsGo(held_, placed, x)) list->Touched(held_, newLife);
 }
@@ -128,7 +130,7 @@ void ContactList::Release(const Item& item) {
 }
 
 void ContactList::Wake() {
-    isResting_ = false;
+    rest_ = Rest::None;
     RoutineScheduler::Current().CutShort(resting_);
 }
 
@@ -927,7 +929,8 @@ Routine Character_Script::CheckAttack_Cor() {
             SetState_Func(CharacterState::Idle);
         } else if (!GetCollideCheck_Func(-1)) {
             // The attack clip plays out before the walk resumes.
-            if (!animator || animator->IsInState("Idle")) SetState_Func(CharacterState::Move);
+            if (!(walkGoesOn_ && charState == CharacterState::Move) && (!animator || animator->IsInState("Idle")))
+                SetState_Func(CharacterState::Move);
         } else if (charState != CharacterState::Attack) {
             // One critical roll per engagement: every strike of this attack state deals it.
             attackValue_Calc = attackValue;
@@ -936,9 +939,10 @@ Routine Character_Script::CheckAttack_Cor() {
             SetState_Func(CharacterState::Attack);
             effectData_AttackStart.ActiveEffect_Func();
         }
-        // Striking on at a target still in reach, the next look would find just that again until
-        // something it reads changes; each such change wakes the check in its place among the
-        // frame's routines, where a look every frame would have seen it.
+        // Striking on at a target still in reach, or walking on with nothing in front, the next
+        // look would find just that again until something it reads changes; each such change
+        // wakes the check in its place among the frame's routines, where a look every frame would
+        // have seen it.
         if (AttackCheckCanRest())
             co_await Frames(std::int64_t{1} << 40);
         else
@@ -948,16 +952,21 @@ Routine Character_Script::CheckAttack_Cor() {
 
 bool Character_Script::AttackCheckCanRest() {
     ContactList& list = contactCharClassList;
-    if (!attackCheckMayRest || contactCrossCheck || !isAlive || isControlOut || charState != CharacterState::Attack) return false;
-    // The last choice holds as it is (nothing to catch up, chosen at the front, in reach) ...
+    if (!attackCheckMayRest || contactCrossCheck || !isAlive || isControlOut) return false;
+    // Striking, or walking on with nothing in front (a step forward changes nothing then).
+    const bool striking = charState == CharacterState::Attack;
+    if (!striking && !(walkGoesOn_ && charState == CharacterState::Move && groupType != GroupType::None)) return false;
+    // The last choice holds as it is (nothing to catch up; chosen at the front and in reach, or
+    // nothing in front at all) ...
     if (!list.settled_ || list.touches_ != 0 || list.tailFrom_ != list.items_.size() || list.ownGroup_ != groupType ||
-        !list.Holds() || list.best() != 0 || list.near_[0].distance > attackRange)
+        !list.Holds())
         return false;
+    if (striking ? list.best() != 0 || list.near_[0].distance > attackRange : list.best() >= 0) return false;
     // ... from where the owner stands: read here, so the owner's next move tells its watch.
     if (std::bit_cast<std::uint32_t>(transform().position().x) != list.ownXBits_) return false;
     if (!attackCheckRoutine_.IsRunning()) return false;  // the first look, before its handle is known
     isAlive.holders_.Watch(this);
-    list.RestUntilChanged(attackCheckRoutine_);
+    list.RestUntilChanged(attackCheckRoutine_, striking ? ContactList::Rest::UntilChanged : ContactList::Rest::WalkingOn);
     ++attackCheckRests;
     return true;
 }

@@ -186,12 +186,23 @@ public:
 
     // The owner's attack check may rest while its last answer holds; whatever could change that
     // answer (this list, the owner's x, state, control or life) wakes it, the first change once.
-    void RestUntilChanged(RoutineRef routine) {
+    // A walker with nothing in front rests through its own steps forward: what is behind stays
+    // behind, so only a step back can change the answer.
+    enum class Rest : std::uint8_t { None, UntilChanged, WalkingOn };
+    void RestUntilChanged(RoutineRef routine, Rest how = Rest::UntilChanged) {
         resting_ = routine;
-        isResting_ = true;
+        rest_ = how;
     }
     void WakeResting() {
-        if (isResting_) Wake();
+        if (rest_ != Rest::None) Wake();
+    }
+    // The owner moved, lived or died; `placed`: alive in the same life, standing at x.
+    void OwnerChanged(bool placed, float x) {
+        if (rest_ == Rest::None) return;
+        if (rest_ == Rest::WalkingOn && placed &&
+            Ahead(ownGroup_, x) >= Ahead(ownGroup_, std::bit_cast<float>(ownXBits_)))
+            return;
+        Wake();
     }
 
     // What the last look saw of each item before tailFrom_ (those after joined since): it
@@ -250,7 +261,7 @@ private:
     // touched_ and the items from tailFrom_ on, nor the owner's side; its x only stepped forward.
     bool settled_ = false;
     bool tieSafe_ = false;  // see near_
-    bool isResting_ = false;
+    Rest rest_ = Rest::None;
     bool mayHoldTwice_ = false;  // one life listed twice (only pushed from outside, never by contact)
     GroupType ownGroup_ = GroupType::None;
     std::uint32_t ownXBits_ = 0;
@@ -401,6 +412,9 @@ public:
     LifeFlag isAlive;
     CharacterState charState = CharacterState::None;
     bool isControlOut = false;
+    // Move_Func leaves a walk under way as it is (units and monsters): a walker's check need not
+    // ask again whether it may walk.
+    bool walkGoesOn_ = false;
     Animator* animator = nullptr;
     ContactList contactCharClassList;
     TriggerVolume* sphereCol = nullptr;

@@ -28,6 +28,8 @@ public:
     float feedImageSize = 1;
     std::int32_t NeedCommonFood1 = 0, NeedCommonFood2 = 0, NeedRareFood = 0, NeedLegendFood = 0;
 
+    Unit_Script() { walkGoesOn_ = true; }
+
     void SetData_Func(const Unit_Data& _unitData);
     void Init_Func(GroupType _groupType, bool _isLobbyPrint);
     // A battle appearance: every figure of the kind's prepared record (a spawn point's), or of

@@ -34,14 +34,23 @@ struct Moment {
     std::function<void(Play&, Unit_Script* me, Unit_Script* target)> change;
 };
 
+// How the chooser stands when the change comes: striking at a monster in reach, or walking on
+// away from one behind it.
+enum class Setup { Striking, WalkingPastOneBehind };
+
 // What the chooser does over the frames after the change: its state, control, x and target.
-std::vector<std::string> Trace(const Moment& m, bool rest, std::int64_t& restsBefore) {
+std::vector<std::string> Trace(const Moment& m, bool rest, std::int64_t& restsBefore, Setup setup) {
     MayRest allowed(rest);
     Play p;
     Unit_Script* me = p.Land(false, 0, {10, 0, 0});
-    Unit_Script* target = p.Land(true, 0, {10 + 0.5f * me->attackRange, 0, 0});
+    const float at = setup == Setup::Striking ? 0.5f : -0.5f;
+    Unit_Script* target = p.Land(true, 0, {10 + at * me->attackRange, 0, 0});
     const std::int64_t start = Character_Script::attackCheckRests;
-    p.Frames(30);  // engaged and striking
+    p.Frames(30);  // engaged and striking, or walking away from the monster behind (still in contact)
+    if (setup == Setup::WalkingPastOneBehind) {
+        EXPECT_EQ(me->charState, CharacterState::Move);
+        EXPECT_EQ(me->contactCharClassList.size(), 1u) << "the monster behind is still a contact";
+    }
     restsBefore = Character_Script::attackCheckRests - start;
     m.change(p, me, target);
     std::vector<std::string> trace;
@@ -54,6 +63,24 @@ std::vector<std::string> Trace(const Moment& m, bool rest, std::int64_t& restsBe
                         std::to_string(Bits(me->healthPoint_Recent)) + " " + std::to_string(Bits(target->healthPoint_Recent)));
     }
     return trace;
+}
+
+template <std::size_t N>
+void ExpectRestingChangesNothing(const Moment (&moments)[N], Setup setup) {
+    LogCapture quiet;
+    for (const Moment& m : moments) {
+        std::int64_t rests = 0, ignored = 0;
+        const std::vector<std::string> resting = Trace(m, true, rests, setup);
+        const std::vector<std::string> looking = Trace(m, false, ignored, setup);
+        EXPECT_GT(rests, 0) << m.what << ": the check rested before the change";
+        ASSERT_EQ(resting.size(), looking.size());
+        for (std::size_t f = 0; f < resting.size(); ++f)
+            if (resting[f] != looking[f]) {
+                ADD_FAILURE() << m.what << ": frame " << f << " after the change: resting " << resting[f]
+                              << ", looking every frame " << looking[f];
+                break;
+            }
+    }
 }
 
 TEST(AttackCheckRest, EveryChangeTheCheckReadsWakesItInTime) {
@@ -86,20 +113,41 @@ TEST(AttackCheckRest, EveryChangeTheCheckReadsWakesItInTime) {
              me->SetDataByPlayerUnit_Func(shorter);
          }},
     };
-    LogCapture quiet;
-    for (const Moment& m : moments) {
-        std::int64_t rests = 0, ignored = 0;
-        const std::vector<std::string> resting = Trace(m, true, rests);
-        const std::vector<std::string> looking = Trace(m, false, ignored);
-        EXPECT_GT(rests, 0) << m.what << ": the check rested before the change";
-        ASSERT_EQ(resting.size(), looking.size());
-        for (std::size_t f = 0; f < resting.size(); ++f)
-            if (resting[f] != looking[f]) {
-                ADD_FAILURE() << m.what << ": frame " << f << " after the change: resting " << resting[f]
-                              << ", looking every frame " << looking[f];
-                break;
-            }
-    }
+    ExpectRestingChangesNothing(moments, Setup::Striking);
+}
+
+// A walker with nothing in front rests through its own steps forward; anything that could put a
+// fighter in front of it, or stop its walk, wakes it.
+TEST(AttackCheckRest, AWalkerWithNothingInFrontWakesForWhatCouldBringOne) {
+    const Moment moments[] = {
+        {"nothing", [](Play&, Unit_Script*, Unit_Script*) {}},
+        {"an enemy lands in reach",
+         [](Play& p, Unit_Script* me, Unit_Script*) {
+             p.Land(true, 1, {me->transform().position().x + 0.5f * me->attackRange, 0, 0});
+         }},
+        {"an enemy lands beyond reach",
+         [](Play& p, Unit_Script* me, Unit_Script*) {
+             p.Land(true, 1, {me->transform().position().x + 2 * me->attackRange, 0, 0});
+         }},
+        {"the walker is pushed back past the monster behind",
+         [](Play&, Unit_Script* me, Unit_Script* behind) {
+             me->transform().SetPosition(behind->transform().position() - Vector3{0.3f * me->attackRange, 0, 0});
+         }},
+        {"the monster behind is put in front",
+         [](Play&, Unit_Script* me, Unit_Script* behind) {
+             behind->transform().SetPosition(me->transform().position() + Vector3{0.3f * me->attackRange, 0, 0});
+         }},
+        {"the walker is stunned", [](Play&, Unit_Script* me, Unit_Script*) { me->Stun_Func(); }},
+        {"the walker is made to idle", [](Play&, Unit_Script* me, Unit_Script*) { me->Idle_Func(); }},
+        // It walks again once the clip has played out to the idle state.
+        {"the walker is made to idle during an attack clip",
+         [](Play&, Unit_Script* me, Unit_Script*) {
+             me->animator->Play("Attack");
+             me->Idle_Func();
+         }},
+        {"the walker falls", [](Play&, Unit_Script* me, Unit_Script*) { me->Die_Func(false); }},
+    };
+    ExpectRestingChangesNothing(moments, Setup::WalkingPastOneBehind);
 }
 
 // Every fighter's state, place and health after each frame, folded into one number per frame.
