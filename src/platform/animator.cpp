@@ -431,7 +431,11 @@ void Animator::OnDisable() {
 }
 
 void Animator::Advance(float dt) {
-    if (!controller || !enabled() || !gameObject() || !gameObject()->activeInHierarchy()) return;
+    if (enabled() && gameObject() && gameObject()->activeInHierarchy()) AdvanceLive(dt);
+}
+
+void Animator::AdvanceLive(float dt) {
+    if (!controller) return;
     if (!Bound()) Reset();
     Runtime& rt = *runtime_;
     float step = dt * speed;
@@ -587,10 +591,7 @@ AnimationSystem& AnimationSystem::Of(Engine& engine) {
 // What Advance reads, asked for while earlier animators are advanced, one hop a stage: the
 // animator (far ahead), then its object and runtime once the animator has arrived, then the
 // runtime's lists, then the children it writes.
-void Animator::PrefetchState() const {
-    Prefetch(gameObject());
-    Prefetch(runtime_.get());
-}
+void Animator::PrefetchState() const { Prefetch(runtime_.get()); }
 void Animator::PrefetchTargets() const {
     Prefetch(runtime_->targets.data());
     Prefetch(runtime_->parameters.data());
@@ -615,7 +616,7 @@ void AnimationSystem::AnimationUpdate(float dt) {
             if (const Animator* a = animators_[i + 2 * kAhead]) a->PrefetchTargets();
         if (i + kAhead < n)
             if (const Animator* a = animators_[i + kAhead]) a->PrefetchChildren();
-        if (Animator* a = animators_[i]) a->Advance(dt);
+        if (Animator* a = animators_[i]) a->AdvanceLive(dt);
     }
     for (std::size_t i = 0, n = players_.size(); i < n; ++i)
         if (AnimationPlayer* p = players_[i]) p->Advance(dt);

@@ -161,6 +161,9 @@ public:
 private:
     friend class AnimationSystem;
     struct Runtime;
+    // The system's pass: an animator is in its list only while enabled on an active object (it
+    // leaves as it is disabled), so the object need not be read.
+    void AdvanceLive(float dt);
     void PrefetchState() const;
     void PrefetchTargets() const;
     void PrefetchChildren() const;

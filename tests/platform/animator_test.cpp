@@ -362,8 +362,30 @@ TEST_F(AnimatorTest, FrameLoopDrivesAnimatorsAndTimeScaleZeroFreezesThem) {
     c.root->SetActive(false);
     const int heard = static_cast<int>(c.listener->heard.size());
     engine.RunSeconds(1);
+    a.Advance(0.5f);  // by hand too
     EXPECT_EQ(static_cast<int>(c.listener->heard.size()), heard);
     EXPECT_FLOAT_EQ(a.normalizedTime(), 0);
+}
+
+// The pass reads no animator's object: one whose object an earlier animator's event deactivates
+// stands still from that very frame.
+TEST_F(AnimatorTest, AnAnimatorDeactivatedByAnEarlierOnesEventStandsStillInThatFrame) {
+    Character first = Make("Unit", 0.8f, 0.45f);
+    Character second = Make("Unit", 0.8f, 0.45f);
+    first.listener->react = [&](std::string_view e) {
+        if (e == "AniEvent_OnAttack_Func") second.root->SetActive(false);
+    };
+    first.animator->Play("Attack", 0);
+    second.animator->Play("Attack", 0);
+    float before = 0;
+    for (int f = 0; f < 120 && first.listener->Count("AniEvent_OnAttack_Func") == 0; ++f) {
+        before = second.animator->normalizedTime();
+        engine.RunFrame(16667);
+    }
+    ASSERT_EQ(first.listener->Count("AniEvent_OnAttack_Func"), 1);
+    EXPECT_GT(before, 0) << "the second played until then";
+    EXPECT_FLOAT_EQ(second.animator->normalizedTime(), before);
+    EXPECT_EQ(second.listener->Count("AniEvent_OnAttack_Func"), 0);
 }
 
 // ---- sampling ----
