@@ -32,6 +32,9 @@ std::uint32_t RoutineScheduler::AllocSlot() {
         return s;
     }
     slots_.emplace_back();
+    // Every slot may be free at once: the free list's room grows with the slots' (in the frame of
+    // a new peak of routines), never in a later frame when many end together.
+    if (freeSlots_.capacity() < slots_.capacity()) freeSlots_.reserve(slots_.capacity());
     disturbed_.push_back(0);
     names_.emplace_back().reserve(40);  // routine names ("AllyDamageBackTime_Cor") fit without reallocating
     return static_cast<std::uint32_t>(slots_.size() - 1);

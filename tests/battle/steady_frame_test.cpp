@@ -93,7 +93,7 @@ TEST_P(SteadyFrame, NoFrameAllocatesOnceTheBattleIsWarm) {
 
 INSTANTIATE_TEST_SUITE_P(Fields, SteadyFrame,
                          ::testing::Values(FieldCase{40, false}, FieldCase{400, false}, FieldCase{800, false},
-                                           FieldCase{40, true}, FieldCase{400, true}, FieldCase{800, true}),
+                                           FieldCase{40, true}, FieldCase{200, true}, FieldCase{400, true}, FieldCase{800, true}),
                          [](const auto& info) {
                              return std::to_string(info.param.characters) +
                                     (info.param.oneFront ? "OnOneFront" : "InLanes");

@@ -258,6 +258,18 @@ TEST_F(RoutineTest, StoppedSleepersLeaveTheirQueues) {
     EXPECT_EQ(AllocCount::Now(), before);
 }
 
+// Routines made at a peak may all end together long after it, as a pile of fighters falls.
+TEST_F(RoutineTest, ManyEndingTogetherAfterTheirPeakAllocateNothing) {
+    std::vector<RoutineRef> refs;
+    refs.reserve(300);
+    for (int i = 0; i < 300; ++i) refs.push_back(host->StartRoutine(LongSleeper(i % 2 == 0)));
+    engine.RunFrames(2, 20000);
+    const std::size_t before = AllocCount::Now();
+    for (const RoutineRef& r : refs) host->StopRoutine(r);
+    engine.RunFrames(2, 20000);
+    EXPECT_EQ(AllocCount::Now(), before);
+}
+
 TEST_F(RoutineTest, DelayedCallsRunOnceAndCanBeCancelled) {
     int calls = 0;
     host->Invoke("Reset", 0.1f, [&calls] { ++calls; });
