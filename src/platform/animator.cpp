@@ -588,9 +588,9 @@ AnimationSystem& AnimationSystem::Of(Engine& engine) {
     return *raw;
 }
 
-// What Advance reads, asked for while earlier animators are advanced, one hop a stage: the
-// animator (far ahead), then its object and runtime once the animator has arrived, then the
-// runtime's lists, then the children it writes.
+// What the pass reads, asked for while earlier animators are advanced, one hop a stage: the
+// animator (far ahead), then its runtime once the animator has arrived, then the runtime's
+// lists, then the children it writes. Its object is not read (see AdvanceLive).
 void Animator::PrefetchState() const { Prefetch(runtime_.get()); }
 void Animator::PrefetchTargets() const {
     Prefetch(runtime_->targets.data());
